@@ -1,0 +1,156 @@
+#include "app/IniDocument.h"
+
+#include "app/cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+IniDocument IniDocument::parse(const QString& text)
+{
+    IniDocument doc;
+    Section* current = nullptr;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString raw = lines.at(i);
+        if (raw.endsWith(QLatin1Char('\r')))
+            raw.chop(1);
+        if (i == lines.size() - 1 && raw.isEmpty())
+            break;
+        const QString trimmed = raw.trimmed();
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+            const QString name = (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
+            current = &doc.findOrAdd(name);
+            continue;
+        }
+        if (trimmed.isEmpty())
+            continue; // blank lines are layout, rewritten by serialize
+        Line line;
+        const qsizetype eq = raw.indexOf(QLatin1Char('='));
+        if (eq > 0 && !trimmed.startsWith(QLatin1Char(';')) && !raw.left(eq).trimmed().isEmpty()) {
+            line.key = raw.left(eq).trimmed();
+            line.value = raw.mid(eq + 1).trimmed();
+        } else {
+            line.value = raw;
+        }
+        if (current)
+            addLine(*current, line);
+        else
+            doc.preamble_.push_back(line);
+    }
+    return doc;
+}
+
+QString IniDocument::serialize() const
+{
+    QString out;
+    const QString eol = QStringLiteral("\r\n");
+    for (const Line& l : preamble_)
+        out += l.value + eol;
+    for (const Section& s : sections_) {
+        out += QLatin1Char('[') + s.name + QLatin1Char(']') + eol;
+        for (const Line& l : s.lines)
+            out += (l.key.isEmpty() ? l.value : l.key + QLatin1Char('=') + l.value) + eol;
+        out += eol;
+    }
+    return out;
+}
+
+IniDocument IniDocument::load(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return parse(cp1252::decode(f.readAll()));
+}
+
+IniDocument::SaveResult IniDocument::save(const QString& path) const
+{
+    if (IsReadOnlyOnDisk(path))
+        return SaveResult::ReadOnly;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return SaveResult::Failed;
+    const QByteArray bytes = cp1252::encode(serialize());
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return SaveResult::Failed;
+    }
+    return f.commit() ? SaveResult::Written : SaveResult::Failed;
+}
+
+bool IniDocument::contains(const QString& section, const QString& key) const
+{
+    const Section* s = find(section);
+    return s && s->index.contains(fold(key));
+}
+
+QString IniDocument::value(const QString& section, const QString& key) const
+{
+    const Section* s = find(section);
+    if (!s)
+        return {};
+    const auto it = s->index.constFind(fold(key));
+    return it == s->index.cend() ? QString() : s->lines[*it].value;
+}
+
+void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+{
+    Section& s = findOrAdd(section);
+    const auto it = s.index.constFind(fold(key));
+    if (it != s.index.cend())
+        s.lines[*it].value = value;
+    else
+        addLine(s, Line{key, value});
+}
+
+QStringList IniDocument::sectionNames() const
+{
+    QStringList names;
+    for (const Section& s : sections_)
+        names << s.name;
+    return names;
+}
+
+QStringList IniDocument::keys(const QString& section) const
+{
+    QStringList out;
+    if (const Section* s = find(section))
+        for (const Line& l : s->lines)
+            if (!l.key.isEmpty())
+                out << l.key;
+    return out;
+}
+
+const IniDocument::Section* IniDocument::find(const QString& section) const
+{
+    const auto it = sectionIndex_.constFind(fold(section));
+    return it == sectionIndex_.cend() ? nullptr : &sections_[*it];
+}
+
+IniDocument::Section& IniDocument::findOrAdd(const QString& section)
+{
+    const QString folded = fold(section);
+    const auto it = sectionIndex_.constFind(folded);
+    if (it != sectionIndex_.cend())
+        return sections_[*it];
+    sectionIndex_.insert(folded, int(sections_.size()));
+    sections_.push_back(Section{section, {}, {}});
+    return sections_.back();
+}
+
+void IniDocument::addLine(Section& s, Line line)
+{
+    if (!line.key.isEmpty() && !s.index.contains(fold(line.key)))
+        s.index.insert(fold(line.key), int(s.lines.size()));
+    s.lines.push_back(std::move(line));
+}
+
+bool IsReadOnlyOnDisk(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return false;
+    return !fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner);
+}

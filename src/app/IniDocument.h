@@ -1,0 +1,51 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// An INI document in memory. Section and key names match without regard to case;
+// the first of duplicate keys wins. Lines that are no key line are kept as they
+// are, so a rewrite never drops what another program of the suite put there.
+class IniDocument {
+public:
+    static IniDocument parse(const QString& text);
+    QString serialize() const;
+
+    // A missing file gives an empty document.
+    static IniDocument load(const QString& path);
+
+    enum class SaveResult { Written, ReadOnly, Failed };
+    // Writes to a temporary file beside the target and renames it over the old
+    // one, so a failure leaves the previous file whole. A read-only file is
+    // never touched.
+    SaveResult save(const QString& path) const;
+
+    bool contains(const QString& section, const QString& key) const;
+    QString value(const QString& section, const QString& key) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+    QStringList sectionNames() const;
+    QStringList keys(const QString& section) const;
+
+private:
+    struct Line {
+        QString key;   // empty for a line kept verbatim
+        QString value; // or the verbatim text
+    };
+    struct Section {
+        QString name;
+        std::vector<Line> lines;
+        QHash<QString, int> index; // folded key -> first line
+    };
+    static QString fold(const QString& name) { return name.toLower(); }
+    const Section* find(const QString& section) const;
+    Section& findOrAdd(const QString& section);
+    static void addLine(Section& s, Line line);
+
+    std::vector<Line> preamble_; // lines before the first section header
+    std::vector<Section> sections_;
+    QHash<QString, int> sectionIndex_;
+};
+
+// Windows' read-only attribute: the owner may not write the file.
+bool IsReadOnlyOnDisk(const QString& path);

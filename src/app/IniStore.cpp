@@ -1,0 +1,322 @@
+#include "app/IniStore.h"
+
+#include "app/kt_reg.h"
+#include "app/platform/MachineInfo.h"
+#include "app/textfil.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QWidget>
+#include <limits>
+
+namespace {
+
+constexpr int kMaxValue = 255;
+constexpr int kMaxKey = 255;
+constexpr int kMaxSection = 63;
+constexpr int kMaxUser = 63;
+
+SettingsStore*& instance()
+{
+    static SettingsStore* s = new SettingsStore;
+    return s;
+}
+
+QString key255(const QString& key)
+{
+    return key.left(kMaxKey);
+}
+
+} // namespace
+
+void SettingsStore::openMain(const QString& path)
+{
+    mainPath_ = path;
+    mainDoc_ = IniDocument::load(path);
+    userDoc_.reset();
+    userPath_.clear();
+}
+
+void SettingsStore::close()
+{
+    mainDoc_ = IniDocument();
+    mainPath_.clear();
+    userDoc_.reset();
+    userPath_.clear();
+}
+
+IniDocument::SaveResult SettingsStore::flush()
+{
+    if (currentPath().isEmpty())
+        return IniDocument::SaveResult::Failed;
+    return current().save(currentPath());
+}
+
+void SettingsStore::openUser(const QString& path)
+{
+    userPath_ = path;
+    userDoc_ = IniDocument::load(path);
+}
+
+void SettingsStore::closeUser()
+{
+    userDoc_.reset();
+    userPath_.clear();
+}
+
+SettingsStore& Settings()
+{
+    return *instance();
+}
+
+void ResetSettings()
+{
+    delete instance();
+    instance() = new SettingsStore;
+}
+
+std::optional<qint32> IniTextToInteger(const QString& text)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negative = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    int base = 10;
+    if (t.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        t.remove(0, 1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 2);
+    }
+    if (t.isEmpty() || t.size() > 20)
+        return std::nullopt;
+    for (QChar c : t)
+        if (!(c.isDigit() && c.unicode() < 128) && !(base == 16 && QStringLiteral("abcdefABCDEF").contains(c)))
+            return std::nullopt;
+    bool ok = false;
+    const qulonglong magnitude = t.toULongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    if (base == 16) {
+        // Hexadecimal text is a 32-bit pattern: $FFFFFFFF is -1.
+        if (magnitude > 0xFFFFFFFFull)
+            return std::nullopt;
+        const auto v = static_cast<qint32>(static_cast<quint32>(magnitude));
+        return negative ? -v : v;
+    }
+    const qlonglong v = negative ? -qlonglong(magnitude) : qlonglong(magnitude);
+    if (magnitude > 0x80000000ull || v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(v);
+}
+
+std::optional<double> IniTextToFloat(const QString& text)
+{
+    const QString sep = QLocale::system().decimalPoint();
+    QString t = text.trimmed();
+    static const QRegularExpression digitsOnly(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (sep != QLatin1String(".")) {
+        if (t.contains(QLatin1Char('.')))
+            return std::nullopt;
+        t.replace(sep, QStringLiteral("."));
+    }
+    if (!digitsOnly.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QString ReadIniString(const QString& key)
+{
+    SettingsStore& s = Settings();
+    return s.current().value(s.iniSection, key255(key)).left(kMaxValue);
+}
+
+qint32 ReadIniInteger(const QString& key)
+{
+    SettingsStore& s = Settings();
+    return IniTextToInteger(s.current().value(s.iniSection, key255(key))).value_or(0);
+}
+
+bool ReadIniBool(const QString& key)
+{
+    return ReadIniInteger(key) != 0;
+}
+
+double ReadIniFloat(const QString& key)
+{
+    SettingsStore& s = Settings();
+    return IniTextToFloat(s.current().value(s.iniSection, key255(key))).value_or(0.0);
+}
+
+void WriteIniString(const QString& key, const QString& value)
+{
+    SettingsStore& s = Settings();
+    s.current().setValue(s.iniSection, key255(key), value);
+}
+
+void WriteIniBool(const QString& key, bool value)
+{
+    WriteIniString(key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void WriteIniInteger(const QString& key, qint32 value)
+{
+    WriteIniString(key, QString::number(value));
+}
+
+QString IniSection()
+{
+    return Settings().iniSection;
+}
+
+void SetIniSection(const QString& name)
+{
+    Settings().iniSection = name.left(kMaxSection);
+}
+
+void ResetIniSection()
+{
+    Settings().iniSection = QStringLiteral("STANDARD");
+}
+
+bool FlushSettingsStore()
+{
+    SettingsStore& s = Settings();
+    if (s.flush() != IniDocument::SaveResult::Failed)
+        return true;
+    WriteLog(QStringLiteral("FEIL: kan ikke lagre innstillingene i ") + s.currentPath());
+    return false;
+}
+
+bool UseUserIni()
+{
+    const bool written = FlushSettingsStore();
+    Settings().openUser(EtcFolder() + CurrentUser() + QStringLiteral(".INI"));
+    return written;
+}
+
+bool UseMainIni()
+{
+    SettingsStore& s = Settings();
+    if (!s.userFileOpen())
+        return FlushSettingsStore();
+    const bool written = FlushSettingsStore();
+    s.closeUser();
+    return written;
+}
+
+QString CurrentUser()
+{
+    SettingsStore& s = Settings();
+    if (s.userName.isEmpty()) {
+        s.userName = Env().userOverride;
+        if (s.userName.isEmpty())
+            s.userName = LogonUserName().left(kMaxUser);
+        if (s.userName.isEmpty())
+            s.userName = QStringLiteral("BRUKER");
+    }
+    return s.userName.toUpper();
+}
+
+void SetCurrentUser(const QString& name)
+{
+    WriteIniString(QStringLiteral("Brukernavn"), name);
+    Settings().userName = name.left(kMaxUser);
+}
+
+QString IniUserName()
+{
+    return ReadIniString(QStringLiteral("Brukernavn"));
+}
+
+namespace {
+
+QString windowSection(const QString& name)
+{
+    return (QStringLiteral("VINDU-") + name).left(kMaxSection);
+}
+
+QRect screenOf(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+void SaveWindowPos(QWidget* window, const QString& name, const QString& extra)
+{
+    UseUserIni();
+    const QString remembered = IniSection();
+    SetIniSection(windowSection(name));
+    const QRect outer = window->frameGeometry();
+    WriteIniInteger(QStringLiteral("Left"), outer.x());
+    WriteIniInteger(QStringLiteral("Top"), outer.y());
+    WriteIniInteger(QStringLiteral("Height"), outer.height());
+    WriteIniInteger(QStringLiteral("Width"), outer.width());
+    WriteIniString(QStringLiteral("Diverse"), extra);
+    SetIniSection(remembered);
+    UseMainIni();
+}
+
+QString LoadWindowPos(QWidget* window, const QString& name, int maxlen)
+{
+    UseUserIni();
+    const QString remembered = IniSection();
+    SetIniSection(windowSection(name));
+    const QRect screen = screenOf(window);
+    // The frame adds to the inner size; the stored sizes are outer sizes.
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+
+    int left = ReadIniInteger(QStringLiteral("Left"));
+    if (left > screen.width())
+        left = screen.width() - window->frameGeometry().width();
+    int top = ReadIniInteger(QStringLiteral("Top"));
+    if (top > screen.height())
+        top = screen.height() - window->frameGeometry().height();
+    window->move(left, top);
+    const int height = ReadIniInteger(QStringLiteral("Height"));
+    if (height > 0)
+        window->resize(window->width(), height - frameExtra.height());
+    const int width = ReadIniInteger(QStringLiteral("Width"));
+    if (width > 0)
+        window->resize(width - frameExtra.width(), window->height());
+    const QString extra = ReadIniString(QStringLiteral("Diverse")).left(maxlen);
+
+    SetIniSection(remembered);
+    UseMainIni();
+    return extra;
+}
+
+QString NetAlias()
+{
+    const QString alias = ReadIniString(QStringLiteral("Net_Alias"));
+    return alias.isEmpty() ? QStringLiteral("Tindravik") : alias;
+}
+
+qint32 LastAccountIn()
+{
+    QString text = ReadIniString(QStringLiteral("Konto_Sistekontoinn")).left(12);
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    return IniTextToInteger(text).value_or(0);
+}
+
+void SetLastAccountIn(qint32 n)
+{
+    if (n != 0)
+        WriteIniInteger(QStringLiteral("Konto_Sistekontoinn"), n);
+}
+
+void SetLastAccountOut(qint32 n)
+{
+    if (n != 0)
+        WriteIniInteger(QStringLiteral("Konto_Sistekontout"), n);
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "app/IniDocument.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// The process-wide settings store: the main INI file, and while a
+// UseUserIni/UseMainIni pair is open, the current user's file in its place.
+// Every accessor works on the current section of whichever file is current.
+class SettingsStore {
+public:
+    QString iniSection = QStringLiteral("STANDARD");
+    QString userName; // as it was set; CurrentUser() gives it in upper case
+
+    void openMain(const QString& path);
+    const QString& mainPath() const { return mainPath_; }
+    bool isOpen() const { return !mainPath_.isEmpty(); }
+    void close();
+
+    IniDocument& current() { return userDoc_ ? *userDoc_ : mainDoc_; }
+    const QString& currentPath() const { return userDoc_ ? userPath_ : mainPath_; }
+    bool userFileOpen() const { return userDoc_.has_value(); }
+
+    IniDocument::SaveResult flush();
+    void openUser(const QString& path);
+    void closeUser();
+
+private:
+    IniDocument mainDoc_;
+    QString mainPath_;
+    std::optional<IniDocument> userDoc_;
+    QString userPath_;
+};
+
+SettingsStore& Settings();
+void ResetSettings(); // a fresh, closed store (start of a run, tests)
+
+// Conversion rules of the stored text. nullopt where the text does not convert.
+std::optional<qint32> IniTextToInteger(const QString& text);
+std::optional<double> IniTextToFloat(const QString& text);
+
+QString ReadIniString(const QString& key);
+qint32 ReadIniInteger(const QString& key);
+bool ReadIniBool(const QString& key);
+double ReadIniFloat(const QString& key);
+void WriteIniString(const QString& key, const QString& value);
+void WriteIniBool(const QString& key, bool value);
+void WriteIniInteger(const QString& key, qint32 value);
+
+QString IniSection();
+void SetIniSection(const QString& name);
+void ResetIniSection();
+
+// Flush points. A write that fails is logged and reported as false; a
+// read-only file is left alone and is no failure.
+bool FlushSettingsStore();
+bool UseUserIni();
+bool UseMainIni();
+
+QString CurrentUser();
+void SetCurrentUser(const QString& name);
+QString IniUserName();
+
+void SaveWindowPos(QWidget* window, const QString& name, const QString& extra);
+QString LoadWindowPos(QWidget* window, const QString& name, int maxlen);
+
+QString NetAlias();
+qint32 LastAccountIn();
+void SetLastAccountIn(qint32 n);
+void SetLastAccountOut(qint32 n);

@@ -1,0 +1,15 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// The suite's text files are in the Windows Western code page on every platform,
+// so they stay interchangeable with the other programs of the suite.
+namespace cp1252 {
+
+QString decode(const QByteArray& bytes);
+// Characters outside the code page become "?".
+QByteArray encode(const QString& text);
+// The text as it survives a round trip through the code page.
+QString restrict(const QString& text);
+
+} // namespace cp1252

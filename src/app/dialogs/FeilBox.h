@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+// The plain "FEIL" box of the text-file operations: one OK button, modal to
+// the whole program. Does nothing when no window system is running.
+void ShowFeilBox(const QString& text);

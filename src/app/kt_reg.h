@@ -1,0 +1,58 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The program's environment: command line, folders, the main INI file and the
+// log switches. One instance lives for the whole run.
+class Environment {
+public:
+    enum class Phase { BeforeStartup, Running, AfterShutdown };
+
+    Phase phase = Phase::BeforeStartup;
+    QStringList arguments; // arguments 1..N, as given
+    QString mainIniFile = QStringLiteral("SKARVONA.INI");
+    QString etcFolder = QStringLiteral("../etc/");
+    bool logEnabled = false;
+    bool verboseLog = false;
+    bool install = false;
+    QString ipOverride;   // at most 15 characters
+    QString userOverride; // at most 63 characters
+    QString programPath;  // full path of the running program
+};
+
+Environment& Env();
+void ResetEnvironment();
+
+// Start-up and shutdown of the frame (the steps before the first window exists
+// and after the last one is gone).
+void ParseCommandLine(const QStringList& arguments);
+void EnvironmentStartup(const QStringList& arguments);
+void EnvironmentShutdown();
+
+QString DataRoot();
+QString EtcFolder();
+QString MainIniFile();
+QString ProgramPath();
+QString ProgramFolder();
+QString ProgramFileName();
+
+QString skarvonapath(const QString& kind);
+void SetFolderPath(const QString& kind, const QString& path);
+void CreateFolderTree();
+const QStringList& FolderTreeKinds();
+bool mkdirsafe(const QString& path);
+QString BinFolder();
+QString LogFolder();
+QString LogFileName();
+QString StdTextFileName();
+void DeleteTempFiles(bool system);
+void ClearFolder(const QString& folder);
+QString UpdaterFileName();
+void StartUpdate();
+bool CreateDesktopShortcut();
+QString ChooseFolder(const QString& folder);
+
+// Appends the native separator when missing.
+QString WithTrailingSeparator(const QString& path);
+// A folder kind ("data\ff2") as a relative native path ("data/ff2").
+QString KindToRelativePath(const QString& kind);

@@ -1,0 +1,211 @@
+#include "FrameFixture.h"
+#include "app/IniStore.h"
+#include "app/kt_reg.h"
+
+#include <QFile>
+#include <QScreen>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+class IniStoreTest : public FrameFixture {
+protected:
+    QString iniPath() const { return tempPath(QStringLiteral("SKARVONA.INI")); }
+    void openWith(const QByteArray& bytes)
+    {
+        writeFile(iniPath(), bytes);
+        Settings().openMain(iniPath());
+    }
+};
+
+TEST(IniConversion, IntegersFollowTheStoredTextRules)
+{
+    const struct {
+        const char* text;
+        std::optional<qint32> value;
+    } cases[] = {
+        {"12", 12},          {" 7 ", 7},          {"-5", -5},
+        {"$1F", 31},         {"0x1F", 31},        {"0X1f", 31},
+        {"$FFFFFFFF", -1},   {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<qint32>::min()},
+        {"2147483648", std::nullopt}, {"ja", std::nullopt}, {"", std::nullopt},
+        {"1.5", std::nullopt}, {"12abc", std::nullopt}, {"--5", std::nullopt},
+        {"$", std::nullopt}, {"$1FFFFFFFF", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IniTextToInteger(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(IniConversion, FloatsUseTheLocaleDecimalSeparator)
+{
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1,5", 1.5}, {"-2,25E2", -225.0}, {"3", 3.0}, {" 0,25 ", 0.25},
+        {"1.5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"1,5,5", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IniTextToFloat(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST_F(IniStoreTest, TypedReadsGiveDefaultsWhereNothingConverts)
+{
+    openWith("[STANDARD]\r\nTo=2\r\nJa=ja\r\nHex=$1F\r\nLang=" + QByteArray(300, 'x')
+             + "\r\nTall=1,25\r\n");
+    EXPECT_TRUE(ReadIniBool(QStringLiteral("To")));
+    EXPECT_FALSE(ReadIniBool(QStringLiteral("Ja")));
+    EXPECT_EQ(ReadIniInteger(QStringLiteral("Hex")), 31);
+    EXPECT_EQ(ReadIniInteger(QStringLiteral("Mangler")), 0);
+    EXPECT_EQ(ReadIniString(QStringLiteral("Lang")), QString(255, QLatin1Char('x')));
+    EXPECT_DOUBLE_EQ(ReadIniFloat(QStringLiteral("Tall")), 1.25);
+    EXPECT_DOUBLE_EQ(ReadIniFloat(QStringLiteral("Ja")), 0.0);
+}
+
+TEST_F(IniStoreTest, DamagedFilesLoadAndKeepWhatTheyHold)
+{
+    QByteArray bytes = "[STANDARD]\r\nA=1\r\nno equals sign here\r\n";
+    bytes += QByteArray("\x00\x01\xff\xfe=\x80\x81", 8) + "\r\n";
+    bytes += "[HALV\r\nB=2\r\n";
+    bytes += "[standard]\r\nA=3\r\nLong=" + QByteArray(100000, 'y') + "\r\n";
+    bytes += "a=4\r\n";
+    openWith(bytes);
+
+    EXPECT_EQ(ReadIniInteger(QStringLiteral("A")), 1) << "first of duplicate keys wins";
+    EXPECT_EQ(ReadIniString(QStringLiteral("Long")).size(), 255);
+    SetIniSection(QStringLiteral("halv"));
+    EXPECT_EQ(ReadIniInteger(QStringLiteral("b")), 2);
+    ResetIniSection();
+
+    WriteIniString(QStringLiteral("Ny"), QStringLiteral("verdi"));
+    ASSERT_TRUE(FlushSettingsStore());
+    const QByteArray written = readFile(iniPath());
+    EXPECT_TRUE(written.contains("no equals sign here\r\n"));
+    EXPECT_TRUE(written.contains(QByteArray(100000, 'y')));
+    EXPECT_TRUE(written.contains("Ny=verdi\r\n"));
+    Settings().openMain(iniPath());
+    EXPECT_EQ(ReadIniInteger(QStringLiteral("A")), 1);
+    EXPECT_EQ(ReadIniString(QStringLiteral("NY")), QStringLiteral("verdi"));
+}
+
+TEST_F(IniStoreTest, NamesMatchWithoutCaseAndTextIsWesternCodePage)
+{
+    Settings().openMain(iniPath());
+    SetIniSection(QStringLiteral("Server-Setting-FTP"));
+    WriteIniString(QStringLiteral("Server"), QStringLiteral("Blåbær € 日"));
+    ResetIniSection();
+    EXPECT_EQ(ReadIniString(QStringLiteral("server")), QString());
+    ASSERT_TRUE(FlushSettingsStore());
+    EXPECT_TRUE(readFile(iniPath()).contains("Server=Bl\xe5\x62\xe6r \x80 ?\r\n"));
+
+    Settings().openMain(iniPath());
+    SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("SERVER")), QStringLiteral("Blåbær € ?"));
+    ResetIniSection();
+    EXPECT_EQ(IniSection(), QStringLiteral("STANDARD"));
+}
+
+TEST_F(IniStoreTest, ReadOnlyFileIsNeverWritten)
+{
+    openWith("[STANDARD]\r\nA=1\r\n");
+    QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    WriteIniInteger(QStringLiteral("A"), 2);
+    EXPECT_TRUE(FlushSettingsStore()) << "a read-only file is no failure";
+    EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=1\r\n"));
+    EXPECT_EQ(ReadIniInteger(QStringLiteral("A")), 2) << "the value stays in memory";
+}
+
+TEST_F(IniStoreTest, FailedFlushLeavesThePreviousFileWhole)
+{
+    const QByteArray old = "[STANDARD]\r\nA=1\r\n";
+    openWith(old);
+    WriteIniString(QStringLiteral("Stor"), QString(200000, QLatin1Char('z')));
+
+    // A disk that fills up half-way through the write.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 65536;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = FlushSettingsStore();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readFile(iniPath()), old);
+}
+
+TEST_F(IniStoreTest, CurrentUserComesFromOverrideThenLogonName)
+{
+    qputenv("USERNAME", "kari");
+    Env().etcFolder = workFolder();
+    Settings().openMain(iniPath());
+    EXPECT_EQ(CurrentUser(), QStringLiteral("KARI"));
+
+    UseUserIni();
+    WriteIniString(QStringLiteral("Personlig"), QStringLiteral("ja"));
+    UseMainIni();
+    EXPECT_TRUE(readFile(workFolder() + QStringLiteral("KARI.INI")).contains("Personlig=ja"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Personlig")), QString()) << "back on the main file";
+
+    ResetSettings();
+    Env().userOverride = QStringLiteral("ola");
+    EXPECT_EQ(CurrentUser(), QStringLiteral("OLA"));
+    SetCurrentUser(QStringLiteral("Per"));
+    EXPECT_EQ(CurrentUser(), QStringLiteral("PER"));
+    EXPECT_EQ(IniUserName(), QStringLiteral("Per"));
+    qunsetenv("USERNAME");
+}
+
+TEST_F(IniStoreTest, WindowPositionsAreKeptPerUserAndFitTheScreen)
+{
+    Env().etcFolder = workFolder();
+    Env().userOverride = QStringLiteral("kari");
+    Settings().openMain(iniPath());
+    QWidget window;
+    window.resize(300, 200);
+    const int screenWidth = window.screen()->geometry().width();
+
+    EXPECT_EQ(LoadWindowPos(&window, QStringLiteral("VAREREGISTER"), 10), QString());
+    EXPECT_EQ(window.pos(), QPoint(0, 0)) << "no saved values";
+    EXPECT_EQ(window.size(), QSize(300, 200));
+
+    window.move(40, 50);
+    window.resize(320, 240);
+    SaveWindowPos(&window, QStringLiteral("VAREREGISTER"), QStringLiteral("kolonner=1,2,3"));
+    QWidget other;
+    EXPECT_EQ(LoadWindowPos(&other, QStringLiteral("VAREREGISTER"), 8), QStringLiteral("kolonner"));
+    EXPECT_EQ(other.geometry(), QRect(40, 50, 320, 240));
+    EXPECT_EQ(IniSection(), QStringLiteral("STANDARD"));
+
+    writeFile(workFolder() + QStringLiteral("KARI.INI"),
+              "[VINDU-KalkulatorForm]\r\nLeft=5000\r\nTop=10\r\nHeight=0\r\nWidth=0\r\n");
+    QWidget calc;
+    calc.resize(250, 180);
+    LoadWindowPos(&calc, QStringLiteral("KalkulatorForm"), 0);
+    EXPECT_EQ(calc.geometry().right() + 1, screenWidth) << "right edge on the screen's edge";
+    EXPECT_EQ(calc.size(), QSize(250, 180)) << "zero sizes keep the designed size";
+}
+
+TEST_F(IniStoreTest, NamedSettings)
+{
+    Settings().openMain(iniPath());
+    EXPECT_EQ(NetAlias(), QStringLiteral("Tindravik"));
+    WriteIniString(QStringLiteral("Net_Alias"), QStringLiteral("Firma2"));
+    EXPECT_EQ(NetAlias(), QStringLiteral("Firma2"));
+
+    EXPECT_EQ(LastAccountIn(), 0);
+    SetLastAccountIn(1920);
+    SetLastAccountIn(0);
+    EXPECT_EQ(LastAccountIn(), 1920);
+    SetLastAccountOut(0);
+    EXPECT_EQ(ReadIniString(QStringLiteral("Konto_Sistekontout")), QString());
+    WriteIniString(QStringLiteral("Konto_Sistekontoinn"), QStringLiteral("00000000001299"));
+    EXPECT_EQ(LastAccountIn(), 12) << "cut to 12 characters";
+}
+
+} // namespace

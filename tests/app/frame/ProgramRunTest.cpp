@@ -1,0 +1,93 @@
+#include "FrameFixture.h"
+#include "app/IniDocument.h"
+#include "app/kt_reg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+
+// Runs the real program binary the way a user starts it.
+class ProgramRunTest : public FrameFixture {
+protected:
+    QString binary() const { return qEnvironmentVariable("UTTAK_BINARY"); }
+
+    int run(const QStringList& args, const QString& asUser = QString())
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("APPDATA"), appData());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(workFolder());
+        if (asUser.isEmpty())
+            p.start(binary(), args);
+        else
+            p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), asUser, QStringLiteral("--"),
+                                                           QStringLiteral("env"), QStringLiteral("APPDATA=") + appData(),
+                                                           QStringLiteral("QT_QPA_PLATFORM=offscreen"), binary()}
+                                                   + args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    QString logFile() const { return dataRoot() + QStringLiteral("log/uttak.log"); }
+};
+
+TEST_F(ProgramRunTest, FreshStartCreatesTheTreeAndRecordsEveryFolder)
+{
+    ASSERT_FALSE(binary().isEmpty());
+    ASSERT_EQ(run({}), 0);
+    const IniDocument ini = IniDocument::load(dataRoot() + QStringLiteral("etc/SKARVONA.INI"));
+    for (const QString& kind : FolderTreeKinds()) {
+        EXPECT_TRUE(QFileInfo(dataRoot() + KindToRelativePath(kind)).isDir()) << kind.toStdString();
+        EXPECT_FALSE(ini.value(QStringLiteral("FOLDERS"), kind + QStringLiteral("_folder")).isEmpty());
+    }
+    EXPECT_EQ(ini.value(QStringLiteral("FOLDERS"), QStringLiteral("bin_folder")),
+              QFileInfo(binary()).absolutePath() + QLatin1Char('/'));
+    EXPECT_FALSE(QFile::exists(logFile())) << "no log unless LogToFile";
+}
+
+TEST_F(ProgramRunTest, VerboseLoggingWritesStartAndExitLines)
+{
+    writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"), "[STANDARD]\r\nLogToFile=1\r\nVerboseLogging=1\r\n");
+    ASSERT_EQ(run({}), 0);
+    const QString log = QString::fromLatin1(readFile(logFile()));
+    EXPECT_TRUE(log.contains(QStringLiteral(" START: ") + QFileInfo(binary()).absoluteFilePath()));
+    EXPECT_TRUE(log.contains(QStringLiteral(" INIFIL: ") + dataRoot() + QStringLiteral("etc/SKARVONA.INI")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" LOGIN: ")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral(" AVSLUTTER PROGRAM. 0 feilmeldinger og 0 advarsler\r\n"))) << log.toStdString();
+}
+
+TEST_F(ProgramRunTest, UnwritableEtcFolderIsLoggedAndStartUpGoesOn)
+{
+    // The working folder holds the INI; nobody but its owner may write there.
+    writeFile(workFolder() + QStringLiteral("SKARVONA.INI"), "[STANDARD]\r\nLogToFile=1\r\nVerboseLogging=1\r\n");
+    QString user;
+    if (::geteuid() == 0) {
+        if (QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+            GTEST_SKIP() << "runuser is needed to drop root";
+        user = QStringLiteral("nobody");
+        // The test folders must be reachable for that user; only the etc folder stays closed.
+        for (QString d = tempPath(QString()); d.size() > 1; d = QFileInfo(d).absolutePath())
+            QFile::setPermissions(d, QFile::permissions(d) | QFile::ExeOther | QFile::ReadOther);
+        QFile::setPermissions(appData(), QFileDevice::Permissions(0x7777));
+        QFile::setPermissions(workFolder() + QStringLiteral("SKARVONA.INI"), QFileDevice::Permissions(0x6666));
+        QFile::setPermissions(workFolder(), QFileDevice::Permissions(0x7755));
+    } else {
+        QFile::setPermissions(workFolder(), QFileDevice::Permissions(0x5555));
+    }
+    const QByteArray before = readFile(workFolder() + QStringLiteral("SKARVONA.INI"));
+    EXPECT_EQ(run({}, user), 0);
+    QFile::setPermissions(workFolder(), QFileDevice::Permissions(0x7700));
+    EXPECT_EQ(readFile(workFolder() + QStringLiteral("SKARVONA.INI")), before);
+    const QString log = QString::fromLatin1(readFile(logFile()));
+    EXPECT_TRUE(log.contains(QStringLiteral(" INI-CRASH i KT_REG.PAS\r\n"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral(" AVSLUTTER PROGRAM. ")));
+}
+
+} // namespace

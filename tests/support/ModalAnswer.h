@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// Answers modal windows in tests. Each call queues one answer for the next
+// modal window that shows: a click on the button with the given text
+// (ampersands ignored), or a close through the title bar.
+struct ModalSeen {
+    bool answered = false;
+    QString title;
+    QStringList texts; // label texts of the window, in child order
+};
+
+using ModalInspector = std::function<void(QWidget*)>;
+
+std::shared_ptr<ModalSeen> AnswerModal(const QString& buttonText, ModalInspector inspect = {});
+std::shared_ptr<ModalSeen> CloseModal(ModalInspector inspect = {});
+
+// Modal windows that showed with no answer queued; they were closed after a
+// grace period so the test cannot hang.
+QStringList TakeUnexpectedModals();
+void StartModalWatch();
+void ClearModalAnswers();
