@@ -19,8 +19,11 @@ function(uttak_tests name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} uttak_testsupport GTest::gtest GTest::gmock)
+  # Tests that start the real program find it here.
+  target_compile_definitions(${name} PRIVATE UTTAK_BINARY="$<TARGET_FILE:uttak>")
+  add_dependencies(${name} uttak)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=nb_NO.UTF-8;UTTAK_BINARY=$<TARGET_FILE:uttak>"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=nb_NO.UTF-8"
                TIMEOUT 120)
 endfunction()

@@ -1,7 +1,13 @@
 #include "FrameFixture.h"
 
 #include "ModalAnswer.h"
+#include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/Program.h"
+#include "app/dialogs/MsgForm.h"
+#include "app/dialogs/Prosess.h"
+#include "app/platform/MachineInfo.h"
+#include "app/platform/Shell.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
 
@@ -14,6 +20,12 @@ void ResetFrame()
     ResetEnvironment();
     ResetSettings();
     ResetLog();
+    ResetProgram();
+    ResetFelles();
+    ResetMachineInfo();
+    ResetShell();
+    ResetMsgForm();
+    ResetStatusWindow();
 }
 
 void FrameFixture::SetUp()

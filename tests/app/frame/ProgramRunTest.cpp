@@ -15,7 +15,7 @@ namespace {
 // Runs the real program binary the way a user starts it.
 class ProgramRunTest : public FrameFixture {
 protected:
-    QString binary() const { return qEnvironmentVariable("UTTAK_BINARY"); }
+    QString binary() const { return QStringLiteral(UTTAK_BINARY); }
 
     int run(const QStringList& args, const QString& asUser = QString())
     {

@@ -1,0 +1,198 @@
+#include "app/platform/MachineInfo.h"
+
+#include "app/kt_reg.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QVersionNumber>
+
+#include <netdb.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+QString Cut(const QString& value)
+{
+    return value.left(255);
+}
+
+QString EffectiveAccountName()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+        return {};
+    return QString::fromLocal8Bit(found->pw_name);
+}
+
+QString CanonicalHostName(const QString& host)
+{
+    if (host.isEmpty())
+        return {};
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(host.toLocal8Bit().constData(), nullptr, &hints, &result) != 0 || !result)
+        return host;
+    QString name = result->ai_canonname ? QString::fromLocal8Bit(result->ai_canonname) : host;
+    freeaddrinfo(result);
+    return name;
+}
+
+QString DomainOfName(QString name)
+{
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString MachineDomain()
+{
+    const QString domain = DomainOfName(CanonicalHostName(QSysInfo::machineHostName()));
+    if (!domain.isEmpty())
+        return domain;
+    QFile file(QStringLiteral("/etc/resolv.conf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return DomainFromResolvConf(QString::fromLocal8Bit(file.readAll()));
+}
+
+QString FirstInterfaceAddress()
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& nic : interfaces) {
+        const auto flags = nic.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        const auto entries = nic.addressEntries();
+        for (const QNetworkAddressEntry& entry : entries) {
+            const QHostAddress ip = entry.ip();
+            if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback())
+                return ip.toString();
+        }
+    }
+    return QStringLiteral("0.0.0.0");
+}
+
+} // namespace
+
+MachineInfoState& MachineInfoGlobals()
+{
+    static MachineInfoState state;
+    return state;
+}
+
+void ResetMachineInfo()
+{
+    MachineInfoGlobals() = MachineInfoState{};
+}
+
+QString DomainFromResolvConf(const QString& text)
+{
+    QString domain;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() < 2)
+            continue;
+        if (words[0] == QLatin1String("domain") || words[0] == QLatin1String("search")) {
+            QString name = words[1];
+            if (name.endsWith(QLatin1Char('.')))
+                name.chop(1);
+            domain = name;
+        }
+    }
+    return domain;
+}
+
+QString LogonUserName()
+{
+    for (const char* variable : {"USERNAME", "USER"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return Cut(value);
+    }
+    return Cut(EffectiveAccountName());
+}
+
+QString ComputerName()
+{
+    return Cut(QSysInfo::machineHostName());
+}
+
+QString TcpDomain()
+{
+    const MachineInfoState& state = MachineInfoGlobals();
+    return Cut(state.domainSource ? state.domainSource() : MachineDomain());
+}
+
+QString IpAddress()
+{
+    if (!Env().ipOverride.isEmpty())
+        return Cut(Env().ipOverride);
+    // A machine outside any network domain reports no address.
+    if (TcpDomain().isEmpty())
+        return {};
+    return Cut(FirstInterfaceAddress());
+}
+
+QString SpoolDirectory()
+{
+    // Start-up clears this folder; the system's own spool is never ours to clear.
+    return {};
+}
+
+QString HostsFolder()
+{
+    return QStringLiteral("/etc");
+}
+
+QString TempFolder()
+{
+    return Cut(qEnvironmentVariable("TEMP"));
+}
+
+QString NotesDataDir()
+{
+    return {};
+}
+
+QString WindowsVersionText()
+{
+    QString platform = QSysInfo::prettyProductName();
+    if (platform.isEmpty())
+        platform = QStringLiteral("Ukjent");
+    const QVersionNumber kernel = QVersionNumber::fromString(QSysInfo::kernelVersion());
+    return Cut(platform + QStringLiteral(" Version: ") + QString::number(kernel.majorVersion()) + QLatin1Char('.')
+               + QString::number(kernel.minorVersion()) + QStringLiteral(" Build: ")
+               + QString::number(kernel.microVersion()));
+}
+
+QString DesktopFolder()
+{
+    const QString profile = qEnvironmentVariable("USERPROFILE");
+    QString folder;
+    if (!profile.isEmpty()) {
+        folder = profile;
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        folder += QStringLiteral("Skrivebord/");
+    } else {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+    }
+    return Cut(folder);
+}
