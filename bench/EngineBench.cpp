@@ -1,0 +1,315 @@
+// Times the engine against the same work done with plain SQL through the
+// databases' own C APIs, on the same data in the same process.
+//   uttak-bench [--pg database@host:port [--pg-user name]]
+#include "BenchData.h"
+#include "data/engine/Engine.h"
+#include "data/engine/Table.h"
+#include "data/engine/backends/PostgresBackend.h"
+#include "data/schema/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+double medianMs(const std::function<void()>& work, int runs = 7)
+{
+    work(); // warm-up
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const char* backend, const char* name, double ours, double base, const char* extra = "")
+{
+    std::printf("%s.%s ours_ms=%.3f base_ms=%.3f ratio=%.2f%s\n", backend, name, ours, base, ours / base, extra);
+    std::fflush(stdout);
+}
+
+double rssMb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * 4096.0 / (1024 * 1024) : 0;
+}
+
+volatile double sink = 0;
+
+void readAll(Table& t)
+{
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        const Value v = t.field(i).value();
+        sink = sink + (v.kind() == Value::Kind::Text ? double(v.toText().size()) : v.toFloat());
+    }
+}
+
+// The plain SQL side, one small interface over both C APIs.
+struct Base {
+    virtual ~Base() = default;
+    // Runs the statement and reads every column of every row.
+    virtual void run(const QByteArray& sql, const std::vector<QByteArray>& params) = 0;
+};
+
+struct SqliteBase : Base {
+    sqlite3* db = nullptr;
+    std::map<QByteArray, sqlite3_stmt*> cache;
+    ~SqliteBase() override
+    {
+        for (auto& [k, s] : cache)
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    void run(const QByteArray& sql, const std::vector<QByteArray>& params) override
+    {
+        sqlite3_stmt*& s = cache[sql];
+        if (!s)
+            sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+        for (size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(s, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+                    sink = sink + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c))).size();
+                else
+                    sink = sink + sqlite3_column_double(s, c);
+            }
+        }
+        sqlite3_reset(s);
+    }
+};
+
+struct PgBase : Base {
+    PGconn* conn = nullptr;
+    std::map<QByteArray, QByteArray> prepared;
+    ~PgBase() override { PQfinish(conn); }
+    void run(const QByteArray& sql, const std::vector<QByteArray>& params) override
+    {
+        QByteArray& name = prepared[sql];
+        if (name.isEmpty()) {
+            name = "b" + QByteArray::number(int(prepared.size()));
+            PQclear(PQprepare(conn, name.constData(), sql.constData(), int(params.size()), nullptr));
+        }
+        std::vector<const char*> values;
+        for (const QByteArray& p : params)
+            values.push_back(p.constData());
+        PQsendQueryPrepared(conn, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+        PQsetSingleRowMode(conn);
+        while (PGresult* r = PQgetResult(conn)) {
+            for (int row = 0; row < PQntuples(r); ++row)
+                for (int c = 0; c < PQnfields(r); ++c)
+                    sink = sink + QString::fromUtf8(PQgetvalue(r, row, c)).size();
+            PQclear(r);
+        }
+    }
+};
+
+struct Bench {
+    const char* name;
+    Engine& engine;
+    QString alias;
+    Base& base;
+    QByteArray table; // qualified SQL name prefix for the base ("" or "schema".)
+    QByteArray placeholder(int n) const { return name[0] == 'p' ? "$" + QByteArray::number(n) : "?"; }
+
+    std::unique_ptr<Table> open(const char* tableName)
+    {
+        auto t = std::make_unique<Table>(engine);
+        t->databaseName = alias;
+        t->tableName = QString::fromLatin1(tableName);
+        if (!t->open())
+            std::fprintf(stderr, "open %s: %s\n", tableName, qPrintable(t->lastError()));
+        return t;
+    }
+
+    void runAll()
+    {
+        const QByteArray lines = table + "\"VAREUTAK\"";
+        const QByteArray items = table + "\"Varer\"";
+
+        report(name, "open", medianMs([&] {
+            auto t = open("VAREUTAK");
+            for (int i = 0; i < 50 && !t->eof(); ++i) {
+                readAll(*t);
+                t->next();
+            }
+            sink = sink + double(t->recordCount());
+        }), medianMs([&] {
+            base.run("SELECT COUNT(*) FROM " + lines, {});
+            base.run("SELECT * FROM " + lines + " ORDER BY \"_rowkey\" LIMIT 50", {});
+        }));
+
+        auto t = open("VAREUTAK");
+        const QString filter = QStringLiteral("PROSJEKTNR=1200 AND AVLEST=FALSE");
+        report(name, "filter_sum", medianMs([&] {
+            t->setFilterText(filter);
+            t->setFiltered(true);
+            const std::vector<double> s = t->sums({QStringLiteral("ANTALL"), QStringLiteral("TOTAL")});
+            sink = sink + s[0] + s[1];
+            t->setFiltered(false);
+        }), medianMs([&] {
+            base.run("SELECT SUM(\"ANTALL\"), SUM(\"TOTAL\") FROM " + lines + " WHERE \"PROSJEKTNR\" = " + placeholder(1)
+                         + " AND \"AVLEST\" = " + placeholder(2),
+                     {"1200", name[0] == 'p' ? "f" : "0"});
+        }));
+
+        const double before = rssMb();
+        double peak = before;
+        report(name, "walk", medianMs([&] {
+            t->first();
+            qint64 n = 0;
+            while (!t->eof()) {
+                readAll(*t);
+                t->next();
+                if ((++n & 0xffff) == 0)
+                    peak = std::max(peak, rssMb());
+            }
+            peak = std::max(peak, rssMb());
+        }, 3), medianMs([&] { base.run("SELECT * FROM " + lines + " ORDER BY \"_rowkey\"", {}); }, 3),
+               qPrintable(QStringLiteral(" view_mb=%1").arg(peak - before, 0, 'f', 1)));
+
+        auto v = open("Varer");
+        int k = 0;
+        report(name, "find", medianMs([&] {
+            for (int i = 0; i < 200; ++i) {
+                v->findKey({Value::text(benchdata::itemNumber((k += 7919) % benchdata::kItems))});
+                readAll(*v);
+            }
+        }) / 200, medianMs([&] {
+            for (int i = 0; i < 200; ++i)
+                base.run("SELECT * FROM " + items + " WHERE \"Varenr\" = " + placeholder(1),
+                         {benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8()});
+        }) / 200);
+
+        t->first();
+        t->moveBy(5000);
+        const qint64 key = t->bookmark().key;
+        int q = 0;
+        report(name, "save", medianMs([&] {
+            for (int i = 0; i < 100; ++i) {
+                t->edit();
+                t->fieldByName(QStringLiteral("ANTALL"))->setAsFloat(++q % 50);
+                t->post();
+            }
+        }) / 100, medianMs([&] {
+            for (int i = 0; i < 100; ++i)
+                base.run("UPDATE " + lines + " SET \"ANTALL\" = " + placeholder(1) + " WHERE \"_rowkey\" = " + placeholder(2),
+                         {QByteArray::number(++q % 50), QByteArray::number(key)});
+        }) / 100);
+
+        report(name, "append", medianMs([&] {
+            t->disableControls();
+            for (int i = 0; i < 1000; ++i) {
+                t->append();
+                t->fieldByName(QStringLiteral("VARENR"))->setAsString(QStringLiteral("NY"));
+                t->fieldByName(QStringLiteral("ANTALL"))->setAsFloat(2);
+                t->fieldByName(QStringLiteral("SUM"))->setAsFloat(10);
+                t->fieldByName(QStringLiteral("PROSJEKTNR"))->setAsFloat(1);
+                t->post();
+            }
+            t->enableControls();
+        }, 3), medianMs([&] {
+            for (int i = 0; i < 1000; ++i)
+                base.run("INSERT INTO " + lines + " (\"VARENR\", \"ANTALL\", \"SUM\", \"PROSJEKTNR\") VALUES ("
+                             + placeholder(1) + ", " + placeholder(2) + ", " + placeholder(3) + ", " + placeholder(4) + ")",
+                         {"NY", "2", "10", "1"});
+        }, 3), " (1000 records)");
+    }
+};
+
+bool prepareTables(Engine& engine, const QString& alias)
+{
+    for (const char* name : {"VAREUTAK", "Varer"}) {
+        Table t(engine);
+        t.databaseName = alias;
+        t.tableName = QString::fromLatin1(name);
+        if (!t.open()) {
+            std::fprintf(stderr, "%s: %s\n", name, qPrintable(t.lastError()));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString pgServer, pgUser = QStringLiteral("postgres");
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--pg"))
+            pgServer = args[i + 1];
+        if (args[i] == QLatin1String("--pg-user"))
+            pgUser = args[i + 1];
+    }
+    QTemporaryDir dir;
+    QString err;
+
+    {
+        Engine engine;
+        engine.catalog = &SuiteCatalog();
+        engine.aliasFile = dir.filePath(QStringLiteral("ALIASER.INI"));
+        engine.setActive(true, &err);
+        engine.backend()->addAlias(QStringLiteral("Bench"), dir.filePath(QStringLiteral("data")), &err);
+        if (!prepareTables(engine, QStringLiteral("Bench")))
+            return 1;
+        SqliteBase base;
+        sqlite3_open(QDir(dir.filePath(QStringLiteral("data"))).filePath(QStringLiteral("tabeller.sqlite")).toUtf8().constData(),
+                     &base.db);
+        sqlite3_exec(base.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        std::fprintf(stderr, "filling the embedded database...\n");
+        if (!benchdata::fillSqlite(base.db, &err)) {
+            std::fprintf(stderr, "%s\n", qPrintable(err));
+            return 1;
+        }
+        Bench{"sqlite", engine, QStringLiteral("Bench"), base, ""}.runAll();
+    }
+
+    if (!pgServer.isEmpty()) {
+        Engine engine;
+        engine.catalog = &SuiteCatalog();
+        engine.protocol = Engine::tcpIp();
+        engine.serverName = pgServer;
+        engine.userName = pgUser;
+        if (!engine.setActive(true, &err)) {
+            std::fprintf(stderr, "%s\n", qPrintable(err));
+            return 1;
+        }
+        engine.backend()->addAlias(QStringLiteral("bench"), QString(), &err);
+        if (!prepareTables(engine, QStringLiteral("bench")))
+            return 1;
+        PostgresConnection::Address a;
+        PostgresBackend::parseServerName(pgServer, &a);
+        PgBase base;
+        const QByteArray conninfo = "dbname=" + a.database.toUtf8() + " host=" + a.host.toUtf8() + " port="
+                                    + QByteArray::number(a.port) + " user=" + pgUser.toUtf8();
+        base.conn = PQconnectdb(conninfo.constData());
+        std::fprintf(stderr, "filling the server database...\n");
+        if (!benchdata::fillPostgres(base.conn, QStringLiteral("bench"), &err)) {
+            std::fprintf(stderr, "%s\n", qPrintable(err));
+            return 1;
+        }
+        Bench{"pg", engine, QStringLiteral("bench"), base, "\"bench\"."}.runAll();
+        PQclear(PQexec(base.conn, "DROP SCHEMA bench CASCADE"));
+    }
+    return 0;
+}

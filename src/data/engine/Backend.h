@@ -1,0 +1,48 @@
+#pragma once
+#include "data/engine/Dialect.h"
+#include "data/engine/SqlConnection.h"
+#include "data/engine/TableDef.h"
+
+#include <QString>
+#include <QStringList>
+
+// The SQL a backend needs beyond quoting names.
+class StoreDialect : public Dialect {
+public:
+    virtual QString columnType(const FieldDef& f) const = 0;
+    virtual QString rowKeyDefinition() const = 0;        // the hidden row key column
+    virtual QString autoIncDefinition() const = 0;       // column type of an AutoInc field
+    virtual bool assignsAutoInc() const = 0;              // the database numbers AutoInc itself
+    virtual QString nullSafeEqual(const QString& lhs, const QString& rhs) const = 0;
+    virtual QString nullsFirst() const = 0;               // after an ascending ORDER BY term
+    virtual ColumnKind columnKind(FieldType t) const;
+};
+
+struct ConnectSettings {
+    QString serverName; // "name@host[:port]" for the server engine
+    QString userName;
+    QString password;
+    QString aliasFile;  // the embedded engine's list of aliases
+};
+
+// One kind of database behind the engine: where aliases live, how a table is
+// named in SQL, and how table locks are taken.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool connect(const ConnectSettings& settings, QString* error) = 0;
+    virtual void disconnect() = 0;
+    virtual const StoreDialect& dialect() const = 0;
+
+    virtual QStringList aliasNames() = 0;
+    virtual bool addAlias(const QString& name, const QString& path, QString* error) = 0;
+    virtual bool isAlias(const QString& name) = 0;
+
+    virtual SqlConnection* connection(const QString& alias, QString* error) = 0;
+    virtual QString tableSqlName(const QString& alias, const QString& table) const = 0;
+    virtual bool tableExists(const QString& alias, const QString& table) = 0;
+
+    // Locks that other clients see; the engine adds an in-process registry.
+    virtual bool lockTable(const QString& alias, const QString& table, bool exclusive, QString* error) = 0;
+    virtual void unlockTable(const QString& alias, const QString& table, bool exclusive) = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+#include "data/engine/Backend.h"
+#include "data/engine/TableDef.h"
+
+#include <QString>
+#include <map>
+#include <memory>
+
+// The client side of the table engine: which database server, which protocol
+// and which user. "Single User" is the embedded engine, "TCP/IP" a server.
+class Engine {
+public:
+    static QString singleUser() { return QStringLiteral("Single User"); }
+    static QString tcpIp() { return QStringLiteral("TCP/IP"); }
+
+    QString serverName = QStringLiteral("ff_server");
+    QString protocol = singleUser();
+    QString userName;
+    QString password;   // the login password, for the server's own check
+    QString aliasFile;  // the embedded engine's alias list; empty: DataRoot + etc/ALIASER.INI
+    const Catalog* catalog = nullptr; // the declared tables
+
+    bool active() const { return backend_ != nullptr; }
+    // Activating connects; any protocol but the two known ones fails.
+    bool setActive(bool on, QString* error);
+    Backend* backend() const { return backend_.get(); }
+
+    // Open modes within this program; the backend adds locks other clients see.
+    bool acquireTable(const QString& alias, const QString& table, bool exclusive, QString* error);
+    void releaseTable(const QString& alias, const QString& table, bool exclusive);
+
+private:
+    struct Use {
+        int shared = 0;
+        bool exclusive = false;
+    };
+    std::unique_ptr<Backend> backend_;
+    std::map<QString, Use> uses_;
+};
+
+// The engine the data module works with.
+Engine& DefaultEngine();
+void ResetDefaultEngine();
+
+class Session {
+public:
+    explicit Session(Engine& engine) : engine_(engine) {}
+    QString sessionName = QStringLiteral("SkarvonaSession");
+
+    bool active() const { return active_ && engine_.active(); }
+    bool setActive(bool on, QString* error);
+    QStringList aliasNames() const;
+    bool addAlias(const QString& name, const QString& path, QString* error);
+    bool isAlias(const QString& name) const;
+    Engine& engine() const { return engine_; }
+
+private:
+    Engine& engine_;
+    bool active_ = false;
+};

@@ -1,0 +1,199 @@
+#include "data/engine/FieldFormat.h"
+
+#include "app/cp1252.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace fieldformat {
+namespace {
+
+QStringList booleanTexts(const FieldDef& f)
+{
+    const QStringList parts = f.displayValues.split(QLatin1Char(';'));
+    if (parts.size() == 2)
+        return parts;
+    return {QStringLiteral("True"), QStringLiteral("False")};
+}
+
+QString dateTimeText(const QDateTime& dt)
+{
+    const QLocale l = QLocale::system();
+    QString text = l.toString(dt.date(), QLocale::ShortFormat);
+    if (dt.time().msecsSinceStartOfDay() != 0)
+        text += QLatin1Char(' ') + l.toString(dt.time(), QStringLiteral("HH:mm:ss"));
+    return text;
+}
+
+std::optional<double> parseLocaleNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    double v = QLocale::system().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+QString formatNumber(double v, const QString& format)
+{
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
+    const int fixed = int(decimals.count(QLatin1Char('0')));
+    const int places = int(decimals.size());
+    QLocale l = QLocale::system();
+    if (!format.contains(QLatin1Char(',')))
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = l.toString(v, 'f', places);
+    if (places > fixed) {
+        const QString dp = l.decimalPoint();
+        int drop = 0;
+        while (drop < places - fixed && text.endsWith(QLatin1Char('0'))) {
+            text.chop(1);
+            ++drop;
+        }
+        if (text.endsWith(dp))
+            text.chop(dp.size());
+    }
+    return text;
+}
+
+QString booleanText(const FieldDef& f, bool v)
+{
+    return booleanTexts(f).at(v ? 0 : 1);
+}
+
+QString plainText(const FieldDef& f, const Value& v)
+{
+    if (v.isNull())
+        return {};
+    switch (f.type) {
+    case FieldType::Float: {
+        // Filters and lists are built from this text, so no thousands separator.
+        QLocale l = QLocale::system();
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l.toString(v.toFloat(), 'g', 15);
+    }
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::Word:
+    case FieldType::AutoInc: return QString::number(v.toInteger());
+    case FieldType::Boolean: return booleanText(f, v.toBoolean());
+    case FieldType::DateTime: return dateTimeText(v.toDateTime());
+    case FieldType::Graphic: return QStringLiteral("(GRAPHIC)");
+    default: return v.toText();
+    }
+}
+
+QString displayText(const FieldDef& f, const Value& v)
+{
+    if (v.isNull())
+        return {};
+    if (f.type == FieldType::Float) {
+        if (!f.displayFormat.isEmpty())
+            return formatNumber(v.toFloat(), f.displayFormat);
+        if (f.currency)
+            return QLocale::system().toCurrencyString(v.toFloat());
+    }
+    if (f.type == FieldType::Memo)
+        return QStringLiteral("(MEMO)");
+    return plainText(f, v);
+}
+
+QString editText(const FieldDef& f, const Value& v)
+{
+    if (v.isNull())
+        return {};
+    if (f.type == FieldType::Float) {
+        if (!f.editFormat.isEmpty())
+            return formatNumber(v.toFloat(), f.editFormat);
+        if (f.currency)
+            return formatNumber(v.toFloat(), QStringLiteral("0.00"));
+    }
+    return plainText(f, v);
+}
+
+std::optional<Value> coerce(const FieldDef& f, const Value& v)
+{
+    if (v.isNull())
+        return Value();
+    switch (f.type) {
+    case FieldType::String: return Value::text(cp1252::restrict(v.toText()).left(f.stringSize()));
+    case FieldType::Memo: return Value::text(cp1252::restrict(v.toText()));
+    case FieldType::Float: {
+        const double d = v.kind() == Value::Kind::Text ? parseLocaleNumber(v.toText()).value_or(NAN) : v.toFloat();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        return Value::real(d);
+    }
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::Word:
+    case FieldType::AutoInc: {
+        const double d = v.kind() == Value::Kind::Text ? parseLocaleNumber(v.toText()).value_or(NAN) : v.toFloat();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        const double r = std::round(d);
+        const double lo = f.type == FieldType::Smallint ? -32768.0 : f.type == FieldType::Word ? 0.0 : -2147483648.0;
+        const double hi = f.type == FieldType::Smallint ? 32767.0 : f.type == FieldType::Word ? 65535.0 : 2147483647.0;
+        if (r < lo || r > hi)
+            return std::nullopt;
+        return Value::integer(qint64(r));
+    }
+    case FieldType::Boolean:
+        if (v.kind() == Value::Kind::Text)
+            return parse(f, v.toText());
+        return Value::boolean(v.toBoolean());
+    case FieldType::DateTime:
+        if (v.kind() == Value::Kind::Text)
+            return parse(f, v.toText());
+        if (v.kind() != Value::Kind::DateTime || !v.toDateTime().isValid())
+            return std::nullopt;
+        return v;
+    case FieldType::Graphic: return Value::bytes(v.toBytes());
+    }
+    return std::nullopt;
+}
+
+std::optional<Value> parse(const FieldDef& f, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() && f.type != FieldType::String && f.type != FieldType::Memo)
+        return Value();
+    switch (f.type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return t.isEmpty() && text.isEmpty() ? Value() : coerce(f, Value::text(text));
+    case FieldType::Boolean: {
+        const QStringList own = booleanTexts(f);
+        for (const QString& yes : {own.at(0), QStringLiteral("Ja"), QStringLiteral("True"), QStringLiteral("1")})
+            if (t.compare(yes, Qt::CaseInsensitive) == 0)
+                return Value::boolean(true);
+        for (const QString& no : {own.at(1), QStringLiteral("Nei"), QStringLiteral("False"), QStringLiteral("0")})
+            if (t.compare(no, Qt::CaseInsensitive) == 0)
+                return Value::boolean(false);
+        return std::nullopt;
+    }
+    case FieldType::DateTime: {
+        const QLocale l = QLocale::system();
+        const QString dateFormat = l.dateFormat(QLocale::ShortFormat);
+        for (const QString& fmt : {dateFormat, dateFormat + QStringLiteral(" HH:mm:ss"), dateFormat + QStringLiteral(" HH:mm")}) {
+            const QDateTime dt = l.toDateTime(t, fmt);
+            if (dt.isValid())
+                return Value::dateTime(dt);
+        }
+        const QDateTime iso = QDateTime::fromString(t, Qt::ISODateWithMs);
+        if (iso.isValid())
+            return Value::dateTime(iso);
+        return std::nullopt;
+    }
+    case FieldType::Graphic: return std::nullopt;
+    default: return coerce(f, Value::text(t));
+    }
+}
+
+} // namespace fieldformat

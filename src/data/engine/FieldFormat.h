@@ -1,0 +1,23 @@
+#pragma once
+#include "data/engine/TableDef.h"
+#include "data/engine/Value.h"
+
+#include <optional>
+
+// How field values read and parse as text in the user's locale.
+namespace fieldformat {
+
+// "0.00", "####.##": fixed decimals ('0') and optional ones ('#') after the point.
+QString formatNumber(double v, const QString& format);
+QString displayText(const FieldDef& f, const Value& v);
+QString editText(const FieldDef& f, const Value& v);
+QString plainText(const FieldDef& f, const Value& v);
+// The text as a value of the field's type; nullopt when it does not fit.
+std::optional<Value> parse(const FieldDef& f, const QString& text);
+// Any value made to fit the field: texts cut and kept to the Western code page,
+// whole numbers rounded and range-checked. nullopt when it cannot fit.
+std::optional<Value> coerce(const FieldDef& f, const Value& v);
+// The two texts of a truth field: "JA;NEI" or the defaults.
+QString booleanText(const FieldDef& f, bool v);
+
+} // namespace fieldformat

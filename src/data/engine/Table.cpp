@@ -1,0 +1,1367 @@
+#include "data/engine/Table.h"
+
+#include "data/engine/Backend.h"
+#include "data/engine/DataSource.h"
+#include "data/engine/Engine.h"
+#include "data/engine/SqlConnection.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr int kMaxBlock = 1024;
+constexpr size_t kMaxWindow = 4096;
+
+QString indexSqlName(const QString& table, const QString& index)
+{
+    return table + QLatin1Char('$') + index;
+}
+
+const QString kIndexTable = QStringLiteral("_indekser");
+
+} // namespace
+
+Table::Table(Engine& engine, QObject* parent) : QObject(parent), engine_(engine) {}
+
+Table::~Table()
+{
+    close();
+    for (DataSource* s : sources_)
+        s->table_ = nullptr;
+}
+
+bool Table::fail(const QString& error)
+{
+    error_ = error;
+    outcome_ = Outcome::Failed;
+    return false;
+}
+
+// ---- opening -----------------------------------------------------------
+
+bool Table::open()
+{
+    if (isOpen())
+        return true;
+    error_.clear();
+    outcome_ = Outcome::Ok;
+    if (!engine_.active())
+        return fail(QStringLiteral("Databasemotoren er ikke aktiv"));
+    def_ = definition ? definition : (engine_.catalog ? engine_.catalog->find(tableName) : nullptr);
+    if (!def_)
+        return fail(QStringLiteral("Tabellen er ikke definert: ") + tableName);
+    Backend* backend = engine_.backend();
+    if (!backend->isAlias(databaseName))
+        return fail(QStringLiteral("Databasen finnes ikke: ") + databaseName);
+    QString err;
+    conn_ = backend->connection(databaseName, &err);
+    if (!conn_)
+        return fail(err);
+    dialect_ = &backend->dialect();
+    sqlName_ = backend->tableSqlName(databaseName, def_->tableName);
+    if (!ensureCreated())
+        return false;
+    if (!engine_.acquireTable(databaseName, def_->tableName, exclusive, &err))
+        return fail(err);
+    locked_ = true;
+
+    fields_.clear();
+    for (size_t i = 0; i < def_->fields.size(); ++i) {
+        fields_.push_back(std::make_unique<Field>(this, int(i)));
+        fields_.back()->setVisible(def_->fields[i].visible);
+    }
+    if (!def_->fixedFilter.isEmpty()) {
+        fixedFilter_ = filter::Expression::parse(def_->fixedFilter, *def_, &err);
+        if (!fixedFilter_.isValid()) {
+            close();
+            return fail(err);
+        }
+    }
+    if (filtered_ && !filterText_.isEmpty()) {
+        userFilter_ = filter::Expression::parse(filterText_, *def_, &err);
+        if (!userFilter_.isValid()) {
+            close();
+            return fail(err);
+        }
+    }
+    if (!setIndexName(indexName_)) {
+        const QString e = error_;
+        close();
+        return fail(e);
+    }
+    state_ = State::Browse;
+    if (master_ && master_->dataSet() && master_->dataSet()->isOpen()) {
+        if (Field* f = master_->dataSet()->fieldByName(masterField_))
+            linkValue_ = f->value();
+    }
+    buildView();
+    loadFirst();
+    notifyState();
+    notifyRecord();
+    if (afterOpen)
+        afterOpen(*this);
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+void Table::close()
+{
+    if (state_ == State::Inactive && !locked_)
+        return;
+    if (locked_ && def_)
+        engine_.releaseTable(databaseName, def_->tableName, exclusive);
+    locked_ = false;
+    state_ = State::Inactive;
+    window_.clear();
+    pos_ = -1;
+    eof_ = bof_ = true;
+    count_.reset();
+    recNo_.reset();
+    conn_ = nullptr;
+    fixedFilter_ = filter::Expression();
+    userFilter_ = filter::Expression();
+    notifyState();
+    notifyRecord();
+}
+
+bool Table::ensureCreated()
+{
+    QString err;
+    const QString metaName = engine_.backend()->tableSqlName(databaseName, kIndexTable);
+    if (!conn_->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + metaName
+                         + QStringLiteral(" (tabell TEXT NOT NULL, indeks TEXT NOT NULL, felt TEXT NOT NULL,"
+                                          " PRIMARY KEY (tabell, indeks))"),
+                     {}, &err))
+        return fail(err);
+    if (engine_.backend()->tableExists(databaseName, def_->tableName))
+        return true;
+    QStringList columns{dialect_->rowKeyDefinition()};
+    for (const FieldDef* f : def_->storedFields())
+        columns << dialect_->quoteIdentifier(f->name) + QLatin1Char(' ')
+                       + (f->type == FieldType::AutoInc ? dialect_->autoIncDefinition() : dialect_->columnType(*f));
+    if (!conn_->begin(&err))
+        return fail(err);
+    bool ok = conn_->exec(QStringLiteral("CREATE TABLE ") + sqlName_ + QStringLiteral(" (")
+                              + columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                          {}, &err);
+    for (const IndexDef& idx : def_->indexes) {
+        if (!ok)
+            break;
+        QStringList cols;
+        for (const QString& f : idx.fields)
+            if (const FieldDef* fd = def_->field(f))
+                cols << dialect_->quoteIdentifier(fd->name);
+        ok = conn_->exec(QStringLiteral("CREATE INDEX ")
+                             + dialect_->quoteIdentifier(indexSqlName(def_->tableName, idx.name)) + QStringLiteral(" ON ")
+                             + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                         {}, &err)
+             && conn_->exec(QStringLiteral("INSERT INTO ") + metaName + QStringLiteral(" VALUES (?, ?, ?)"),
+                            {Value::text(def_->tableName.toUpper()), Value::text(idx.name.toUpper()),
+                             Value::text(idx.fields.join(QLatin1Char(';')))},
+                            &err);
+    }
+    if (!ok || !conn_->commit(&err)) {
+        conn_->rollback();
+        return fail(err);
+    }
+    return true;
+}
+
+// ---- order and view -------------------------------------------------------
+
+QStringList Table::indexNames() const
+{
+    QStringList names;
+    if (!conn_)
+        return names;
+    QString err;
+    conn_->query(QStringLiteral("SELECT indeks FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
+                     + QStringLiteral(" WHERE tabell = ? ORDER BY indeks"),
+                 {Value::text(def_->tableName.toUpper())},
+                 [&](const RowReader& r) { names << r.text(0); return true; }, &err);
+    return names;
+}
+
+QStringList Table::indexFields() const
+{
+    QStringList out;
+    for (int i : order_)
+        out << def_->fields[size_t(i)].name;
+    return out;
+}
+
+bool Table::setIndexName(const QString& name)
+{
+    if (!isOpen() && !conn_) {
+        indexName_ = name;
+        return true;
+    }
+    std::vector<int> order;
+    QStringList fields;
+    if (name.isEmpty()) {
+        if (!def_->indexName.isEmpty())
+            return setIndexName(def_->indexName);
+        fields = def_->orderFields;
+    } else {
+        QString err;
+        bool found = false;
+        conn_->query(QStringLiteral("SELECT felt FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
+                         + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
+                     {Value::text(def_->tableName.toUpper()), Value::text(name.toUpper())},
+                     [&](const RowReader& r) {
+                         fields = r.text(0).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+                         found = true;
+                         return false;
+                     },
+                     &err);
+        if (!found)
+            return fail(QStringLiteral("Indeksen finnes ikke: ") + name);
+    }
+    for (const QString& f : fields) {
+        const int i = def_->fieldIndex(f);
+        if (i < 0)
+            return fail(QStringLiteral("Ukjent felt i indeks: ") + f);
+        order.push_back(i);
+    }
+    indexName_ = name;
+    order_ = std::move(order);
+    if (state_ != State::Inactive) {
+        const Row* cur = current();
+        const Row keep = cur ? *cur : Row{};
+        buildView();
+        if (keep.key) {
+            Row fresh;
+            if (fetchByKey(keep.key, fresh, true))
+                anchorAt(fresh, true);
+            else
+                loadFirst();
+        } else {
+            loadFirst();
+        }
+        notifyRecord();
+    }
+    return true;
+}
+
+bool Table::addIndex(const QString& name, const QStringList& fields)
+{
+    if (!conn_)
+        return fail(QStringLiteral("Tabellen er ikke åpen"));
+    if (name.trimmed().isEmpty() || fields.isEmpty())
+        return fail(QStringLiteral("Indeksen mangler navn eller felt"));
+    QStringList cols, names;
+    for (const QString& f : fields) {
+        const FieldDef* fd = def_->field(f.trimmed());
+        if (!fd || fd->calculated || fd->type == FieldType::Graphic || fd->type == FieldType::Memo)
+            return fail(QStringLiteral("Kan ikke indeksere feltet: ") + f);
+        cols << dialect_->quoteIdentifier(fd->name);
+        names << fd->name;
+    }
+    QString err;
+    if (!conn_->begin(&err))
+        return fail(err);
+    const bool ok =
+        conn_->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ")
+                        + dialect_->quoteIdentifier(indexSqlName(def_->tableName, name.toUpper())) + QStringLiteral(" ON ")
+                        + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                    {}, &err)
+        && conn_->exec(QStringLiteral("DELETE FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
+                           + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
+                       {Value::text(def_->tableName.toUpper()), Value::text(name.toUpper())}, &err)
+        && conn_->exec(QStringLiteral("INSERT INTO ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
+                           + QStringLiteral(" VALUES (?, ?, ?)"),
+                       {Value::text(def_->tableName.toUpper()), Value::text(name.toUpper()),
+                        Value::text(names.join(QLatin1Char(';')))},
+                       &err);
+    if (!ok || !conn_->commit(&err)) {
+        conn_->rollback();
+        return fail(err);
+    }
+    return true;
+}
+
+bool Table::setFilterText(const QString& text)
+{
+    if (isOpen() && filtered_) {
+        QString err;
+        filter::Expression e = filter::Expression::parse(text, *def_, &err);
+        if (!e.isValid())
+            return fail(err);
+        userFilter_ = std::move(e);
+        filterText_ = text;
+        buildView();
+        loadFirst();
+        notifyRecord();
+        return true;
+    }
+    filterText_ = text;
+    return true;
+}
+
+bool Table::setFiltered(bool on)
+{
+    if (!isOpen()) {
+        filtered_ = on;
+        return true;
+    }
+    if (on == filtered_)
+        return true;
+    if (on && !filterText_.isEmpty()) {
+        QString err;
+        filter::Expression e = filter::Expression::parse(filterText_, *def_, &err);
+        if (!e.isValid())
+            return fail(err);
+        userFilter_ = std::move(e);
+    } else {
+        userFilter_ = filter::Expression();
+    }
+    filtered_ = on;
+    buildView();
+    loadFirst();
+    notifyRecord();
+    return true;
+}
+
+void Table::setMasterSource(DataSource* master, const QString& masterField, const QString& linkField)
+{
+    if (master_)
+        disconnect(master_, nullptr, this, nullptr);
+    master_ = master;
+    masterField_ = masterField;
+    linkField_ = linkField;
+    if (master_) {
+        connect(master_, &DataSource::recordChanged, this, &Table::masterMoved);
+        connect(master_, &QObject::destroyed, this, [this] { master_ = nullptr; });
+    }
+}
+
+void Table::masterMoved()
+{
+    if (!isOpen() || !master_ || !master_->dataSet())
+        return;
+    Table* m = master_->dataSet();
+    Value v;
+    if (m->isOpen() && m->state() == State::Browse)
+        if (Field* f = m->fieldByName(masterField_))
+            v = f->value();
+    if (m->isOpen() && m->state() != State::Browse)
+        return; // the master's edits do not move the detail
+    if (v == linkValue_ && !window_.empty())
+        return;
+    if (state_ == State::Edit || state_ == State::Insert)
+        cancel();
+    linkValue_ = v;
+    buildView();
+    loadFirst();
+    notifyRecord();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+bool Table::buildView()
+{
+    QStringList parts;
+    whereParams_.clear();
+    auto add = [&](const filter::Expression& e) {
+        if (!e.isValid())
+            return;
+        filter::SqlFragment f = e.toSql(*dialect_);
+        parts << QLatin1Char('(') + f.text + QLatin1Char(')');
+        for (Value& v : f.params)
+            whereParams_.push_back(std::move(v));
+    };
+    add(fixedFilter_);
+    if (filtered_)
+        add(userFilter_);
+    if (master_) {
+        const FieldDef* link = def_->field(linkField_);
+        if (link) {
+            if (linkValue_.isNull()) {
+                parts << QStringLiteral("1 = 0"); // no master record: no details
+            } else {
+                parts << dialect_->quoteIdentifier(link->name) + QStringLiteral(" = ?");
+                whereParams_.push_back(linkValue_);
+            }
+        }
+    }
+    whereSql_ = parts.join(QStringLiteral(" AND "));
+    count_.reset();
+    recNo_.reset();
+    return true;
+}
+
+QString Table::selectList() const
+{
+    QStringList cols{dialect_->rowKeyColumn()};
+    for (const FieldDef& f : def_->fields)
+        cols << (f.calculated ? QStringLiteral("NULL") : dialect_->quoteIdentifier(f.name));
+    return cols.join(QStringLiteral(", "));
+}
+
+QString Table::orderBy(Dir dir) const
+{
+    QStringList terms;
+    const QString desc = dir == Dir::Backward ? QStringLiteral(" DESC") : QString();
+    const QString nulls = dir == Dir::Backward ? QStringLiteral(" NULLS LAST") : dialect_->nullsFirst();
+    const bool explicitNulls = !dialect_->nullsFirst().isEmpty();
+    for (int i : order_)
+        terms << dialect_->quoteIdentifier(def_->fields[size_t(i)].name) + desc + (explicitNulls ? nulls : QString());
+    terms << dialect_->rowKeyColumn() + desc;
+    return terms.join(QStringLiteral(", "));
+}
+
+std::vector<Value> Table::orderValues(const Row& r) const
+{
+    std::vector<Value> out;
+    for (int i : order_)
+        out.push_back(r.values[size_t(i)]);
+    return out;
+}
+
+// Rows after (or before) a position in the view order, nulls sorting first.
+QString Table::rowCondition(Dir dir, const std::vector<Value>& order, qint64 key, bool inclusive,
+                            std::vector<Value>& params) const
+{
+    QStringList alternatives;
+    const QString rk = dialect_->rowKeyColumn();
+    for (size_t i = 0; i <= order_.size(); ++i) {
+        QStringList terms;
+        for (size_t j = 0; j < i; ++j) {
+            const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[j])].name);
+            if (order[j].isNull())
+                terms << col + QStringLiteral(" IS NULL");
+            else {
+                terms << col + QStringLiteral(" = ?");
+                params.push_back(order[j]);
+            }
+        }
+        if (i == order_.size()) {
+            terms << rk + (dir == Dir::Forward ? (inclusive ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"))
+                                               : (inclusive ? QStringLiteral(" <= ?") : QStringLiteral(" < ?")));
+            params.push_back(Value::integer(key));
+        } else {
+            const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[i])].name);
+            const Value& v = order[i];
+            if (dir == Dir::Forward) {
+                if (v.isNull())
+                    terms << col + QStringLiteral(" IS NOT NULL");
+                else {
+                    terms << col + QStringLiteral(" > ?");
+                    params.push_back(v);
+                }
+            } else {
+                if (v.isNull())
+                    continue; // nothing sorts before an empty value
+                terms << QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)");
+                params.push_back(v);
+            }
+        }
+        alternatives << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+Table::Row Table::readRow(const RowReader& r) const
+{
+    Row row;
+    row.key = r.integer(0);
+    row.values.resize(def_->fields.size());
+    for (size_t i = 0; i < def_->fields.size(); ++i)
+        if (!def_->fields[i].calculated)
+            row.values[i] = conn_->read(r, int(i) + 1, dialect_->columnKind(def_->fields[i].type));
+    fillCalculated(row);
+    return row;
+}
+
+void Table::fillCalculated(Row& r) const
+{
+    if (!calcField)
+        return;
+    for (size_t i = 0; i < def_->fields.size(); ++i)
+        if (def_->fields[i].calculated)
+            r.values[i] = calcField(*this, int(i), r.values);
+}
+
+bool Table::fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out)
+{
+    std::vector<Value> params = whereParams_;
+    QString where = whereSql_;
+    if (from) {
+        const QString cond = rowCondition(dir, orderValues(*from), from->key, inclusive, params);
+        where = where.isEmpty() ? cond : where + QStringLiteral(" AND ") + cond;
+    }
+    const QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+                        + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
+                        + QStringLiteral(" ORDER BY ") + orderBy(dir) + QStringLiteral(" LIMIT ")
+                        + QString::number(limit);
+    QString err;
+    const bool ok = conn_->query(sql, params, [&](const RowReader& r) {
+        out.push_back(readRow(r));
+        return true;
+    }, &err);
+    if (!ok)
+        return fail(err);
+    return true;
+}
+
+bool Table::fetchByKey(qint64 key, Row& out, bool withinView)
+{
+    std::vector<Value> params;
+    QString where = dialect_->rowKeyColumn() + QStringLiteral(" = ?");
+    if (withinView && !whereSql_.isEmpty()) {
+        params = whereParams_;
+        where = whereSql_ + QStringLiteral(" AND ") + where;
+    }
+    params.push_back(Value::integer(key));
+    bool found = false;
+    QString err;
+    const bool ok = conn_->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+                                     + QStringLiteral(" WHERE ") + where,
+                                 params, [&](const RowReader& r) {
+                                     out = readRow(r);
+                                     found = true;
+                                     return false;
+                                 }, &err);
+    if (!ok)
+        return fail(err);
+    return found;
+}
+
+bool Table::loadFirst()
+{
+    block_ = kBlock;
+    std::vector<Row> rows;
+    window_.clear();
+    recNo_.reset();
+    if (!fetch(Dir::Forward, nullptr, false, kBlock, rows))
+        return false;
+    window_.assign(rows.begin(), rows.end());
+    windowAtStart_ = true;
+    windowAtEnd_ = int(rows.size()) < kBlock;
+    pos_ = window_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = window_.empty();
+    if (!window_.empty())
+        recNo_ = 1;
+    return true;
+}
+
+bool Table::loadLast()
+{
+    block_ = kBlock;
+    std::vector<Row> rows;
+    window_.clear();
+    recNo_.reset();
+    if (!fetch(Dir::Backward, nullptr, false, kBlock, rows))
+        return false;
+    window_.assign(rows.rbegin(), rows.rend());
+    windowAtEnd_ = true;
+    windowAtStart_ = int(rows.size()) < kBlock;
+    pos_ = int(window_.size()) - 1;
+    eof_ = true;
+    bof_ = window_.empty();
+    return true;
+}
+
+bool Table::anchorAt(const Row& from, bool inclusive)
+{
+    block_ = kBlock;
+    std::vector<Row> rows;
+    if (!fetch(Dir::Forward, &from, inclusive, kBlock, rows))
+        return false;
+    recNo_.reset();
+    if (rows.empty()) {
+        // Nothing at or after the place: stand on the last record before it.
+        std::vector<Row> before;
+        if (!fetch(Dir::Backward, &from, false, kBlock, before))
+            return false;
+        window_.assign(before.rbegin(), before.rend());
+        windowAtEnd_ = true;
+        windowAtStart_ = int(before.size()) < kBlock;
+        pos_ = int(window_.size()) - 1;
+        eof_ = true;
+        bof_ = window_.empty();
+        return true;
+    }
+    window_.assign(rows.begin(), rows.end());
+    windowAtStart_ = false;
+    windowAtEnd_ = int(rows.size()) < kBlock;
+    pos_ = 0;
+    eof_ = bof_ = false;
+    return true;
+}
+
+// The cursor on a record already in hand; its neighbours are fetched when needed.
+void Table::placeOn(const Row& row)
+{
+    block_ = kBlock;
+    window_.assign(1, row);
+    pos_ = 0;
+    windowAtStart_ = windowAtEnd_ = false;
+    eof_ = bof_ = false;
+    recNo_.reset();
+}
+
+bool Table::matchesView(const Row& row) const
+{
+    auto value = [&row](int i) { return row.values[size_t(i)]; };
+    if (fixedFilter_.isValid() && !fixedFilter_.matches(value))
+        return false;
+    if (filtered_ && userFilter_.isValid() && !userFilter_.matches(value))
+        return false;
+    if (master_) {
+        const int link = def_->fieldIndex(linkField_);
+        if (link >= 0 && (linkValue_.isNull() || row.values[size_t(link)] != linkValue_))
+            return false;
+    }
+    return true;
+}
+
+bool Table::extendWindow(Dir dir)
+{
+    const bool forward = dir == Dir::Forward;
+    bool& atEdge = forward ? windowAtEnd_ : windowAtStart_;
+    if (atEdge)
+        return false;
+    // Walking on in one direction asks for ever larger blocks.
+    block_ = std::min(block_ * 2, kMaxBlock);
+    std::vector<Row> rows;
+    if (!fetch(dir, forward ? &window_.back() : &window_.front(), false, block_, rows))
+        return false;
+    if (int(rows.size()) < block_)
+        atEdge = true;
+    if (rows.empty())
+        return false;
+    if (forward) {
+        for (Row& r : rows)
+            window_.push_back(std::move(r));
+    } else {
+        for (Row& r : rows)
+            window_.push_front(std::move(r));
+        pos_ += int(rows.size());
+    }
+    trimWindow(forward);
+    return true;
+}
+
+bool Table::fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found)
+{
+    found = false;
+    QString err;
+    const bool ok = conn_->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+                                     + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ")
+                                     + orderBy(Dir::Forward) + QStringLiteral(" LIMIT 1"),
+                                 params, [&](const RowReader& r) {
+                                     out = readRow(r);
+                                     found = true;
+                                     return false;
+                                 }, &err);
+    return ok ? true : fail(err);
+}
+
+void Table::trimWindow(bool keepEnd)
+{
+    while (window_.size() > kMaxWindow) {
+        if (keepEnd) {
+            window_.pop_front();
+            --pos_;
+            windowAtStart_ = false;
+        } else {
+            window_.pop_back();
+            windowAtEnd_ = false;
+        }
+    }
+}
+
+const Table::Row* Table::current() const
+{
+    if (pos_ < 0 || pos_ >= int(window_.size()))
+        return nullptr;
+    return &window_[size_t(pos_)];
+}
+
+// ---- navigation -----------------------------------------------------------
+
+bool Table::first()
+{
+    if (!isOpen())
+        return fail(QStringLiteral("Tabellen er ikke åpen"));
+    if (state_ != State::Browse && !post())
+        return false;
+    if (!windowAtStart_ || pos_ != 0) {
+        if (windowAtStart_ && !window_.empty()) {
+            pos_ = 0;
+            recNo_ = 1;
+        } else if (!loadFirst())
+            return false;
+    }
+    bof_ = true;
+    eof_ = window_.empty();
+    notifyRecord();
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+bool Table::last()
+{
+    if (!isOpen())
+        return fail(QStringLiteral("Tabellen er ikke åpen"));
+    if (state_ != State::Browse && !post())
+        return false;
+    if (windowAtEnd_ && !window_.empty()) {
+        pos_ = int(window_.size()) - 1;
+        recNo_.reset();
+    } else if (!loadLast())
+        return false;
+    eof_ = true;
+    bof_ = window_.empty();
+    notifyRecord();
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+bool Table::next()
+{
+    moveBy(1);
+    return isOpen() && outcome_ != Outcome::Failed;
+}
+
+bool Table::prior()
+{
+    moveBy(-1);
+    return isOpen() && outcome_ != Outcome::Failed;
+}
+
+int Table::moveBy(int distance)
+{
+    error_.clear();
+    outcome_ = Outcome::Ok;
+    if (!isOpen()) {
+        fail(QStringLiteral("Tabellen er ikke åpen"));
+        return 0;
+    }
+    if (state_ != State::Browse && !post())
+        return 0;
+    int moved = 0;
+    eof_ = bof_ = window_.empty();
+    while (moved != distance && !window_.empty()) {
+        if (distance > 0) {
+            if (pos_ + 1 >= int(window_.size()) && !extendWindow(Dir::Forward)) {
+                eof_ = true;
+                break;
+            }
+            ++pos_;
+            ++moved;
+            if (recNo_)
+                ++*recNo_;
+        } else {
+            if (pos_ <= 0 && !extendWindow(Dir::Backward)) {
+                bof_ = true;
+                break;
+            }
+            --pos_;
+            --moved;
+            if (recNo_)
+                --*recNo_;
+        }
+    }
+    if (moved != 0) {
+        notifyRecord();
+        if (afterScroll)
+            afterScroll(*this);
+    }
+    return moved;
+}
+
+qint64 Table::recordCount()
+{
+    if (!isOpen())
+        return 0;
+    if (!count_) {
+        Value v;
+        QString err;
+        conn_->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_
+                              + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_),
+                          whereParams_, &v, &err);
+        count_ = v.toInteger();
+    }
+    return *count_ + (state_ == State::Insert ? 1 : 0);
+}
+
+qint64 Table::recNo()
+{
+    const Row* cur = current();
+    if (!cur)
+        return 0;
+    if (!recNo_) {
+        std::vector<Value> params = whereParams_;
+        const QString cond = rowCondition(Dir::Backward, orderValues(*cur), cur->key, false, params);
+        Value v;
+        QString err;
+        conn_->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
+                              + (whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond),
+                          params, &v, &err);
+        recNo_ = v.toInteger() + 1;
+    }
+    return *recNo_;
+}
+
+bool Table::refresh()
+{
+    if (!isOpen())
+        return false;
+    const Row* cur = current();
+    const Row keep = cur ? *cur : Row{};
+    count_.reset();
+    bool ok;
+    if (keep.key) {
+        Row fresh;
+        ok = fetchByKey(keep.key, fresh, true) ? anchorAt(fresh, true) : anchorAt(keep, false);
+    } else {
+        ok = loadFirst();
+    }
+    notifyRecord();
+    return ok;
+}
+
+// ---- editing ----------------------------------------------------------------
+
+bool Table::canChange()
+{
+    if (!isOpen())
+        return fail(QStringLiteral("Tabellen er ikke åpen"));
+    if (readOnly)
+        return fail(QStringLiteral("Tabellen er åpnet skrivebeskyttet"));
+    return true;
+}
+
+bool Table::edit()
+{
+    error_.clear();
+    outcome_ = Outcome::Ok;
+    if (state_ == State::Edit || state_ == State::Insert)
+        return true;
+    if (!canChange())
+        return false;
+    const Row* cur = current();
+    if (!cur)
+        return fail(QStringLiteral("Ingen post å redigere"));
+    // Start from the record as it is now, not as it was when it was read.
+    Row fresh;
+    if (!fetchByKey(cur->key, fresh, false))
+        return error_.isEmpty() ? fail(QStringLiteral("Posten er slettet av en annen bruker")) : false;
+    window_[size_t(pos_)] = fresh;
+    buffer_ = fresh;
+    original_ = fresh;
+    state_ = State::Edit;
+    notifyState();
+    return true;
+}
+
+bool Table::insert()
+{
+    error_.clear();
+    outcome_ = Outcome::Ok;
+    if (!canChange())
+        return false;
+    if (state_ == State::Edit || state_ == State::Insert)
+        if (!post())
+            return false;
+    if (beforeInsert && !beforeInsert(*this)) {
+        outcome_ = Outcome::Aborted;
+        return false;
+    }
+    buffer_ = Row{};
+    buffer_.values.assign(def_->fields.size(), Value());
+    original_ = buffer_;
+    state_ = State::Insert;
+    for (size_t i = 0; i < def_->fields.size(); ++i)
+        if (!def_->fields[i].defaultText.isEmpty())
+            fields_[i]->setAsString(def_->fields[i].defaultText);
+    if (master_) {
+        const int link = def_->fieldIndex(linkField_);
+        if (link >= 0)
+            assign(link, linkValue_);
+    }
+    notifyState();
+    if (onNewRecord)
+        onNewRecord(*this);
+    notifyRecord();
+    if (afterInsert)
+        afterInsert(*this);
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+bool Table::append()
+{
+    return insert();
+}
+
+bool Table::checkRequired()
+{
+    for (size_t i = 0; i < def_->fields.size(); ++i)
+        if (def_->fields[i].required && buffer_.values[i].isNull())
+            return fail(QStringLiteral("Feltet ") + def_->fields[i].name + QStringLiteral(" må ha en verdi"));
+    return true;
+}
+
+bool Table::post()
+{
+    error_.clear();
+    outcome_ = Outcome::Ok;
+    if (state_ == State::Browse)
+        return true;
+    if (state_ == State::Inactive)
+        return fail(QStringLiteral("Tabellen er ikke åpen"));
+    if (beforePost && !beforePost(*this)) {
+        outcome_ = Outcome::Aborted;
+        return false;
+    }
+    if (!checkRequired())
+        return false;
+    const bool ok = state_ == State::Insert ? postInsert() : postEdit();
+    if (!ok)
+        return false;
+    if (afterPost)
+        afterPost(*this);
+    return true;
+}
+
+bool Table::postInsert()
+{
+    QStringList cols, marks;
+    std::vector<Value> params;
+    int autoInc = -1;
+    for (const FieldDef* f : def_->storedFields()) {
+        const int i = def_->fieldIndex(f->name);
+        if (f->type == FieldType::AutoInc) {
+            autoInc = i;
+            if (dialect_->assignsAutoInc())
+                continue;
+        }
+        cols << dialect_->quoteIdentifier(f->name);
+        marks << QStringLiteral("?");
+        params.push_back(buffer_.values[size_t(i)]);
+    }
+    QString err;
+    if (!conn_->begin(&err))
+        return fail(err);
+    if (autoInc >= 0 && !dialect_->assignsAutoInc()) {
+        Value next;
+        const QString col = dialect_->quoteIdentifier(def_->fields[size_t(autoInc)].name);
+        if (!conn_->queryValue(QStringLiteral("SELECT COALESCE(MAX(") + col + QStringLiteral("), 0) + 1 FROM ") + sqlName_,
+                               {}, &next, &err)) {
+            conn_->rollback();
+            return fail(err);
+        }
+        const int at = int(cols.indexOf(col));
+        params[size_t(at)] = Value::integer(next.toInteger());
+        buffer_.values[size_t(autoInc)] = Value::integer(next.toInteger());
+    }
+    qint64 key = 0;
+    Value assigned;
+    QString returning = dialect_->rowKeyColumn();
+    if (autoInc >= 0 && dialect_->assignsAutoInc())
+        returning += QStringLiteral(", ") + dialect_->quoteIdentifier(def_->fields[size_t(autoInc)].name);
+    const bool ok = conn_->query(QStringLiteral("INSERT INTO ") + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                                     + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", "))
+                                     + QStringLiteral(") RETURNING ") + returning,
+                                 params, [&](const RowReader& r) {
+                                     key = r.integer(0);
+                                     if (r.columnCount() > 1)
+                                         assigned = Value::integer(r.integer(1));
+                                     return false;
+                                 }, &err);
+    if (!ok || !conn_->commit(&err)) {
+        conn_->rollback();
+        return fail(err);
+    }
+    if (autoInc >= 0 && !assigned.isNull())
+        buffer_.values[size_t(autoInc)] = assigned;
+    buffer_.key = key;
+    const Row saved = buffer_;
+    const bool inView = matchesView(saved);
+    if (count_ && inView)
+        ++*count_;
+    setBrowse();
+    if (inView)
+        placeOn(saved);
+    else
+        anchorAt(saved, false); // saved, but outside the view: stand on what follows
+    notifyRecord();
+    return true;
+}
+
+bool Table::postEdit()
+{
+    QStringList sets, checks;
+    std::vector<Value> params, checkParams;
+    for (const FieldDef* f : def_->storedFields()) {
+        const size_t i = size_t(def_->fieldIndex(f->name));
+        const QString col = dialect_->quoteIdentifier(f->name);
+        if (buffer_.values[i] != original_.values[i]) {
+            sets << col + QStringLiteral(" = ?");
+            params.push_back(buffer_.values[i]);
+        }
+        checks << dialect_->nullSafeEqual(col, QStringLiteral("?"));
+        checkParams.push_back(original_.values[i]);
+    }
+    if (sets.isEmpty()) {
+        setBrowse();
+        notifyRecord();
+        return true;
+    }
+    params.push_back(Value::integer(original_.key));
+    for (Value& v : checkParams)
+        params.push_back(std::move(v));
+    bool changed = false;
+    QString err;
+    const bool ok = conn_->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                     + QStringLiteral(" WHERE ") + dialect_->rowKeyColumn() + QStringLiteral(" = ? AND ")
+                                     + checks.join(QStringLiteral(" AND ")) + QStringLiteral(" RETURNING ")
+                                     + dialect_->rowKeyColumn(),
+                                 params, [&](const RowReader&) { changed = true; return false; }, &err);
+    if (!ok)
+        return fail(err);
+    if (!changed)
+        return fail(QStringLiteral("Posten er endret av en annen bruker siden den ble lest"));
+    const Row saved = buffer_;
+    const Row before = original_;
+    setBrowse();
+    if (!matchesView(saved)) {
+        if (count_ && *count_ > 0)
+            --*count_;
+        anchorAt(before, false); // left the view: the record that followed it
+    } else if (orderValues(saved) == orderValues(before)) {
+        window_[size_t(pos_)] = saved; // same place in the view
+    } else {
+        placeOn(saved);
+    }
+    notifyRecord();
+    return true;
+}
+
+bool Table::cancel()
+{
+    if (state_ != State::Edit && state_ != State::Insert)
+        return true;
+    if (beforeCancel && !beforeCancel(*this)) {
+        outcome_ = Outcome::Aborted;
+        return false;
+    }
+    const bool wasInsert = state_ == State::Insert;
+    setBrowse();
+    notifyRecord();
+    if (wasInsert && afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+void Table::setBrowse()
+{
+    state_ = State::Browse;
+    buffer_ = Row{};
+    original_ = Row{};
+    notifyState();
+}
+
+bool Table::remove()
+{
+    error_.clear();
+    outcome_ = Outcome::Ok;
+    if (!canChange())
+        return false;
+    if (state_ == State::Insert) {
+        cancel();
+        return true;
+    }
+    const Row* cur = current();
+    if (!cur)
+        return fail(QStringLiteral("Ingen post å slette"));
+    if (beforeDelete && !beforeDelete(*this)) {
+        outcome_ = Outcome::Aborted;
+        return false;
+    }
+    const Row gone = *cur;
+    QString err;
+    if (!conn_->exec(QStringLiteral("DELETE FROM ") + sqlName_ + QStringLiteral(" WHERE ") + dialect_->rowKeyColumn()
+                         + QStringLiteral(" = ?"),
+                     {Value::integer(gone.key)}, &err))
+        return fail(err);
+    if (state_ == State::Edit)
+        setBrowse();
+    if (count_ && *count_ > 0)
+        --*count_;
+    anchorAt(gone, false);
+    notifyRecord();
+    if (afterDelete)
+        afterDelete(*this);
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+bool Table::addToNumber(const QString& fieldName, double delta)
+{
+    error_.clear();
+    outcome_ = Outcome::Ok;
+    if (!canChange())
+        return false;
+    const int i = def_->fieldIndex(fieldName);
+    if (i < 0 || def_->fields[size_t(i)].type != FieldType::Float)
+        return fail(QStringLiteral("Ikke et tallfelt: ") + fieldName);
+    const Row* cur = state_ == State::Edit ? &original_ : current();
+    if (!cur)
+        return fail(QStringLiteral("Ingen post"));
+    const QString col = dialect_->quoteIdentifier(def_->fields[size_t(i)].name);
+    Value result;
+    bool found = false;
+    QString err;
+    const bool ok = conn_->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + col + QStringLiteral(" = COALESCE(")
+                                     + col + QStringLiteral(", 0) + ? WHERE ") + dialect_->rowKeyColumn()
+                                     + QStringLiteral(" = ? RETURNING ") + col,
+                                 {Value::real(delta), Value::integer(cur->key)}, [&](const RowReader& r) {
+                                     result = Value::real(r.real(0));
+                                     found = true;
+                                     return false;
+                                 }, &err);
+    if (!ok)
+        return fail(err);
+    if (!found)
+        return fail(QStringLiteral("Posten er slettet av en annen bruker"));
+    // The record as read now holds the new amount, so a later save is not refused.
+    if (state_ == State::Edit) {
+        if (buffer_.values[size_t(i)] == original_.values[size_t(i)])
+            buffer_.values[size_t(i)] = result;
+        original_.values[size_t(i)] = result;
+    }
+    window_[size_t(pos_)].values[size_t(i)] = result;
+    notifyField(i);
+    return true;
+}
+
+Value Table::currentValue(int field) const
+{
+    if (state_ == State::Edit || state_ == State::Insert)
+        return buffer_.values[size_t(field)];
+    const Row* cur = current();
+    return cur ? cur->values[size_t(field)] : Value();
+}
+
+bool Table::assign(int field, const Value& v)
+{
+    if (state_ != State::Edit && state_ != State::Insert)
+        return fail(QStringLiteral("Posten redigeres ikke"));
+    if (def_->fields[size_t(field)].calculated)
+        return fail(QStringLiteral("Feltet er beregnet"));
+    buffer_.values[size_t(field)] = v;
+    fillCalculated(buffer_);
+    notifyField(field);
+    return true;
+}
+
+// ---- searching ----------------------------------------------------------
+
+bool Table::findKey(const std::vector<Value>& key)
+{
+    error_.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("Tabellen er ikke åpen"));
+    if (order_.empty() || key.empty() || key.size() > order_.size())
+        return fail(QStringLiteral("Ingen indeks å søke i"));
+    if (state_ != State::Browse && !post())
+        return false;
+    std::vector<Value> params = whereParams_;
+    QStringList terms;
+    if (!whereSql_.isEmpty())
+        terms << whereSql_;
+    for (size_t i = 0; i < key.size(); ++i) {
+        const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[i])].name);
+        if (key[i].isNull())
+            terms << col + QStringLiteral(" IS NULL");
+        else {
+            terms << col + QStringLiteral(" = ?");
+            params.push_back(key[i]);
+        }
+    }
+    Row found;
+    bool any = false;
+    if (!fetchFirst(terms.join(QStringLiteral(" AND ")), params, found, any))
+        return false;
+    if (!any)
+        return false;
+    placeOn(found);
+    notifyRecord();
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+bool Table::findNearest(const std::vector<Value>& key)
+{
+    error_.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("Tabellen er ikke åpen"));
+    if (order_.empty() || key.empty() || key.size() > order_.size())
+        return fail(QStringLiteral("Ingen indeks å søke i"));
+    if (state_ != State::Browse && !post())
+        return false;
+    // The first record at or after the key; fields beyond the key do not narrow the search.
+    std::vector<Value> params = whereParams_;
+    QStringList alternatives;
+    for (size_t i = 0; i < key.size(); ++i) {
+        QStringList terms;
+        for (size_t j = 0; j < i; ++j) {
+            terms << dialect_->quoteIdentifier(def_->fields[size_t(order_[j])].name) + QStringLiteral(" = ?");
+            params.push_back(key[j]);
+        }
+        const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[i])].name);
+        terms << col + (i + 1 == key.size() ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
+        params.push_back(key[i]);
+        alternatives << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    QString where = QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    if (!whereSql_.isEmpty())
+        where = whereSql_ + QStringLiteral(" AND ") + where;
+    Row found;
+    bool any = false;
+    if (!fetchFirst(where, params, found, any))
+        return false;
+    bool moved = true;
+    if (any)
+        placeOn(found);
+    else
+        moved = loadLast();
+    notifyRecord();
+    if (afterScroll)
+        afterScroll(*this);
+    return moved;
+}
+
+Table::Bookmark Table::bookmark() const
+{
+    const Row* cur = current();
+    if (!cur)
+        return {};
+    return Bookmark{cur->key, orderValues(*cur)};
+}
+
+bool Table::gotoBookmark(const Bookmark& b)
+{
+    if (!isOpen() || !b.valid())
+        return false;
+    if (state_ != State::Browse && !post())
+        return false;
+    Row fresh;
+    if (!fetchByKey(b.key, fresh, true))
+        return fail(QStringLiteral("Posten finnes ikke lenger"));
+    anchorAt(fresh, true);
+    notifyRecord();
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+// ---- fields, totals, controls ----------------------------------------------
+
+Field* Table::fieldByName(const QString& name)
+{
+    if (!def_)
+        return nullptr;
+    const int i = def_->fieldIndex(name);
+    return i < 0 || size_t(i) >= fields_.size() ? nullptr : fields_[size_t(i)].get();
+}
+
+Field* Table::findComponent(const QString& name)
+{
+    for (auto& f : fields_)
+        if (f->componentName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+double Table::sum(const QString& fieldName)
+{
+    return sums({fieldName}).front();
+}
+
+std::vector<double> Table::sums(const QStringList& fieldNames)
+{
+    std::vector<double> out(size_t(fieldNames.size()), 0.0);
+    if (!isOpen() || fieldNames.isEmpty())
+        return out;
+    QStringList terms;
+    for (const QString& name : fieldNames) {
+        const FieldDef* f = def_->field(name);
+        if (!f || f->calculated)
+            return out;
+        terms << QStringLiteral("SUM(") + dialect_->quoteIdentifier(f->name) + QLatin1Char(')');
+    }
+    QString err;
+    conn_->query(QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sqlName_
+                     + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_),
+                 whereParams_, [&](const RowReader& r) {
+                     for (int i = 0; i < r.columnCount() && size_t(i) < out.size(); ++i)
+                         out[size_t(i)] = r.isNull(i) ? 0.0 : r.real(i);
+                     return false;
+                 }, &err);
+    return out;
+}
+
+bool Table::forEach(const std::function<bool(const std::vector<Value>&)>& visit)
+{
+    if (!isOpen())
+        return fail(QStringLiteral("Tabellen er ikke åpen"));
+    QString err;
+    const QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+                        + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_)
+                        + QStringLiteral(" ORDER BY ") + orderBy(Dir::Forward);
+    return conn_->query(sql, whereParams_, [&](const RowReader& r) { return visit(readRow(r).values); }, &err)
+               ? true
+               : fail(err);
+}
+
+void Table::disableControls()
+{
+    ++disabled_;
+}
+
+void Table::enableControls()
+{
+    if (disabled_ > 0 && --disabled_ == 0 && pendingNotify_) {
+        pendingNotify_ = false;
+        notifyRecord();
+    }
+}
+
+void Table::notifyRecord()
+{
+    if (disabled_ > 0) {
+        pendingNotify_ = true;
+        return;
+    }
+    for (DataSource* s : sources_)
+        emit s->recordChanged();
+}
+
+void Table::notifyState()
+{
+    if (disabled_ > 0)
+        return;
+    for (DataSource* s : sources_)
+        emit s->stateChanged();
+}
+
+void Table::notifyField(int field)
+{
+    if (disabled_ > 0)
+        return;
+    for (DataSource* s : sources_)
+        emit s->fieldChanged(field);
+}

@@ -1,0 +1,200 @@
+#pragma once
+#include "data/engine/Field.h"
+#include "data/engine/Filter.h"
+#include "data/engine/TableDef.h"
+#include "data/engine/Value.h"
+
+#include <QObject>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class DataSource;
+class Engine;
+class SqlConnection;
+class StoreDialect;
+
+// A cursor over one table of an alias: a view (fixed filter, filter, master
+// link, order) read through a window of records fetched in blocks around the
+// current one, so opening, finding and jumping to either end cost one block
+// whatever the size of the table.
+class Table : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class Outcome { Ok, Aborted, Failed }; // Aborted: a rule stopped it silently
+
+    struct Bookmark {
+        qint64 key = 0;
+        std::vector<Value> order;
+        bool valid() const { return key != 0; }
+    };
+
+    explicit Table(Engine& engine, QObject* parent = nullptr);
+    ~Table() override;
+
+    // Design properties; change them while the table is closed.
+    QString databaseName;
+    QString tableName;
+    QString componentName;
+    bool readOnly = false;
+    bool exclusive = false;
+    // A table definition of its own (tests, tools); otherwise the engine's catalog.
+    const TableDef* definition = nullptr;
+
+    bool open();
+    void close();
+    bool isOpen() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    const TableDef* def() const { return def_; }
+    QString lastError() const { return error_; }
+    Outcome lastOutcome() const { return outcome_; }
+
+    // Order by a named index; empty: the declared default order. Fails for an unknown index.
+    QString indexName() const { return indexName_; }
+    bool setIndexName(const QString& name);
+    bool addIndex(const QString& name, const QStringList& fields);
+    QStringList indexNames() const;
+    QStringList indexFields() const; // of the current order
+
+    QString filterText() const { return filterText_; }
+    bool filtered() const { return filtered_; }
+    bool setFilterText(const QString& text);
+    bool setFiltered(bool on);
+
+    void setMasterSource(DataSource* master, const QString& masterField, const QString& linkField);
+    DataSource* masterSource() const { return master_; }
+
+    bool first();
+    bool last();
+    bool next();
+    bool prior();
+    int moveBy(int distance); // the distance actually moved
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const { return window_.empty(); }
+    qint64 recordCount();
+    qint64 recNo(); // 1-based position in the view; 0 when empty
+    bool refresh(); // rereads the view around the current record
+
+    bool edit();
+    bool insert();
+    bool append();
+    bool post();
+    bool cancel();
+    bool remove();
+    // Adds delta to a number field of the current record in one statement, so
+    // concurrent changes of the same field are never lost.
+    bool addToNumber(const QString& fieldName, double delta);
+
+    bool findKey(const std::vector<Value>& key);
+    bool findNearest(const std::vector<Value>& key);
+    Bookmark bookmark() const;
+    bool gotoBookmark(const Bookmark& b);
+
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disabled_ > 0; }
+
+    int fieldCount() const { return int(fields_.size()); }
+    Field& field(int i) { return *fields_[size_t(i)]; }
+    Field* fieldByName(const QString& name);
+    Field* findComponent(const QString& componentName);
+
+    // View totals in SQL.
+    double sum(const QString& fieldName);
+    // Several totals in one pass over the view.
+    std::vector<double> sums(const QStringList& fieldNames);
+    // Every record of the view in order, without moving the cursor or
+    // telling the controls; stops when visit returns false.
+    bool forEach(const std::function<bool(const std::vector<Value>&)>& visit);
+
+    // Events; a before-event that returns false stops the operation silently.
+    std::function<bool(Table&)> beforeInsert, beforePost, beforeDelete, beforeCancel;
+    std::function<void(Table&)> afterInsert, onNewRecord, afterPost, afterDelete, afterScroll, afterOpen;
+    // Fills calculated fields of a record: (table, field index, stored values) -> value.
+    std::function<Value(const Table&, int, const std::vector<Value>&)> calcField;
+
+    // Used by Field.
+    Value currentValue(int field) const;
+    bool assign(int field, const Value& v);
+    bool fail(const QString& error);
+
+private:
+    friend class DataSource;
+    struct Row {
+        qint64 key = 0;
+        std::vector<Value> values; // declared order
+    };
+    enum class Dir { Forward, Backward };
+
+    bool fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out);
+    bool fetchByKey(qint64 key, Row& out, bool withinView);
+    bool fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found);
+    bool extendWindow(Dir dir);
+    bool ensureCreated();
+    bool buildView();
+    bool anchorAt(const Row& from, bool inclusive);
+    void placeOn(const Row& row);
+    bool matchesView(const Row& row) const;
+    bool loadFirst();
+    bool loadLast();
+    void trimWindow(bool keepEnd);
+    std::vector<Value> orderValues(const Row& r) const;
+    QString rowCondition(Dir dir, const std::vector<Value>& order, qint64 key, bool inclusive,
+                         std::vector<Value>& params) const;
+    QString selectList() const;
+    QString orderBy(Dir dir) const;
+    Row readRow(const class RowReader& r) const;
+    void fillCalculated(Row& r) const;
+    bool canChange();
+    bool checkRequired();
+    bool postInsert();
+    bool postEdit();
+    void notifyRecord();
+    void notifyState();
+    void notifyField(int field);
+    void masterMoved();
+    const Row* current() const;
+    void setBrowse();
+
+    Engine& engine_;
+    const TableDef* def_ = nullptr;
+    SqlConnection* conn_ = nullptr;
+    const StoreDialect* dialect_ = nullptr;
+    QString sqlName_;
+    bool locked_ = false;
+    State state_ = State::Inactive;
+    QString error_;
+    Outcome outcome_ = Outcome::Ok;
+
+    QString indexName_;
+    std::vector<int> order_; // field indexes of the current order (row key last, implicit)
+    QString filterText_;
+    bool filtered_ = false;
+    filter::Expression fixedFilter_, userFilter_;
+    QString whereSql_;
+    std::vector<Value> whereParams_;
+
+    DataSource* master_ = nullptr;
+    QString masterField_, linkField_;
+    Value linkValue_;
+
+    std::deque<Row> window_;
+    int pos_ = -1;
+    bool windowAtStart_ = false, windowAtEnd_ = false;
+    bool eof_ = true, bof_ = true;
+    int block_ = 64;
+    std::optional<qint64> count_;
+    std::optional<qint64> recNo_;
+
+    Row buffer_;   // the record being edited or inserted
+    Row original_; // as it was read, for the stale-save check
+
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<DataSource*> sources_;
+    int disabled_ = 0;
+    bool pendingNotify_ = false;
+};

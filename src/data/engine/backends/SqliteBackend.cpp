@@ -1,0 +1,147 @@
+#include "data/engine/backends/SqliteBackend.h"
+
+#include "app/IniDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+const QString kAliasSection = QStringLiteral("ALIASER");
+}
+
+QString SqliteStoreDialect::columnType(const FieldDef& f) const
+{
+    switch (f.type) {
+    case FieldType::Float: return QStringLiteral("REAL");
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::Word:
+    case FieldType::AutoInc:
+    case FieldType::Boolean: return QStringLiteral("INTEGER");
+    case FieldType::Graphic: return QStringLiteral("BLOB");
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::DateTime: return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+bool SqliteBackend::connect(const ConnectSettings& settings, QString* error)
+{
+    aliasFile_ = settings.aliasFile;
+    if (aliasFile_.isEmpty()) {
+        *error = QStringLiteral("ingen aliasfil");
+        return false;
+    }
+    return true;
+}
+
+void SqliteBackend::disconnect()
+{
+    for (const auto& [name, fd] : lockFiles_)
+        ::close(fd);
+    lockFiles_.clear();
+    connections_.clear();
+}
+
+QStringList SqliteBackend::aliasNames()
+{
+    return IniDocument::load(aliasFile_).keys(kAliasSection);
+}
+
+QString SqliteBackend::aliasFolder(const QString& name)
+{
+    return IniDocument::load(aliasFile_).value(kAliasSection, name);
+}
+
+bool SqliteBackend::addAlias(const QString& name, const QString& path, QString* error)
+{
+    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('['))) {
+        *error = QStringLiteral("ugyldig aliasnavn");
+        return false;
+    }
+    if (!QDir().mkpath(path)) {
+        *error = QStringLiteral("kan ikke opprette mappen ") + path;
+        return false;
+    }
+    QDir().mkpath(QFileInfo(aliasFile_).absolutePath());
+    IniDocument doc = IniDocument::load(aliasFile_);
+    doc.setValue(kAliasSection, name, QDir::cleanPath(path));
+    if (doc.save(aliasFile_) != IniDocument::SaveResult::Written) {
+        *error = QStringLiteral("kan ikke skrive ") + aliasFile_;
+        return false;
+    }
+    return true;
+}
+
+bool SqliteBackend::isAlias(const QString& name)
+{
+    return !aliasFolder(name).isEmpty();
+}
+
+SqlConnection* SqliteBackend::connection(const QString& alias, QString* error)
+{
+    const QString key = alias.toUpper();
+    if (auto it = connections_.find(key); it != connections_.end())
+        return it->second.get();
+    const QString folder = aliasFolder(alias);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        *error = QStringLiteral("Databasen finnes ikke: ") + alias;
+        return nullptr;
+    }
+    auto c = SqliteConnection::open(QDir(folder).filePath(databaseFileName()), error);
+    if (!c)
+        return nullptr;
+    SqlConnection* raw = c.get();
+    connections_.emplace(key, std::move(c));
+    return raw;
+}
+
+QString SqliteBackend::tableSqlName(const QString&, const QString& table) const
+{
+    return dialect_.quoteIdentifier(table);
+}
+
+bool SqliteBackend::tableExists(const QString& alias, const QString& table)
+{
+    QString error;
+    SqlConnection* c = connection(alias, &error);
+    if (!c)
+        return false;
+    bool found = false;
+    c->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+             {Value::text(table)}, [&](const RowReader&) { found = true; return false; }, &error);
+    return found;
+}
+
+bool SqliteBackend::lockTable(const QString& alias, const QString& table, bool exclusive, QString* error)
+{
+    const QString folder = aliasFolder(alias);
+    const QString name = QDir(folder).filePath(table.toUpper() + QStringLiteral(".lock"));
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = QStringLiteral("kan ikke låse tabellen ") + table;
+        return false;
+    }
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        ::close(fd);
+        *error = QStringLiteral("Tabellen er i bruk av en annen bruker: ") + table;
+        return false;
+    }
+    lockFiles_.emplace(alias.toUpper() + QLatin1Char('.') + table.toUpper(), fd);
+    return true;
+}
+
+void SqliteBackend::unlockTable(const QString& alias, const QString& table, bool)
+{
+    const auto it = lockFiles_.find(alias.toUpper() + QLatin1Char('.') + table.toUpper());
+    if (it == lockFiles_.end())
+        return;
+    ::close(it->second);
+    lockFiles_.erase(it);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "data/engine/Backend.h"
+#include "data/engine/backends/SqliteConnection.h"
+
+#include <map>
+
+class SqliteStoreDialect : public StoreDialect {
+public:
+    QString quoteIdentifier(const QString& name) const override { return base_.quoteIdentifier(name); }
+    QString rowKeyColumn() const override { return base_.rowKeyColumn(); }
+    QString columnType(const FieldDef& f) const override;
+    QString rowKeyDefinition() const override { return QStringLiteral("\"_rowkey\" INTEGER PRIMARY KEY"); }
+    QString autoIncDefinition() const override { return QStringLiteral("INTEGER"); }
+    bool assignsAutoInc() const override { return false; }
+    QString nullSafeEqual(const QString& l, const QString& r) const override { return l + QStringLiteral(" IS ") + r; }
+    QString nullsFirst() const override { return {}; }
+
+private:
+    SqliteDialect base_;
+};
+
+// "Single User": an alias names a folder; its tables live in one database file there.
+class SqliteBackend : public Backend {
+public:
+    static QString databaseFileName() { return QStringLiteral("tabeller.sqlite"); }
+
+    bool connect(const ConnectSettings& settings, QString* error) override;
+    void disconnect() override;
+    const StoreDialect& dialect() const override { return dialect_; }
+
+    QStringList aliasNames() override;
+    bool addAlias(const QString& name, const QString& path, QString* error) override;
+    bool isAlias(const QString& name) override;
+
+    SqlConnection* connection(const QString& alias, QString* error) override;
+    QString tableSqlName(const QString& alias, const QString& table) const override;
+    bool tableExists(const QString& alias, const QString& table) override;
+
+    // A lock file per table beside the database: shared or exclusive locks of
+    // the operating system, seen by every connection and process.
+    bool lockTable(const QString& alias, const QString& table, bool exclusive, QString* error) override;
+    void unlockTable(const QString& alias, const QString& table, bool exclusive) override;
+
+private:
+    QString aliasFolder(const QString& name);
+    QString aliasFile_;
+    std::map<QString, std::unique_ptr<SqliteConnection>> connections_; // by upper-case alias
+    std::multimap<QString, int> lockFiles_; // alias.table -> open lock file descriptors
+    SqliteStoreDialect dialect_;
+};

@@ -1,0 +1,200 @@
+#include "data/engine/backends/SqliteConnection.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+class SqliteRow : public RowReader {
+public:
+    explicit SqliteRow(sqlite3_stmt* s) : s_(s) {}
+    int columnCount() const override { return sqlite3_column_count(s_); }
+    bool isNull(int c) const override { return sqlite3_column_type(s_, c) == SQLITE_NULL; }
+    qint64 integer(int c) const override { return sqlite3_column_int64(s_, c); }
+    double real(int c) const override { return sqlite3_column_double(s_, c); }
+    QString text(int c) const override
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
+        return QString::fromUtf8(p, sqlite3_column_bytes(s_, c));
+    }
+    QByteArray bytes(int c) const override
+    {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s_, c));
+        return QByteArray(p, sqlite3_column_bytes(s_, c));
+    }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+
+} // namespace
+
+QString SqliteDialect::quoteIdentifier(const QString& name) const
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, QString* error)
+{
+    std::unique_ptr<SqliteConnection> c(new SqliteConnection);
+    c->connectionName_ = QStringLiteral("uttak-sqlite-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->connectionName_);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open()) {
+        *error = db.lastError().text();
+        return nullptr;
+    }
+    c->db_ = *static_cast<sqlite3* const*>(db.driver()->handle().data());
+    if (!c->db_) {
+        *error = QStringLiteral("no native handle");
+        return nullptr;
+    }
+    // WAL keeps readers and the writer apart and survives a crash of the program.
+    if (!c->exec(QStringLiteral("PRAGMA journal_mode=WAL"), {}, error)
+        || !c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), {}, error)
+        || !c->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), {}, error))
+        return nullptr;
+    return c;
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    for (sqlite3_stmt* s : std::as_const(statements_))
+        sqlite3_finalize(s);
+    statements_.clear();
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QString SqliteConnection::errorText() const
+{
+    return QString::fromUtf8(sqlite3_errmsg(db_));
+}
+
+sqlite3_stmt* SqliteConnection::prepare(const QString& sql, QString* error)
+{
+    if (sqlite3_stmt* s = statements_.value(sql)) {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return s;
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
+        != SQLITE_OK) {
+        *error = errorText();
+        return nullptr;
+    }
+    statements_.insert(sql, s);
+    return s;
+}
+
+bool SqliteConnection::bind(sqlite3_stmt* stmt, const std::vector<Value>& params, QString* error)
+{
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int n = int(i) + 1;
+        const Value& v = params[i];
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+        case Value::Kind::Null: rc = sqlite3_bind_null(stmt, n); break;
+        case Value::Kind::Integer: rc = sqlite3_bind_int64(stmt, n, v.toInteger()); break;
+        case Value::Kind::Float: rc = sqlite3_bind_double(stmt, n, v.toFloat()); break;
+        case Value::Kind::Boolean: rc = sqlite3_bind_int(stmt, n, v.toBoolean() ? 1 : 0); break;
+        case Value::Kind::Text: {
+            const QByteArray t = v.toText().toUtf8();
+            rc = sqlite3_bind_text(stmt, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Kind::DateTime: {
+            const QByteArray t = v.toDateTime().toString(kDateFormat).toUtf8();
+            rc = sqlite3_bind_text(stmt, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Kind::Bytes: {
+            const QByteArray b = v.toBytes();
+            rc = sqlite3_bind_blob(stmt, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) {
+            *error = errorText();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteConnection::exec(const QString& sql, const std::vector<Value>& params, QString* error)
+{
+    return query(sql, params, [](const RowReader&) { return true; }, error);
+}
+
+bool SqliteConnection::query(const QString& sql, const std::vector<Value>& params,
+                             const std::function<bool(const RowReader&)>& onRow, QString* error)
+{
+    sqlite3_stmt* s = prepare(sql, error);
+    if (!s || !bind(s, params, error))
+        return false;
+    SqliteRow row(s);
+    for (;;) {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            if (!onRow(row))
+                break;
+            continue;
+        }
+        if (rc == SQLITE_DONE)
+            break;
+        *error = errorText();
+        sqlite3_reset(s);
+        return false;
+    }
+    sqlite3_reset(s);
+    return true;
+}
+
+bool SqliteConnection::begin(QString* error)
+{
+    // Take the write lock at once, so a save never fails half-way on a busy file.
+    return exec(QStringLiteral("BEGIN IMMEDIATE"), {}, error);
+}
+
+bool SqliteConnection::commit(QString* error)
+{
+    return exec(QStringLiteral("COMMIT"), {}, error);
+}
+
+void SqliteConnection::rollback()
+{
+    QString ignored;
+    if (!sqlite3_get_autocommit(db_))
+        exec(QStringLiteral("ROLLBACK"), {}, &ignored);
+}
+
+Value SqliteConnection::read(const RowReader& row, int column, ColumnKind kind) const
+{
+    if (row.isNull(column))
+        return {};
+    switch (kind) {
+    case ColumnKind::Integer: return Value::integer(row.integer(column));
+    case ColumnKind::Float: return Value::real(row.real(column));
+    case ColumnKind::Boolean: return Value::boolean(row.integer(column) != 0);
+    case ColumnKind::Text: return Value::text(row.text(column));
+    case ColumnKind::DateTime:
+        return Value::dateTime(QDateTime::fromString(row.text(column), kDateFormat));
+    case ColumnKind::Bytes: return Value::bytes(row.bytes(column));
+    }
+    return {};
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include "data/engine/SqlConnection.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteDialect : public Dialect {
+public:
+    QString quoteIdentifier(const QString& name) const override;
+    QString rowKeyColumn() const override { return QStringLiteral("\"_rowkey\""); }
+};
+
+// One database file of the embedded engine.
+class SqliteConnection : public SqlConnection {
+public:
+    ~SqliteConnection() override;
+    // Opens (and creates) the file; nullptr with error set when it cannot.
+    static std::unique_ptr<SqliteConnection> open(const QString& file, QString* error);
+
+    const Dialect& dialect() const override { return dialect_; }
+    bool exec(const QString& sql, const std::vector<Value>& params, QString* error) override;
+    bool query(const QString& sql, const std::vector<Value>& params,
+               const std::function<bool(const RowReader&)>& onRow, QString* error) override;
+    bool begin(QString* error) override;
+    bool commit(QString* error) override;
+    void rollback() override;
+    Value read(const RowReader& row, int column, ColumnKind kind) const override;
+
+private:
+    SqliteConnection() = default;
+    sqlite3_stmt* prepare(const QString& sql, QString* error);
+    bool bind(sqlite3_stmt* stmt, const std::vector<Value>& params, QString* error);
+    QString errorText() const;
+
+    QString connectionName_;
+    sqlite3* db_ = nullptr;
+    QHash<QString, sqlite3_stmt*> statements_;
+    SqliteDialect dialect_;
+};

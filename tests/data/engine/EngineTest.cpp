@@ -1,0 +1,355 @@
+#include "EngineFixture.h"
+
+#include "data/engine/backends/PostgresBackend.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using Texts = std::vector<std::pair<QString, QString>>;
+
+TEST_P(EngineTest, ValuesFitTheirDeclaredFields)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    ASSERT_TRUE(t->append());
+    Field& nr = *t->fieldByName(QStringLiteral("Varenr"));
+    EXPECT_TRUE(nr.setAsString(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
+    EXPECT_EQ(nr.asString(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_TRUE(t->fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("Rør 日本 €")));
+    EXPECT_TRUE(t->fieldByName(QStringLiteral("Avdeling"))->setAsFloat(2.5));
+    EXPECT_FALSE(t->fieldByName(QStringLiteral("Konto"))->setAsInteger(70000)) << "a Word holds 0..65535";
+    EXPECT_FALSE(t->fieldByName(QStringLiteral("PaaLager"))->setAsString(QStringLiteral("mange")));
+    EXPECT_TRUE(t->fieldByName(QStringLiteral("PaaLager"))->setAsString(QStringLiteral("12,5")));
+    EXPECT_TRUE(t->fieldByName(QStringLiteral("Minimum"))->setAsFloat(0));
+    EXPECT_TRUE(t->fieldByName(QStringLiteral("SistUt"))->setAsString(QStringLiteral("15.03.2011")));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Arbeid"))->displayText(), QStringLiteral("NEI")) << "declared default";
+    EXPECT_TRUE(t->fieldByName(QStringLiteral("Arbeid"))->setAsString(QStringLiteral("Ja")));
+    EXPECT_TRUE(t->fieldByName(QStringLiteral("Bilde"))->setValue(Value::bytes(QByteArray("\x00\xff\x10", 3))));
+    ASSERT_TRUE(t->post()) << t->lastError().toStdString();
+
+    auto again = openTable(def);
+    ASSERT_EQ(again->recordCount(), 1);
+    EXPECT_EQ(again->fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("Rør ?? €"));
+    EXPECT_EQ(again->fieldByName(QStringLiteral("Avdeling"))->asInteger(), 3) << "whole numbers round";
+    EXPECT_EQ(again->fieldByName(QStringLiteral("PaaLager"))->displayText(), QStringLiteral("12,50"));
+    EXPECT_TRUE(again->fieldByName(QStringLiteral("Konto"))->isNull());
+    EXPECT_FALSE(again->fieldByName(QStringLiteral("Minimum"))->isNull()) << "0 is not empty";
+    EXPECT_EQ(again->fieldByName(QStringLiteral("SistUt"))->asDateTime(), QDateTime(QDate(2011, 3, 15), QTime(0, 0)));
+    EXPECT_EQ(again->fieldByName(QStringLiteral("Arbeid"))->displayText(), QStringLiteral("JA"));
+    EXPECT_EQ(again->fieldByName(QStringLiteral("Bilde"))->value().toBytes(), QByteArray("\x00\xff\x10", 3));
+    EXPECT_FALSE(again->fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("x"))) << "not in edit mode";
+}
+
+TEST_P(EngineTest, NavigationAcrossBlocksAndCounts)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    t->disableControls();
+    for (int i = 0; i < 300; ++i)
+        addRecord(*t, {{QStringLiteral("Varenr"), QStringLiteral("V%1").arg(i, 4, 10, QLatin1Char('0'))}});
+    t->enableControls();
+    EXPECT_EQ(t->recordCount(), 300);
+    ASSERT_TRUE(t->first());
+    EXPECT_TRUE(t->bof());
+    EXPECT_EQ(t->recNo(), 1);
+    EXPECT_EQ(t->moveBy(150), 150);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("V0150"));
+    EXPECT_EQ(t->recNo(), 151);
+    EXPECT_EQ(t->moveBy(1000), 149);
+    EXPECT_TRUE(t->eof());
+    ASSERT_TRUE(t->last());
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("V0299"));
+    EXPECT_EQ(t->recNo(), 300);
+    EXPECT_EQ(t->moveBy(-299), -299);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("V0000"));
+    t->prior();
+    EXPECT_TRUE(t->bof());
+    EXPECT_EQ(column(*t, QStringLiteral("Varenr")).size(), 300);
+
+    auto empty = openTable(counterDef());
+    EXPECT_TRUE(empty->eof());
+    EXPECT_TRUE(empty->bof());
+    EXPECT_EQ(empty->recordCount(), 0);
+}
+
+TEST_P(EngineTest, EventsRunInOrderAndRulesStopSilently)
+{
+    const TableDef def = itemDef();
+    auto t = newTable(*engine_, def);
+    QStringList events;
+    bool allowPost = true, allowDelete = true;
+    t->afterOpen = [&](Table&) { events << QStringLiteral("afterOpen"); };
+    t->beforeInsert = [&](Table&) { events << QStringLiteral("beforeInsert"); return true; };
+    t->onNewRecord = [&](Table& tb) {
+        events << QStringLiteral("onNewRecord");
+        tb.fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("ny"));
+    };
+    t->afterInsert = [&](Table&) { events << QStringLiteral("afterInsert"); };
+    t->beforePost = [&](Table&) { events << QStringLiteral("beforePost"); return allowPost; };
+    t->afterPost = [&](Table&) { events << QStringLiteral("afterPost"); };
+    t->beforeDelete = [&](Table&) { events << QStringLiteral("beforeDelete"); return allowDelete; };
+    t->afterDelete = [&](Table&) { events << QStringLiteral("afterDelete"); };
+    t->afterScroll = [&](Table&) { events << QStringLiteral("afterScroll"); };
+    t->beforeCancel = [&](Table&) { events << QStringLiteral("beforeCancel"); return true; };
+    ASSERT_TRUE(t->open());
+    ASSERT_TRUE(t->insert());
+    allowPost = false;
+    EXPECT_FALSE(t->post());
+    EXPECT_EQ(t->lastOutcome(), Table::Outcome::Aborted);
+    EXPECT_EQ(t->state(), Table::State::Insert);
+    allowPost = true;
+    ASSERT_TRUE(t->post());
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("ny"));
+    allowDelete = false;
+    EXPECT_FALSE(t->remove());
+    EXPECT_EQ(t->recordCount(), 1);
+    allowDelete = true;
+    ASSERT_TRUE(t->remove());
+    EXPECT_EQ(t->recordCount(), 0);
+    EXPECT_EQ(events, (QStringList{"afterOpen", "afterScroll", "beforeInsert", "onNewRecord", "afterInsert",
+                                   "afterScroll", "beforePost", "beforePost", "afterPost", "beforeDelete",
+                                   "beforeDelete", "afterDelete", "afterScroll"}));
+}
+
+TEST_P(EngineTest, FiltersNarrowTheViewAndHostileTextsAreRefused)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    addRecord(*t, {{"Varenr", "A"}, {"PaaLager", "1"}, {"Minimum", "5"}, {"Arbeid", "Nei"}});
+    addRecord(*t, {{"Varenr", "B"}, {"PaaLager", "9"}, {"Minimum", "5"}, {"Arbeid", "Ja"}});
+    addRecord(*t, {{"Varenr", "C"}, {"PaaLager", "2"}, {"Minimum", "3"}, {"Arbeid", "Nei"}});
+    addRecord(*t, {{"PaaLager", "0"}});
+
+    ASSERT_TRUE(t->setFilterText(QStringLiteral("PaaLager<Minimum AND Arbeid=FALSE")));
+    ASSERT_TRUE(t->setFiltered(true));
+    EXPECT_EQ(column(*t, QStringLiteral("Varenr")), (QStringList{"A", "C"}));
+    EXPECT_EQ(t->recordCount(), 2);
+    EXPECT_DOUBLE_EQ(t->sum(QStringLiteral("PaaLager")), 3.0);
+    ASSERT_TRUE(t->setFilterText(QStringLiteral("Varenr=''")));
+    EXPECT_EQ(t->recordCount(), 1) << "an empty text matches the empty field";
+
+    for (const char* hostile : {"Varenr='x' OR 1=1 --", "Varenr='A'; DROP TABLE \"Varer\"", "Varenr='A",
+                                "Ukjent=1", "Varenr=", "(Varenr='A'"}) {
+        EXPECT_FALSE(t->setFilterText(QString::fromLatin1(hostile))) << hostile;
+        EXPECT_EQ(t->filterText(), QStringLiteral("Varenr=''")) << "the old filter stays";
+    }
+    ASSERT_TRUE(t->setFiltered(false));
+    EXPECT_EQ(t->recordCount(), 4);
+}
+
+TEST_P(EngineTest, IndexesAreAddedSelectedAndSearched)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    addRecord(*t, {{"Varenr", "200"}, {"Avdeling", "3"}});
+    addRecord(*t, {{"Varenr", "100"}, {"Avdeling", "1"}});
+    addRecord(*t, {{"Varenr", "300"}, {"Avdeling", "2"}});
+    EXPECT_EQ(column(*t, QStringLiteral("Varenr")), (QStringList{"100", "200", "300"})) << "default order";
+
+    EXPECT_FALSE(t->setIndexName(QStringLiteral("AVDELING")));
+    ASSERT_TRUE(t->addIndex(QStringLiteral("AVDELING"), {QStringLiteral("Avdeling")})) << t->lastError().toStdString();
+    ASSERT_TRUE(t->setIndexName(QStringLiteral("AVDELING")));
+    EXPECT_EQ(column(*t, QStringLiteral("Varenr")), (QStringList{"100", "300", "200"}));
+    EXPECT_TRUE(t->indexNames().contains(QStringLiteral("AVDELING")));
+
+    ASSERT_TRUE(t->setIndexName(QStringLiteral("Varenr")));
+    EXPECT_TRUE(t->findKey({Value::text(QStringLiteral("200"))}));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Avdeling"))->asInteger(), 3);
+    EXPECT_FALSE(t->findKey({Value::text(QStringLiteral("150"))}));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("200")) << "a miss does not move";
+    EXPECT_TRUE(t->findNearest({Value::text(QStringLiteral("150"))}));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("200"));
+    t->findNearest({Value::text(QStringLiteral("999"))});
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("300"));
+
+    // A second client sees the index that was added.
+    auto other = openOn(*engine_, def);
+    EXPECT_TRUE(other->setIndexName(QStringLiteral("avdeling")));
+}
+
+TEST_P(EngineTest, AfterSaveTheRecordStaysCurrentOrTheNextOneIs)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    for (const char* nr : {"A", "B", "C", "D"})
+        addRecord(*t, {{"Varenr", nr}, {"PaaLager", "1"}});
+    ASSERT_TRUE(t->findKey({Value::text(QStringLiteral("B"))}));
+    ASSERT_TRUE(t->edit());
+    t->fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("E"));
+    ASSERT_TRUE(t->post());
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("E")) << "moved with its new key";
+    EXPECT_TRUE(t->eof() || t->recNo() == 4);
+
+    t->setFilterText(QStringLiteral("PaaLager>0"));
+    t->setFiltered(true);
+    ASSERT_TRUE(t->findKey({Value::text(QStringLiteral("C"))}));
+    ASSERT_TRUE(t->edit());
+    t->fieldByName(QStringLiteral("PaaLager"))->setAsFloat(0);
+    ASSERT_TRUE(t->post());
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("D")) << "the one that followed";
+    EXPECT_EQ(t->recordCount(), 3);
+}
+
+TEST_P(EngineTest, DetailFollowsItsMaster)
+{
+    const TableDef items = itemDef();
+    const TableDef lines = lineDef();
+    auto master = openTable(items);
+    addRecord(*master, {{"Varenr", "A"}});
+    addRecord(*master, {{"Varenr", "B"}});
+    addRecord(*master, {{"Varenr", "C"}});
+    DataSource source;
+    source.setDataSet(master.get());
+    auto detail = newTable(*engine_, lines);
+    detail->setMasterSource(&source, QStringLiteral("Varenr"), QStringLiteral("Varenr"));
+    ASSERT_TRUE(detail->open());
+
+    ASSERT_TRUE(master->findKey({Value::text(QStringLiteral("A"))}));
+    addRecord(*detail, {{"Antall", "1"}});
+    addRecord(*detail, {{"Antall", "2"}});
+    EXPECT_EQ(detail->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("A")) << "gets the master's value";
+    ASSERT_TRUE(master->findKey({Value::text(QStringLiteral("B"))}));
+    addRecord(*detail, {{"Antall", "7"}});
+    EXPECT_EQ(column(*detail, QStringLiteral("Antall")), QStringList{"7"});
+    master->first();
+    EXPECT_EQ(column(*detail, QStringLiteral("Antall")), (QStringList{"1", "2"}));
+    master->last();
+    EXPECT_TRUE(detail->isEmpty()) << "an item without lines shows none";
+}
+
+TEST_P(EngineTest, ReadOnlyAndExclusiveOpens)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    addRecord(*t, {{"Varenr", "A"}});
+    t->close();
+
+    auto ro = newTable(*engine_, def);
+    ro->readOnly = true;
+    ASSERT_TRUE(ro->open());
+    EXPECT_FALSE(ro->edit());
+    EXPECT_FALSE(ro->insert());
+    EXPECT_FALSE(ro->remove());
+    EXPECT_FALSE(ro->addToNumber(QStringLiteral("PaaLager"), 1));
+    EXPECT_EQ(ro->recordCount(), 1);
+    ro->close();
+
+    auto otherEngine = newEngine();
+    auto ex = newTable(*engine_, def);
+    ex->exclusive = true;
+    ASSERT_TRUE(ex->open()) << ex->lastError().toStdString();
+    auto shared = newTable(*otherEngine, def);
+    EXPECT_FALSE(shared->open()) << "held exclusively by another client";
+    ex->close();
+    ASSERT_TRUE(shared->open()) << shared->lastError().toStdString();
+    auto ex2 = newTable(*engine_, def);
+    ex2->exclusive = true;
+    EXPECT_FALSE(ex2->open()) << "another client has it open";
+}
+
+TEST_P(EngineTest, StaleSavesAreRefusedAndStockChangesAreNeverLost)
+{
+    const TableDef def = itemDef();
+    auto mine = openTable(def);
+    addRecord(*mine, {{"Varenr", "A"}, {"Tekst", "original"}, {"PaaLager", "10"}});
+    auto otherEngine = newEngine();
+    auto theirs = openOn(*otherEngine, def);
+
+    ASSERT_TRUE(mine->edit());
+    ASSERT_TRUE(theirs->edit());
+    theirs->fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("theirs"));
+    ASSERT_TRUE(theirs->post());
+    mine->fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("mine"));
+    EXPECT_FALSE(mine->post());
+    EXPECT_EQ(mine->lastOutcome(), Table::Outcome::Failed);
+    mine->cancel();
+    mine->refresh();
+    EXPECT_EQ(mine->fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("theirs"));
+
+    ASSERT_TRUE(mine->addToNumber(QStringLiteral("PaaLager"), -3));
+    theirs->refresh();
+    ASSERT_TRUE(theirs->addToNumber(QStringLiteral("PaaLager"), -2));
+    mine->refresh();
+    EXPECT_DOUBLE_EQ(mine->fieldByName(QStringLiteral("PaaLager"))->asFloat(), 5.0);
+    ASSERT_TRUE(mine->edit());
+    mine->fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("etter uttak"));
+    EXPECT_TRUE(mine->post()) << mine->lastError().toStdString();
+}
+
+TEST_P(EngineTest, AutoNumbersRequiredFieldsAndFixedFilter)
+{
+    const TableDef def = counterDef();
+    auto t = openTable(def);
+    ASSERT_TRUE(t->append());
+    t->fieldByName(QStringLiteral("aktiv"))->setAsInteger(1);
+    EXPECT_FALSE(t->post()) << "Pris is required";
+    EXPECT_TRUE(t->lastError().contains(QStringLiteral("Pris")));
+    t->fieldByName(QStringLiteral("Pris"))->setAsFloat(10);
+    ASSERT_TRUE(t->post()) << t->lastError().toStdString();
+    addRecord(*t, {{"aktiv", "2"}, {"Pris", "5"}});
+    EXPECT_EQ(column(*t, QStringLiteral("id")), (QStringList{"1", "2"}));
+
+    t->first();
+    ASSERT_TRUE(t->edit());
+    t->fieldByName(QStringLiteral("aktiv"))->setAsInteger(10);
+    ASSERT_TRUE(t->post());
+    EXPECT_EQ(t->recordCount(), 1) << "a record with aktiv 10 leaves the table's view";
+    EXPECT_EQ(t->fieldByName(QStringLiteral("id"))->asInteger(), 2);
+}
+
+TEST_P(EngineTest, DataSourcesHearChangesUnlessControlsAreDisabled)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    DataSource source;
+    source.setDataSet(t.get());
+    QSignalSpy records(&source, &DataSource::recordChanged);
+    QSignalSpy fields(&source, &DataSource::fieldChanged);
+    t->disableControls();
+    for (int i = 0; i < 5; ++i)
+        addRecord(*t, {{"Varenr", QString::number(i)}});
+    EXPECT_EQ(records.count(), 0);
+    t->enableControls();
+    EXPECT_EQ(records.count(), 1);
+    t->edit();
+    t->fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("x"));
+    EXPECT_EQ(fields.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EngineTest, ::testing::ValuesIn(EngineBackends()),
+                         [](const auto& info) { return info.param == Engine::singleUser() ? "SQLite" : "PostgreSQL"; });
+
+TEST(EngineServerName, AddressForms)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        const char* db;
+        const char* host;
+        int port;
+    } cases[] = {
+        {"firma@db.local:6543", true, "firma", "db.local", 6543},
+        {"firma@10.0.0.2", true, "firma", "10.0.0.2", 5432},
+        {"ff_server", true, "ff_server", "localhost", 5432},
+        {"@host", false, "", "", 0},
+        {"firma@host:notaport", false, "", "", 0},
+        {"firma@host:70000", false, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        PostgresConnection::Address a;
+        EXPECT_EQ(PostgresBackend::parseServerName(QString::fromLatin1(c.text), &a), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(a.database, QString::fromLatin1(c.db));
+            EXPECT_EQ(a.host, QString::fromLatin1(c.host));
+            EXPECT_EQ(a.port, c.port);
+        }
+    }
+    Engine e;
+    e.protocol = QStringLiteral("IPX/SPX");
+    QString err;
+    EXPECT_FALSE(e.setActive(true, &err));
+    EXPECT_FALSE(e.active());
+}
+
+} // namespace
