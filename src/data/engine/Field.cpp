@@ -13,7 +13,7 @@ QString Field::componentName() const
     return table_->def()->fieldComponentName(def());
 }
 
-Value Field::value() const
+const Value& Field::value() const
 {
     return table_->currentValue(index_);
 }

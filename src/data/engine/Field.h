@@ -22,7 +22,7 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool on) { visible_ = on; }
 
-    Value value() const;
+    const Value& value() const;
     bool isNull() const { return value().isNull(); }
     QString asString() const;
     double asFloat() const;

@@ -18,6 +18,8 @@ public:
     virtual qint64 integer(int column) const = 0;
     virtual double real(int column) const = 0;
     virtual QString text(int column) const = 0;
+    // The column's text as the database holds it (UTF-8), valid until the next row.
+    virtual const char* rawText(int column, qsizetype* size) const = 0;
     virtual QByteArray bytes(int column) const = 0;
 };
 

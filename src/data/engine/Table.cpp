@@ -66,6 +66,7 @@ bool Table::open()
         return fail(err);
     locked_ = true;
 
+    hasCalculated_ = std::any_of(def_->fields.begin(), def_->fields.end(), [](const FieldDef& f) { return f.calculated; });
     fields_.clear();
     for (size_t i = 0; i < def_->fields.size(); ++i) {
         fields_.push_back(std::make_unique<Field>(this, int(i)));
@@ -161,6 +162,16 @@ bool Table::ensureCreated()
                             {Value::text(def_->tableName.toUpper()), Value::text(idx.name.toUpper()),
                              Value::text(idx.fields.join(QLatin1Char(';')))},
                             &err);
+    }
+    // An order by fields needs its index as much as a named one does.
+    if (ok && !def_->orderFields.isEmpty()) {
+        QStringList cols;
+        for (const QString& f : def_->orderFields)
+            if (const FieldDef* fd = def_->field(f))
+                cols << dialect_->quoteIdentifier(fd->name);
+        ok = conn_->exec(QStringLiteral("CREATE INDEX ") + dialect_->quoteIdentifier(indexSqlName(def_->tableName, QStringLiteral("_orden")))
+                             + QStringLiteral(" ON ") + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                         {}, &err);
     }
     if (!ok || !conn_->commit(&err)) {
         conn_->rollback();
@@ -477,7 +488,7 @@ Table::Row Table::readRow(const RowReader& r) const
 
 void Table::fillCalculated(Row& r) const
 {
-    if (!calcField)
+    if (!calcField || !hasCalculated_)
         return;
     for (size_t i = 0; i < def_->fields.size(); ++i)
         if (def_->fields[i].calculated)
@@ -850,13 +861,8 @@ bool Table::edit()
     const Row* cur = current();
     if (!cur)
         return fail(QStringLiteral("Ingen post å redigere"));
-    // Start from the record as it is now, not as it was when it was read.
-    Row fresh;
-    if (!fetchByKey(cur->key, fresh, false))
-        return error_.isEmpty() ? fail(QStringLiteral("Posten er slettet av en annen bruker")) : false;
-    window_[size_t(pos_)] = fresh;
-    buffer_ = fresh;
-    original_ = fresh;
+    buffer_ = *cur;
+    original_ = *cur;
     state_ = State::Edit;
     notifyState();
     return true;
@@ -998,17 +1004,19 @@ bool Table::postInsert()
     return true;
 }
 
+// Only the changed fields are written, and only if nobody changed them since
+// they were read; the saved record comes back whole, as the database holds it.
 bool Table::postEdit()
 {
     QStringList sets, checks;
     std::vector<Value> params, checkParams;
     for (const FieldDef* f : def_->storedFields()) {
         const size_t i = size_t(def_->fieldIndex(f->name));
+        if (buffer_.values[i] == original_.values[i])
+            continue;
         const QString col = dialect_->quoteIdentifier(f->name);
-        if (buffer_.values[i] != original_.values[i]) {
-            sets << col + QStringLiteral(" = ?");
-            params.push_back(buffer_.values[i]);
-        }
+        sets << col + QStringLiteral(" = ?");
+        params.push_back(buffer_.values[i]);
         checks << dialect_->nullSafeEqual(col, QStringLiteral("?"));
         checkParams.push_back(original_.values[i]);
     }
@@ -1020,18 +1028,21 @@ bool Table::postEdit()
     params.push_back(Value::integer(original_.key));
     for (Value& v : checkParams)
         params.push_back(std::move(v));
+    Row saved;
     bool changed = false;
     QString err;
     const bool ok = conn_->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
                                      + QStringLiteral(" WHERE ") + dialect_->rowKeyColumn() + QStringLiteral(" = ? AND ")
-                                     + checks.join(QStringLiteral(" AND ")) + QStringLiteral(" RETURNING ")
-                                     + dialect_->rowKeyColumn(),
-                                 params, [&](const RowReader&) { changed = true; return false; }, &err);
+                                     + checks.join(QStringLiteral(" AND ")) + QStringLiteral(" RETURNING ") + selectList(),
+                                 params, [&](const RowReader& r) {
+                                     saved = readRow(r);
+                                     changed = true;
+                                     return false;
+                                 }, &err);
     if (!ok)
         return fail(err);
     if (!changed)
-        return fail(QStringLiteral("Posten er endret av en annen bruker siden den ble lest"));
-    const Row saved = buffer_;
+        return fail(QStringLiteral("Posten er endret eller slettet av en annen bruker siden den ble lest"));
     const Row before = original_;
     setBrowse();
     if (!matchesView(saved)) {
@@ -1146,12 +1157,13 @@ bool Table::addToNumber(const QString& fieldName, double delta)
     return true;
 }
 
-Value Table::currentValue(int field) const
+const Value& Table::currentValue(int field) const
 {
+    static const Value empty;
     if (state_ == State::Edit || state_ == State::Insert)
         return buffer_.values[size_t(field)];
     const Row* cur = current();
-    return cur ? cur->values[size_t(field)] : Value();
+    return cur ? cur->values[size_t(field)] : empty;
 }
 
 bool Table::assign(int field, const Value& v)

@@ -118,7 +118,7 @@ public:
     std::function<Value(const Table&, int, const std::vector<Value>&)> calcField;
 
     // Used by Field.
-    Value currentValue(int field) const;
+    const Value& currentValue(int field) const;
     bool assign(int field, const Value& v);
     bool fail(const QString& error);
 
@@ -187,6 +187,7 @@ private:
     bool windowAtStart_ = false, windowAtEnd_ = false;
     bool eof_ = true, bof_ = true;
     int block_ = 64;
+    bool hasCalculated_ = false;
     std::optional<qint64> count_;
     std::optional<qint64> recNo_;
 

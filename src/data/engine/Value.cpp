@@ -2,6 +2,21 @@
 
 #include <cmath>
 
+LocalDateTime LocalDateTime::from(const QDateTime& dt)
+{
+    return from(dt.date(), dt.time());
+}
+
+LocalDateTime LocalDateTime::from(QDate d, QTime t)
+{
+    return LocalDateTime{d.toJulianDay(), t.isValid() ? t.msecsSinceStartOfDay() : 0};
+}
+
+QDateTime LocalDateTime::toDateTime() const
+{
+    return QDateTime(QDate::fromJulianDay(julianDay), QTime::fromMSecsSinceStartOfDay(msecs));
+}
+
 qint64 Value::toInteger() const
 {
     switch (kind()) {
@@ -46,16 +61,23 @@ QString Value::toText() const
     case Kind::Float: return QString::number(std::get<double>(data_), 'g', 15);
     case Kind::Boolean: return std::get<bool>(data_) ? QStringLiteral("1") : QStringLiteral("0");
     case Kind::Text: return std::get<QString>(data_);
-    case Kind::DateTime: return std::get<QDateTime>(data_).toString(Qt::ISODateWithMs);
+    case Kind::DateTime: return std::get<LocalDateTime>(data_).toDateTime().toString(Qt::ISODateWithMs);
     case Kind::Bytes: return QString::fromLatin1(std::get<QByteArray>(data_).toBase64());
     }
     return {};
 }
 
+LocalDateTime Value::toLocalDateTime() const
+{
+    if (kind() == Kind::DateTime)
+        return std::get<LocalDateTime>(data_);
+    return LocalDateTime::from(toDateTime());
+}
+
 QDateTime Value::toDateTime() const
 {
     if (kind() == Kind::DateTime)
-        return std::get<QDateTime>(data_);
+        return std::get<LocalDateTime>(data_).toDateTime();
     if (kind() == Kind::Text)
         return QDateTime::fromString(std::get<QString>(data_), Qt::ISODateWithMs);
     return {};
@@ -99,7 +121,7 @@ int Value::compare(const Value& a, const Value& b)
         return cmp(int(ka), int(kb));
     switch (ka) {
     case Kind::Text: return cmp(std::get<QString>(a.data_).compare(std::get<QString>(b.data_)), 0);
-    case Kind::DateTime: return cmp(std::get<QDateTime>(a.data_), std::get<QDateTime>(b.data_));
+    case Kind::DateTime: return cmp(std::get<LocalDateTime>(a.data_), std::get<LocalDateTime>(b.data_));
     case Kind::Bytes: return cmp(std::get<QByteArray>(a.data_), std::get<QByteArray>(b.data_));
     default: return 0;
     }

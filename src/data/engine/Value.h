@@ -4,6 +4,20 @@
 #include <QString>
 #include <variant>
 
+// A date and time of day as the tables hold it: local, without a time zone.
+// Kept as plain numbers, since a zoned QDateTime costs more to make than a
+// whole record costs to read.
+struct LocalDateTime {
+    qint64 julianDay = 0;
+    int msecs = 0; // since midnight
+    static LocalDateTime from(const QDateTime& dt);
+    static LocalDateTime from(QDate d, QTime t);
+    QDateTime toDateTime() const;
+    LocalDateTime toLocalDateTime() const;
+    bool operator==(const LocalDateTime&) const = default;
+    auto operator<=>(const LocalDateTime&) const = default;
+};
+
 // One stored value of a field. Null (an empty field) is distinct from 0 and "".
 class Value {
 public:
@@ -14,7 +28,11 @@ public:
     static Value real(double v) { return Value(Data(std::in_place_index<2>, v)); }
     static Value boolean(bool v) { return Value(Data(std::in_place_index<3>, v)); }
     static Value text(const QString& v) { return Value(Data(std::in_place_index<4>, v)); }
-    static Value dateTime(const QDateTime& v) { return Value(Data(std::in_place_index<5>, v)); }
+    static Value dateTime(const QDateTime& v)
+    {
+        return v.isValid() ? Value(Data(std::in_place_index<5>, LocalDateTime::from(v))) : Value();
+    }
+    static Value dateTime(const LocalDateTime& v) { return Value(Data(std::in_place_index<5>, v)); }
     static Value bytes(const QByteArray& v) { return Value(Data(std::in_place_index<6>, v)); }
 
     Kind kind() const { return static_cast<Kind>(data_.index()); }
@@ -25,6 +43,7 @@ public:
     bool toBoolean() const;
     QString toText() const;      // a plain, locale-free form ("12.5", ISO dates)
     QDateTime toDateTime() const;
+    LocalDateTime toLocalDateTime() const;
     QByteArray toBytes() const;
 
     bool operator==(const Value& other) const { return data_ == other.data_; }
@@ -35,7 +54,7 @@ public:
     static int compare(const Value& a, const Value& b);
 
 private:
-    using Data = std::variant<std::monostate, qint64, double, bool, QString, QDateTime, QByteArray>;
+    using Data = std::variant<std::monostate, qint64, double, bool, QString, LocalDateTime, QByteArray>;
     explicit Value(Data d) : data_(std::move(d)) {}
     Data data_;
 };

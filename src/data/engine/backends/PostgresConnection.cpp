@@ -1,5 +1,7 @@
 #include "data/engine/backends/PostgresConnection.h"
 
+#include "data/engine/IsoDateTime.h"
+
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -21,6 +23,11 @@ public:
         return QByteArray::fromRawData(PQgetvalue(r_, row_, c), PQgetlength(r_, row_, c)).toDouble();
     }
     QString text(int c) const override { return QString::fromUtf8(PQgetvalue(r_, row_, c), PQgetlength(r_, row_, c)); }
+    const char* rawText(int c, qsizetype* size) const override
+    {
+        *size = PQgetlength(r_, row_, c);
+        return PQgetvalue(r_, row_, c);
+    }
     QByteArray bytes(int c) const override
     {
         size_t n = 0;
@@ -34,8 +41,6 @@ private:
     PGresult* r_;
     int row_;
 };
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
 } // namespace
 
@@ -128,7 +133,7 @@ bool PostgresConnection::query(const QString& sql, const std::vector<Value>& par
         case Value::Kind::Float: texts[i] = QByteArray::number(v.toFloat(), 'g', 17); break;
         case Value::Kind::Boolean: texts[i] = v.toBoolean() ? "t" : "f"; break;
         case Value::Kind::Text: texts[i] = v.toText().toUtf8(); break;
-        case Value::Kind::DateTime: texts[i] = v.toDateTime().toString(kDateFormat).toUtf8(); break;
+        case Value::Kind::DateTime: texts[i] = isodatetime::format(v.toLocalDateTime(), u' ').toLatin1(); break;
         case Value::Kind::Bytes:
             texts[i] = v.toBytes();
             formats[i] = 1;
@@ -192,9 +197,10 @@ Value PostgresConnection::read(const RowReader& row, int column, ColumnKind kind
     case ColumnKind::Boolean: return Value::boolean(row.text(column) == QLatin1String("t"));
     case ColumnKind::Text: return Value::text(row.text(column));
     case ColumnKind::DateTime: {
-        QString t = row.text(column);
-        t.replace(QLatin1Char(' '), QLatin1Char('T'));
-        return Value::dateTime(QDateTime::fromString(t, Qt::ISODateWithMs));
+        qsizetype n = 0;
+        const char* p = row.rawText(column, &n);
+        const std::optional<LocalDateTime> dt = isodatetime::parse(p, n);
+        return dt ? Value::dateTime(*dt) : Value();
     }
     case ColumnKind::Bytes: return Value::bytes(row.bytes(column));
     }

@@ -1,5 +1,7 @@
 #include "data/engine/backends/SqliteConnection.h"
 
+#include "data/engine/IsoDateTime.h"
+
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -21,6 +23,12 @@ public:
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
         return QString::fromUtf8(p, sqlite3_column_bytes(s_, c));
     }
+    const char* rawText(int c, qsizetype* size) const override
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
+        *size = sqlite3_column_bytes(s_, c);
+        return p;
+    }
     QByteArray bytes(int c) const override
     {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(s_, c));
@@ -30,8 +38,6 @@ public:
 private:
     sqlite3_stmt* s_;
 };
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 
 } // namespace
 
@@ -118,7 +124,7 @@ bool SqliteConnection::bind(sqlite3_stmt* stmt, const std::vector<Value>& params
             break;
         }
         case Value::Kind::DateTime: {
-            const QByteArray t = v.toDateTime().toString(kDateFormat).toUtf8();
+            const QByteArray t = isodatetime::format(v.toLocalDateTime(), u'T').toLatin1();
             rc = sqlite3_bind_text(stmt, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             break;
         }
@@ -192,8 +198,12 @@ Value SqliteConnection::read(const RowReader& row, int column, ColumnKind kind) 
     case ColumnKind::Float: return Value::real(row.real(column));
     case ColumnKind::Boolean: return Value::boolean(row.integer(column) != 0);
     case ColumnKind::Text: return Value::text(row.text(column));
-    case ColumnKind::DateTime:
-        return Value::dateTime(QDateTime::fromString(row.text(column), kDateFormat));
+    case ColumnKind::DateTime: {
+        qsizetype n = 0;
+        const char* p = row.rawText(column, &n);
+        const std::optional<LocalDateTime> dt = isodatetime::parse(p, n);
+        return dt ? Value::dateTime(*dt) : Value();
+    }
     case ColumnKind::Bytes: return Value::bytes(row.bytes(column));
     }
     return {};
