@@ -44,4 +44,20 @@ public:
     virtual Value read(const RowReader& row, int column, ColumnKind kind) const = 0;
 
     bool queryValue(const QString& sql, const std::vector<Value>& params, Value* out, QString* error);
+
+    // How long a request may wait for the database (locks, a busy file);
+    // 0: the engine's default. Changed only when it differs.
+    void setRequestTimeout(int ms)
+    {
+        if (ms != requestTimeout_) {
+            requestTimeout_ = ms;
+            applyRequestTimeout(ms);
+        }
+    }
+
+protected:
+    virtual void applyRequestTimeout(int ms) = 0;
+
+private:
+    int requestTimeout_ = 0;
 };

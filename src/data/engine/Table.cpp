@@ -31,6 +31,12 @@ Table::~Table()
         s->table_ = nullptr;
 }
 
+SqlConnection* Table::db() const
+{
+    conn_->setRequestTimeout(def_->requestTimeoutMs);
+    return conn_;
+}
+
 bool Table::fail(const QString& error)
 {
     error_ = error;
@@ -131,7 +137,7 @@ bool Table::ensureCreated()
 {
     QString err;
     const QString metaName = engine_.backend()->tableSqlName(databaseName, kIndexTable);
-    if (!conn_->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + metaName
+    if (!db()->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + metaName
                          + QStringLiteral(" (tabell TEXT NOT NULL, indeks TEXT NOT NULL, felt TEXT NOT NULL,"
                                           " PRIMARY KEY (tabell, indeks))"),
                      {}, &err))
@@ -142,9 +148,9 @@ bool Table::ensureCreated()
     for (const FieldDef* f : def_->storedFields())
         columns << dialect_->quoteIdentifier(f->name) + QLatin1Char(' ')
                        + (f->type == FieldType::AutoInc ? dialect_->autoIncDefinition() : dialect_->columnType(*f));
-    if (!conn_->begin(&err))
+    if (!db()->begin(&err))
         return fail(err);
-    bool ok = conn_->exec(QStringLiteral("CREATE TABLE ") + sqlName_ + QStringLiteral(" (")
+    bool ok = db()->exec(QStringLiteral("CREATE TABLE ") + sqlName_ + QStringLiteral(" (")
                               + columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
                           {}, &err);
     for (const IndexDef& idx : def_->indexes) {
@@ -154,11 +160,11 @@ bool Table::ensureCreated()
         for (const QString& f : idx.fields)
             if (const FieldDef* fd = def_->field(f))
                 cols << dialect_->quoteIdentifier(fd->name);
-        ok = conn_->exec(QStringLiteral("CREATE INDEX ")
+        ok = db()->exec(QStringLiteral("CREATE INDEX ")
                              + dialect_->quoteIdentifier(indexSqlName(def_->tableName, idx.name)) + QStringLiteral(" ON ")
                              + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
                          {}, &err)
-             && conn_->exec(QStringLiteral("INSERT INTO ") + metaName + QStringLiteral(" VALUES (?, ?, ?)"),
+             && db()->exec(QStringLiteral("INSERT INTO ") + metaName + QStringLiteral(" VALUES (?, ?, ?)"),
                             {Value::text(def_->tableName.toUpper()), Value::text(idx.name.toUpper()),
                              Value::text(idx.fields.join(QLatin1Char(';')))},
                             &err);
@@ -169,12 +175,12 @@ bool Table::ensureCreated()
         for (const QString& f : def_->orderFields)
             if (const FieldDef* fd = def_->field(f))
                 cols << dialect_->quoteIdentifier(fd->name);
-        ok = conn_->exec(QStringLiteral("CREATE INDEX ") + dialect_->quoteIdentifier(indexSqlName(def_->tableName, QStringLiteral("_orden")))
+        ok = db()->exec(QStringLiteral("CREATE INDEX ") + dialect_->quoteIdentifier(indexSqlName(def_->tableName, QStringLiteral("_orden")))
                              + QStringLiteral(" ON ") + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
                          {}, &err);
     }
-    if (!ok || !conn_->commit(&err)) {
-        conn_->rollback();
+    if (!ok || !db()->commit(&err)) {
+        db()->rollback();
         return fail(err);
     }
     return true;
@@ -188,7 +194,7 @@ QStringList Table::indexNames() const
     if (!conn_)
         return names;
     QString err;
-    conn_->query(QStringLiteral("SELECT indeks FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
+    db()->query(QStringLiteral("SELECT indeks FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
                      + QStringLiteral(" WHERE tabell = ? ORDER BY indeks"),
                  {Value::text(def_->tableName.toUpper())},
                  [&](const RowReader& r) { names << r.text(0); return true; }, &err);
@@ -218,7 +224,7 @@ bool Table::setIndexName(const QString& name)
     } else {
         QString err;
         bool found = false;
-        conn_->query(QStringLiteral("SELECT felt FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
+        db()->query(QStringLiteral("SELECT felt FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
                          + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
                      {Value::text(def_->tableName.toUpper()), Value::text(name.toUpper())},
                      [&](const RowReader& r) {
@@ -271,23 +277,23 @@ bool Table::addIndex(const QString& name, const QStringList& fields)
         names << fd->name;
     }
     QString err;
-    if (!conn_->begin(&err))
+    if (!db()->begin(&err))
         return fail(err);
     const bool ok =
-        conn_->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ")
+        db()->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ")
                         + dialect_->quoteIdentifier(indexSqlName(def_->tableName, name.toUpper())) + QStringLiteral(" ON ")
                         + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
                     {}, &err)
-        && conn_->exec(QStringLiteral("DELETE FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
+        && db()->exec(QStringLiteral("DELETE FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
                            + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
                        {Value::text(def_->tableName.toUpper()), Value::text(name.toUpper())}, &err)
-        && conn_->exec(QStringLiteral("INSERT INTO ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
+        && db()->exec(QStringLiteral("INSERT INTO ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
                            + QStringLiteral(" VALUES (?, ?, ?)"),
                        {Value::text(def_->tableName.toUpper()), Value::text(name.toUpper()),
                         Value::text(names.join(QLatin1Char(';')))},
                        &err);
-    if (!ok || !conn_->commit(&err)) {
-        conn_->rollback();
+    if (!ok || !db()->commit(&err)) {
+        db()->rollback();
         return fail(err);
     }
     return true;
@@ -488,11 +494,17 @@ Table::Row Table::readRow(const RowReader& r) const
 
 void Table::fillCalculated(Row& r) const
 {
-    if (!calcField || !hasCalculated_)
+    if (!hasCalculated_)
         return;
-    for (size_t i = 0; i < def_->fields.size(); ++i)
-        if (def_->fields[i].calculated)
+    for (size_t i = 0; i < def_->fields.size(); ++i) {
+        const FieldDef& f = def_->fields[i];
+        if (!f.calculated)
+            continue;
+        if (f.compute)
+            r.values[i] = f.compute(*def_, r.values);
+        else if (calcField)
             r.values[i] = calcField(*this, int(i), r.values);
+    }
 }
 
 bool Table::fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out)
@@ -508,7 +520,7 @@ bool Table::fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vect
                         + QStringLiteral(" ORDER BY ") + orderBy(dir) + QStringLiteral(" LIMIT ")
                         + QString::number(limit);
     QString err;
-    const bool ok = conn_->query(sql, params, [&](const RowReader& r) {
+    const bool ok = db()->query(sql, params, [&](const RowReader& r) {
         out.push_back(readRow(r));
         return true;
     }, &err);
@@ -528,7 +540,7 @@ bool Table::fetchByKey(qint64 key, Row& out, bool withinView)
     params.push_back(Value::integer(key));
     bool found = false;
     QString err;
-    const bool ok = conn_->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+    const bool ok = db()->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
                                      + QStringLiteral(" WHERE ") + where,
                                  params, [&](const RowReader& r) {
                                      out = readRow(r);
@@ -661,7 +673,7 @@ bool Table::fetchFirst(const QString& where, const std::vector<Value>& params, R
 {
     found = false;
     QString err;
-    const bool ok = conn_->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+    const bool ok = db()->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
                                      + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ")
                                      + orderBy(Dir::Forward) + QStringLiteral(" LIMIT 1"),
                                  params, [&](const RowReader& r) {
@@ -795,7 +807,7 @@ qint64 Table::recordCount()
     if (!count_) {
         Value v;
         QString err;
-        conn_->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_
+        db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_
                               + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_),
                           whereParams_, &v, &err);
         count_ = v.toInteger();
@@ -813,7 +825,7 @@ qint64 Table::recNo()
         const QString cond = rowCondition(Dir::Backward, orderValues(*cur), cur->key, false, params);
         Value v;
         QString err;
-        conn_->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
+        db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
                               + (whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond),
                           params, &v, &err);
         recNo_ = v.toInteger() + 1;
@@ -956,14 +968,14 @@ bool Table::postInsert()
         params.push_back(buffer_.values[size_t(i)]);
     }
     QString err;
-    if (!conn_->begin(&err))
+    if (!db()->begin(&err))
         return fail(err);
     if (autoInc >= 0 && !dialect_->assignsAutoInc()) {
         Value next;
         const QString col = dialect_->quoteIdentifier(def_->fields[size_t(autoInc)].name);
-        if (!conn_->queryValue(QStringLiteral("SELECT COALESCE(MAX(") + col + QStringLiteral("), 0) + 1 FROM ") + sqlName_,
+        if (!db()->queryValue(QStringLiteral("SELECT COALESCE(MAX(") + col + QStringLiteral("), 0) + 1 FROM ") + sqlName_,
                                {}, &next, &err)) {
-            conn_->rollback();
+            db()->rollback();
             return fail(err);
         }
         const int at = int(cols.indexOf(col));
@@ -975,7 +987,7 @@ bool Table::postInsert()
     QString returning = dialect_->rowKeyColumn();
     if (autoInc >= 0 && dialect_->assignsAutoInc())
         returning += QStringLiteral(", ") + dialect_->quoteIdentifier(def_->fields[size_t(autoInc)].name);
-    const bool ok = conn_->query(QStringLiteral("INSERT INTO ") + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+    const bool ok = db()->query(QStringLiteral("INSERT INTO ") + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
                                      + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", "))
                                      + QStringLiteral(") RETURNING ") + returning,
                                  params, [&](const RowReader& r) {
@@ -984,8 +996,8 @@ bool Table::postInsert()
                                          assigned = Value::integer(r.integer(1));
                                      return false;
                                  }, &err);
-    if (!ok || !conn_->commit(&err)) {
-        conn_->rollback();
+    if (!ok || !db()->commit(&err)) {
+        db()->rollback();
         return fail(err);
     }
     if (autoInc >= 0 && !assigned.isNull())
@@ -1031,7 +1043,7 @@ bool Table::postEdit()
     Row saved;
     bool changed = false;
     QString err;
-    const bool ok = conn_->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+    const bool ok = db()->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
                                      + QStringLiteral(" WHERE ") + dialect_->rowKeyColumn() + QStringLiteral(" = ? AND ")
                                      + checks.join(QStringLiteral(" AND ")) + QStringLiteral(" RETURNING ") + selectList(),
                                  params, [&](const RowReader& r) {
@@ -1101,7 +1113,7 @@ bool Table::remove()
     }
     const Row gone = *cur;
     QString err;
-    if (!conn_->exec(QStringLiteral("DELETE FROM ") + sqlName_ + QStringLiteral(" WHERE ") + dialect_->rowKeyColumn()
+    if (!db()->exec(QStringLiteral("DELETE FROM ") + sqlName_ + QStringLiteral(" WHERE ") + dialect_->rowKeyColumn()
                          + QStringLiteral(" = ?"),
                      {Value::integer(gone.key)}, &err))
         return fail(err);
@@ -1134,7 +1146,7 @@ bool Table::addToNumber(const QString& fieldName, double delta)
     Value result;
     bool found = false;
     QString err;
-    const bool ok = conn_->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + col + QStringLiteral(" = COALESCE(")
+    const bool ok = db()->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + col + QStringLiteral(" = COALESCE(")
                                      + col + QStringLiteral(", 0) + ? WHERE ") + dialect_->rowKeyColumn()
                                      + QStringLiteral(" = ? RETURNING ") + col,
                                  {Value::real(delta), Value::integer(cur->key)}, [&](const RowReader& r) {
@@ -1316,7 +1328,7 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
         terms << QStringLiteral("SUM(") + dialect_->quoteIdentifier(f->name) + QLatin1Char(')');
     }
     QString err;
-    conn_->query(QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sqlName_
+    db()->query(QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sqlName_
                      + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_),
                  whereParams_, [&](const RowReader& r) {
                      for (int i = 0; i < r.columnCount() && size_t(i) < out.size(); ++i)
@@ -1334,7 +1346,7 @@ bool Table::forEach(const std::function<bool(const std::vector<Value>&)>& visit)
     const QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
                         + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_)
                         + QStringLiteral(" ORDER BY ") + orderBy(Dir::Forward);
-    return conn_->query(sql, whereParams_, [&](const RowReader& r) { return visit(readRow(r).values); }, &err)
+    return db()->query(sql, whereParams_, [&](const RowReader& r) { return visit(readRow(r).values); }, &err)
                ? true
                : fail(err);
 }

@@ -41,7 +41,8 @@ public:
     QString componentName;
     bool readOnly = false;
     bool exclusive = false;
-    // A table definition of its own (tests, tools); otherwise the engine's catalog.
+    // A table definition of its own (tests, tools), which must outlive the
+    // table; otherwise the engine's catalog.
     const TableDef* definition = nullptr;
 
     bool open();
@@ -158,6 +159,7 @@ private:
     void notifyField(int field);
     void masterMoved();
     const Row* current() const;
+    SqlConnection* db() const; // the connection, with this table's request time-out
     void setBrowse();
 
     Engine& engine_;

@@ -1,7 +1,12 @@
 #pragma once
+#include "data/engine/Value.h"
+
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+struct TableDef;
 
 // The declared layout of the suite's tables: names, types and sizes are the
 // stored format; the rest is how the fields are presented.
@@ -23,6 +28,8 @@ struct FieldDef {
     bool required = false;
     bool leftAligned = false;
     bool calculated = false;    // not stored; computed per record
+    // The value of a calculated field from the record's stored values (declared order).
+    std::function<Value(const TableDef&, const std::vector<Value>&)> compute;
     QString defaultText;        // declared default, assigned as text to a new record
     QString componentName;      // when it differs from table component + field name
 

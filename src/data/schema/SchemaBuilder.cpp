@@ -23,7 +23,12 @@ F& F::values(const char* trueFalse) { def_.displayValues = Text(trueFalse); retu
 F& F::money() { def_.currency = true; return *this; }
 F& F::required() { def_.required = true; return *this; }
 F& F::left() { def_.leftAligned = true; return *this; }
-F& F::calculated() { def_.calculated = true; return *this; }
+F& F::calculated(std::function<Value(const TableDef&, const std::vector<Value>&)> compute)
+{
+    def_.calculated = true;
+    def_.compute = std::move(compute);
+    return *this;
+}
 F& F::defaultText(const char* text) { def_.defaultText = Text(text); return *this; }
 F& F::component(const char* name) { def_.componentName = Text(name); return *this; }
 

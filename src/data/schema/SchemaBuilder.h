@@ -25,7 +25,7 @@ public:
     F& money();
     F& required();
     F& left();
-    F& calculated();
+    F& calculated(std::function<Value(const TableDef&, const std::vector<Value>&)> compute);
     F& defaultText(const char* text);
     F& component(const char* name);
 

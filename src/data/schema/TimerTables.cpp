@@ -6,6 +6,18 @@
 using namespace schemadef;
 using enum FieldType;
 
+namespace {
+
+// "!" marks a prioritised entry.
+Value prioritetsMerke(const TableDef& table, const std::vector<Value>& row)
+{
+    const int prioritert = table.fieldIndex(QStringLiteral("PRIORITERT"));
+    const bool marked = prioritert >= 0 && row[size_t(prioritert)].toBoolean();
+    return Value::text(marked ? QStringLiteral("!") : QString());
+}
+
+} // namespace
+
 void RegisterTimerTables(Catalog& catalog)
 {
     catalog.add(T("TIMER", "TidTable", "TidSource")
@@ -17,7 +29,7 @@ void RegisterTimerTables(Catalog& catalog)
                                   "Vedlegg", "Leverandor", "Initialer2", "Farge", "JournalNr", "rInt", "rBool",
                                   "rDoubl", "RealTime"})
                     .fields({
-                        F("KODE", String, 20).title(" ").width(3).calculated(),
+                        F("KODE", String, 20).title(" ").width(3).calculated(prioritetsMerke),
                         F("DATO", DateTime).title("dato").width(10),
                         F("FRA", String, 5).title("fra"),
                         F("TIL", String, 5).title("til"),

@@ -67,7 +67,8 @@ TEST_P(EngineTest, NavigationAcrossBlocksAndCounts)
     EXPECT_TRUE(t->bof());
     EXPECT_EQ(column(*t, QStringLiteral("Varenr")).size(), 300);
 
-    auto empty = openTable(counterDef());
+    const TableDef counters = counterDef();
+    auto empty = openTable(counters);
     EXPECT_TRUE(empty->eof());
     EXPECT_TRUE(empty->bof());
     EXPECT_EQ(empty->recordCount(), 0);
@@ -267,6 +268,15 @@ TEST_P(EngineTest, StaleSavesAreRefusedAndStockChangesAreNeverLost)
     mine->refresh();
     EXPECT_EQ(mine->fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("theirs"));
 
+    // Changes to different fields of one record both hold.
+    ASSERT_TRUE(mine->edit());
+    ASSERT_TRUE(theirs->edit());
+    theirs->fieldByName(QStringLiteral("Minimum"))->setAsFloat(4);
+    ASSERT_TRUE(theirs->post());
+    mine->fieldByName(QStringLiteral("Avdeling"))->setAsInteger(7);
+    ASSERT_TRUE(mine->post()) << mine->lastError().toStdString();
+    EXPECT_DOUBLE_EQ(mine->fieldByName(QStringLiteral("Minimum"))->asFloat(), 4.0) << "the saved record comes back whole";
+
     ASSERT_TRUE(mine->addToNumber(QStringLiteral("PaaLager"), -3));
     theirs->refresh();
     ASSERT_TRUE(theirs->addToNumber(QStringLiteral("PaaLager"), -2));
@@ -319,6 +329,22 @@ TEST_P(EngineTest, DataSourcesHearChangesUnlessControlsAreDisabled)
 
 INSTANTIATE_TEST_SUITE_P(Backends, EngineTest, ::testing::ValuesIn(EngineBackends()),
                          [](const auto& info) { return info.param == Engine::singleUser() ? "SQLite" : "PostgreSQL"; });
+
+TEST_P(EngineTest, SessionKnowsItsAliases)
+{
+    Session session(*engine_);
+    QString err;
+    ASSERT_TRUE(session.setActive(true, &err));
+    EXPECT_TRUE(session.isAlias(alias_.toLower()));
+    EXPECT_FALSE(session.isAlias(QStringLiteral("Finnes_ikke")));
+    EXPECT_TRUE(session.aliasNames().contains(onServer() ? alias_.toLower() : alias_, Qt::CaseInsensitive));
+
+    const TableDef def = itemDef();
+    auto t = newTable(*engine_, def);
+    t->databaseName = QStringLiteral("Finnes_ikke");
+    EXPECT_FALSE(t->open());
+    EXPECT_TRUE(t->lastError().startsWith(QStringLiteral("Databasen finnes ikke")));
+}
 
 TEST(EngineServerName, AddressForms)
 {

@@ -206,3 +206,9 @@ Value PostgresConnection::read(const RowReader& row, int column, ColumnKind kind
     }
     return {};
 }
+
+void PostgresConnection::applyRequestTimeout(int ms)
+{
+    QString ignored;
+    exec(QStringLiteral("SET statement_timeout = ") + QString::number(qMax(ms, 0)), {}, &ignored);
+}

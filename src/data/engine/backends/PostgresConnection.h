@@ -28,6 +28,9 @@ public:
     // "?" placeholders as the server's "$1", "$2", ...
     static QString numberPlaceholders(const QString& sql);
 
+protected:
+    void applyRequestTimeout(int ms) override;
+
 private:
     PostgresConnection() = default;
     QString connectionName_;

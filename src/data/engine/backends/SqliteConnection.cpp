@@ -54,7 +54,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, QS
     c->connectionName_ = QStringLiteral("uttak-sqlite-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->connectionName_);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kDefaultBusyMs));
     if (!db.open()) {
         *error = db.lastError().text();
         return nullptr;
@@ -207,4 +207,9 @@ Value SqliteConnection::read(const RowReader& row, int column, ColumnKind kind) 
     case ColumnKind::Bytes: return Value::bytes(row.bytes(column));
     }
     return {};
+}
+
+void SqliteConnection::applyRequestTimeout(int ms)
+{
+    sqlite3_busy_timeout(db_, ms > 0 ? ms : kDefaultBusyMs);
 }

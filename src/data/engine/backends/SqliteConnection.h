@@ -28,6 +28,10 @@ public:
     bool commit(QString* error) override;
     void rollback() override;
     Value read(const RowReader& row, int column, ColumnKind kind) const override;
+    static constexpr int kDefaultBusyMs = 10000;
+
+protected:
+    void applyRequestTimeout(int ms) override;
 
 private:
     SqliteConnection() = default;

@@ -1,0 +1,123 @@
+#include "EngineFixture.h"
+
+#include "data/schema/Schema.h"
+
+namespace {
+
+// The suite's own tables on the engine: every declaration creates and opens,
+// and the field rules the record rules lean on hold.
+class SuiteTablesTest : public EngineTest {
+protected:
+    std::unique_ptr<Table> suite(const QString& name)
+    {
+        auto t = std::make_unique<Table>(*engine_);
+        t->databaseName = alias_;
+        t->tableName = name;
+        EXPECT_TRUE(t->open()) << name.toStdString() << ": " << t->lastError().toStdString();
+        return t;
+    }
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        engine_->catalog = &SuiteCatalog();
+    }
+};
+
+TEST_P(SuiteTablesTest, EveryDeclaredTableOpensWithItsFields)
+{
+    for (const TableDef& def : SuiteCatalog().tables()) {
+        auto t = suite(def.tableName);
+        ASSERT_TRUE(t->isOpen()) << def.tableName.toStdString();
+        EXPECT_EQ(t->fieldCount(), int(def.fields.size()));
+        if (!def.indexName.isEmpty()) {
+            EXPECT_EQ(t->indexName(), def.indexName) << def.tableName.toStdString();
+        }
+    }
+}
+
+TEST_P(SuiteTablesTest, WithdrawalLineFieldsFollowTheirDeclarations)
+{
+    auto lines = suite(QStringLiteral("VAREUTAK"));
+    ASSERT_TRUE(lines->append());
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("AVLEST"))->displayText(), QStringLiteral("NEI")) << "declared default";
+    lines->fieldByName(QStringLiteral("VARENR"))->setAsString(QStringLiteral("1234567890ABCDEF"));
+    lines->fieldByName(QStringLiteral("TILLEGG"))->setAsString(QStringLiteral("Nei"));
+    lines->fieldByName(QStringLiteral("TIMETYPE2"))->setAsFloat(4);
+    ASSERT_TRUE(lines->post()) << lines->lastError().toStdString();
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("VARENR"))->asString(), QStringLiteral("1234567890AB"));
+    EXPECT_FALSE(lines->fieldByName(QStringLiteral("TILLEGG"))->asBoolean());
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("TILLEGG"))->displayText(), QStringLiteral("NEI"));
+
+    EXPECT_FALSE(lines->setIndexName(QStringLiteral("TIMETYPE2")));
+    ASSERT_TRUE(lines->addIndex(QStringLiteral("TIMETYPE2"), {QStringLiteral("TIMETYPE2")}));
+    EXPECT_TRUE(lines->setIndexName(QStringLiteral("TIMETYPE2")));
+}
+
+TEST_P(SuiteTablesTest, ShopSaleNeedsItsRequiredFields)
+{
+    auto shop = suite(QStringLiteral("butikk"));
+    ASSERT_TRUE(shop->append());
+    shop->fieldByName(QStringLiteral("Transnr"))->setAsInteger(1);
+    shop->fieldByName(QStringLiteral("Dato"))->setAsDateTime(QDateTime(QDate(2026, 12, 22), QTime(10, 30)));
+    shop->fieldByName(QStringLiteral("Antall"))->setAsFloat(1);
+    EXPECT_FALSE(shop->post()) << "Pris is empty";
+    EXPECT_EQ(shop->state(), Table::State::Insert);
+    shop->fieldByName(QStringLiteral("Pris"))->setAsFloat(99.5);
+    EXPECT_TRUE(shop->post()) << shop->lastError().toStdString();
+}
+
+TEST_P(SuiteTablesTest, ItemDetailsFollowTheItem)
+{
+    auto items = suite(QStringLiteral("Varer"));
+    DataSource itemSource;
+    itemSource.setDataSet(items.get());
+    auto extra = std::make_unique<Table>(*engine_);
+    extra->databaseName = alias_;
+    extra->tableName = QStringLiteral("Varer2");
+    extra->setMasterSource(&itemSource, QStringLiteral("Varenr"), QStringLiteral("Varenr"));
+    ASSERT_TRUE(extra->open()) << extra->lastError().toStdString();
+
+    for (const char* nr : {"100", "200"}) {
+        ASSERT_TRUE(items->append());
+        items->fieldByName(QStringLiteral("Varenr"))->setAsString(QString::fromLatin1(nr));
+        ASSERT_TRUE(items->post());
+    }
+    ASSERT_TRUE(items->findKey({Value::text(QStringLiteral("100"))}));
+    ASSERT_TRUE(extra->insert());
+    extra->fieldByName(QStringLiteral("Vekt"))->setAsFloat(2.5);
+    ASSERT_TRUE(extra->post());
+    EXPECT_EQ(extra->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("100"));
+    EXPECT_EQ(extra->fieldByName(QStringLiteral("Vekt"))->displayText(), QStringLiteral("2,50"));
+    ASSERT_TRUE(items->findKey({Value::text(QStringLiteral("200"))}));
+    EXPECT_TRUE(extra->isEmpty());
+    items->first();
+    EXPECT_FALSE(extra->isEmpty());
+}
+
+TEST_P(SuiteTablesTest, ComplaintsAndTimeEntries)
+{
+    auto complaints = suite(QStringLiteral("reklamasjon"));
+    for (int aktiv : {1, 10}) {
+        ASSERT_TRUE(complaints->append());
+        complaints->fieldByName(QStringLiteral("aktiv"))->setAsInteger(aktiv);
+        ASSERT_TRUE(complaints->post()) << complaints->lastError().toStdString();
+    }
+    EXPECT_EQ(complaints->recordCount(), 1) << "aktiv 10 or more is not seen";
+    complaints->first();
+    EXPECT_EQ(complaints->fieldByName(QStringLiteral("id"))->asInteger(), 1);
+
+    auto times = suite(QStringLiteral("TIMER"));
+    ASSERT_TRUE(times->append());
+    times->fieldByName(QStringLiteral("DATO"))->setAsString(QStringLiteral("22.12.2026"));
+    times->fieldByName(QStringLiteral("PRIORITERT"))->setAsBoolean(true);
+    EXPECT_EQ(times->fieldByName(QStringLiteral("KODE"))->asString(), QStringLiteral("!"));
+    EXPECT_FALSE(times->fieldByName(QStringLiteral("KODE"))->setAsString(QStringLiteral("x")));
+    ASSERT_TRUE(times->post());
+    times->first();
+    EXPECT_EQ(times->fieldByName(QStringLiteral("KODE"))->asString(), QStringLiteral("!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SuiteTablesTest, ::testing::ValuesIn(EngineBackends()),
+                         [](const auto& info) { return info.param == Engine::singleUser() ? "SQLite" : "PostgreSQL"; });
+
+} // namespace
