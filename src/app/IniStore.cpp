@@ -212,6 +212,17 @@ bool UseMainIni()
     return written;
 }
 
+bool RebindMainIni(const QString& path)
+{
+    const bool userWasOpen = Settings().userFileOpen();
+    bool written = UseMainIni();
+    if (userWasOpen)
+        written = FlushSettingsStore() && written;
+    Env().mainIniFile = path;
+    Settings().openMain(path);
+    return written;
+}
+
 QString CurrentUser()
 {
     SettingsStore& s = Settings();

@@ -58,6 +58,9 @@ void ResetIniSection();
 bool FlushSettingsStore();
 bool UseUserIni();
 bool UseMainIni();
+// Flushes the open store, makes path the main file for the rest of the run
+// and reopens the store on it. False when the flush failed.
+bool RebindMainIni(const QString& path);
 
 QString CurrentUser();
 void SetCurrentUser(const QString& name);

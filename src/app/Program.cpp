@@ -70,6 +70,12 @@ void SetApplicationTitle(const QString& title)
 void RequestTerminate()
 {
     Program().terminateRequested = true;
+    // A window that waits for an answer must not keep the program from ending.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        if (modal->isVisible())
+            break; // it refused to close
+    }
     if (Program().loopRunning)
         QCoreApplication::quit();
 }

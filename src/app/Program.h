@@ -10,6 +10,7 @@ struct ProgramState {
     bool terminateRequested = false;
     bool loopRunning = false;
     int exitCode = 0;
+    bool halted = false; // ended at once: no further windows are made
     QString title;
 };
 

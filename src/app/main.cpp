@@ -1,8 +1,12 @@
 #include "app/Program.h"
 #include "app/dialogs/SuiteForms.h"
 #include "app/kt_reg.h"
+#include "data/Dbdialog.h"
+#include "data/bruker.h"
+#include "data/datafile.h"
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,18 +19,36 @@ int main(int argc, char** argv)
     EnvironmentStartup(app.arguments().mid(1));
     SetApplicationTitle(QStringLiteral("Registrering av vareuttak"));
 
-    // The windows of the run, in their order of creation; each lives to the end.
-    std::vector<std::unique_ptr<QWidget>> windows;
+    // The windows and the data module of the run, in their order of creation;
+    // each lives to the end. Creating the data module connects and may end
+    // the program at once, after which nothing more is made.
+    std::vector<std::unique_ptr<QObject>> windows;
     QWidget* mainWindow = nullptr;
-    windows.push_back(std::make_unique<TJaNeiAvbrytForm>());
-    windows.push_back(std::make_unique<TBildeForm>());
-    windows.push_back(std::make_unique<TInputForm>());
-    windows.push_back(std::make_unique<TProgForm>());
+    const std::vector<std::function<std::unique_ptr<QObject>()>> startup = {
+        [] { Aliasdialog(); return nullptr; },
+        [] { return std::make_unique<TJaNeiAvbrytForm>(); },
+        [] { return std::make_unique<TBildeForm>(); },
+        [] {
+            auto module = std::make_unique<TDataFiler>(DefaultEngine());
+            module->DataFilerCreate();
+            return module;
+        },
+        [] { return std::make_unique<TBrukerform>(); },
+        [] { return std::make_unique<TInputForm>(); },
+        [] { return std::make_unique<TProgForm>(); },
+    };
+    for (const auto& create : startup) {
+        if (Program().halted)
+            break;
+        if (auto made = create())
+            windows.push_back(std::move(made));
+    }
 
     RunMessageLoop(mainWindow);
 
     while (!windows.empty())
         windows.pop_back();
+    ResetAliasdialog();
     EnvironmentShutdown();
     return Program().exitCode;
 }

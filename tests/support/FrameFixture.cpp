@@ -26,6 +26,7 @@ void ResetFrame()
     ResetShell();
     ResetMsgForm();
     ResetStatusWindow();
+    StatusWindows().trace = nullptr;
 }
 
 void FrameFixture::SetUp()

@@ -72,8 +72,17 @@ TVisProsessForm* VisProsessForm()
     return StatusWindows().form.data();
 }
 
+namespace {
+void trace(const QString& step)
+{
+    if (StatusWindows().trace)
+        StatusWindows().trace(step);
+}
+} // namespace
+
 void ShowStatus(const QString& caption)
 {
+    trace(QStringLiteral("caption:") + caption);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     StatusWindowState& s = StatusWindows();
@@ -99,6 +108,7 @@ void ShowStatus(const QString& caption)
 
 void SetStatusText(const QString& text)
 {
+    trace(QStringLiteral("text:") + text);
     if (TVisProsessForm* form = VisProsessForm()) {
         form->VisLabel->setText(text);
         // The caller is busy and the event loop will not run for a while.
@@ -108,11 +118,13 @@ void SetStatusText(const QString& text)
 
 void SetStatusProgress(int position)
 {
+    trace(QStringLiteral("progress:") + QString::number(position));
     if (TVisProsessForm* form = VisProsessForm())
         form->Shape->setValue(qBound(0, position, 100));
 }
 
 void CloseStatus()
 {
+    trace(QStringLiteral("close"));
     ResetStatusWindow();
 }

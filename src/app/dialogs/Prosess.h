@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QCloseEvent;
 class QKeyEvent;
@@ -30,6 +31,9 @@ private:
 struct StatusWindowState {
     QPointer<TVisProsessForm> form; // the open status window, if any
     bool cleanupRegistered = false;
+    // Sees every status call ("caption:…", "text:…", "progress:N", "close"), so
+    // the steps of a long operation can be checked.
+    std::function<void(const QString&)> trace;
 };
 
 StatusWindowState& StatusWindows();

@@ -1130,6 +1130,23 @@ bool Table::remove()
     return true;
 }
 
+bool Table::emptyTable()
+{
+    error_.clear();
+    outcome_ = Outcome::Ok;
+    if (!canChange())
+        return false;
+    if (state_ != State::Browse)
+        setBrowse();
+    QString err;
+    if (!db()->exec(QStringLiteral("DELETE FROM ") + sqlName_, {}, &err))
+        return fail(err);
+    count_ = 0;
+    loadFirst();
+    notifyRecord();
+    return true;
+}
+
 bool Table::addToNumber(const QString& fieldName, double delta)
 {
     error_.clear();

@@ -86,6 +86,9 @@ public:
     bool post();
     bool cancel();
     bool remove();
+    // Deletes every record of the table, whatever the view shows, in one
+    // statement; no delete rules run.
+    bool emptyTable();
     // Adds delta to a number field of the current record in one statement, so
     // concurrent changes of the same field are never lost.
     bool addToNumber(const QString& fieldName, double delta);

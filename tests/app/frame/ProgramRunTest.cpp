@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -17,14 +21,19 @@ class ProgramRunTest : public FrameFixture {
 protected:
     QString binary() const { return QStringLiteral(UTTAK_BINARY); }
 
-    int run(const QStringList& args, const QString& asUser = QString())
+    void prepare(QProcess& p)
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("APPDATA"), appData());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(workFolder());
+    }
+
+    int run(const QStringList& args, const QString& asUser = QString())
+    {
+        QProcess p;
+        prepare(p);
         if (asUser.isEmpty())
             p.start(binary(), args);
         else
@@ -41,7 +50,7 @@ protected:
 TEST_F(ProgramRunTest, FreshStartCreatesTheTreeAndRecordsEveryFolder)
 {
     ASSERT_FALSE(binary().isEmpty());
-    ASSERT_EQ(run({}), 0);
+    ASSERT_EQ(run({QStringLiteral("-autologon")}), 0);
     const IniDocument ini = IniDocument::load(dataRoot() + QStringLiteral("etc/SKARVONA.INI"));
     for (const QString& kind : FolderTreeKinds()) {
         EXPECT_TRUE(QFileInfo(dataRoot() + KindToRelativePath(kind)).isDir()) << kind.toStdString();
@@ -55,7 +64,7 @@ TEST_F(ProgramRunTest, FreshStartCreatesTheTreeAndRecordsEveryFolder)
 TEST_F(ProgramRunTest, VerboseLoggingWritesStartAndExitLines)
 {
     writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"), "[STANDARD]\r\nLogToFile=1\r\nVerboseLogging=1\r\n");
-    ASSERT_EQ(run({}), 0);
+    ASSERT_EQ(run({QStringLiteral("-autologon")}), 0);
     const QString log = QString::fromLatin1(readFile(logFile()));
     EXPECT_TRUE(log.contains(QStringLiteral(" START: ") + QFileInfo(binary()).absoluteFilePath()));
     EXPECT_TRUE(log.contains(QStringLiteral(" INIFIL: ") + dataRoot() + QStringLiteral("etc/SKARVONA.INI")));
@@ -82,11 +91,43 @@ TEST_F(ProgramRunTest, UnwritableEtcFolderIsLoggedAndStartUpGoesOn)
         QFile::setPermissions(workFolder(), QFileDevice::Permissions(0x5555));
     }
     const QByteArray before = readFile(workFolder() + QStringLiteral("SKARVONA.INI"));
-    EXPECT_EQ(run({}, user), 0);
+    EXPECT_EQ(run({QStringLiteral("-autologon")}, user), 0);
     QFile::setPermissions(workFolder(), QFileDevice::Permissions(0x7700));
     EXPECT_EQ(readFile(workFolder() + QStringLiteral("SKARVONA.INI")), before);
     const QString log = QString::fromLatin1(readFile(logFile()));
     EXPECT_TRUE(log.contains(QStringLiteral(" INI-CRASH i KT_REG.PAS\r\n"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral(" AVSLUTTER PROGRAM. ")));
+}
+
+TEST_F(ProgramRunTest, AutologonConnectsToTheEmbeddedEngine)
+{
+    writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"),
+              "[STANDARD]\r\nLogToFile=1\r\nDatabase_Varer_\xc5pnes=1\r\n");
+    ASSERT_EQ(run({QStringLiteral("-autologon")}), 0);
+    const QString log = QString::fromLatin1(readFile(logFile()));
+    EXPECT_TRUE(log.contains(QStringLiteral(" FF: VestkorrEngine.Active=True\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" FF: Opprettet Alias:Tindravik\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" DB: Tindravik:VAREUTAK \xe5pnes av ")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" DB: Tindravik:VAREUTAK lukkes av "))) << "closed at the end";
+    EXPECT_TRUE(QFileInfo::exists(dataRoot() + QStringLiteral("data/ff2/tabeller.sqlite")));
+}
+
+TEST_F(ProgramRunTest, ADeadServerEndsWithItsErrorWindowAndCode)
+{
+    writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"),
+              "[STANDARD]\r\nLogToFile=1\r\nVerboseLogging=1\r\nNet_Protokoll=TCP/IP\r\nNet_Servernavn=x@127.0.0.1:1\r\n");
+    QProcess p;
+    prepare(p);
+    p.start(binary(), {QStringLiteral("-autologon")});
+    // The error window waits for the user; ending the program closes it and shutdown still runs.
+    QDeadlineTimer deadline(15000);
+    while (!QString::fromLatin1(readFile(logFile())).contains(QStringLiteral("FEIL NR.4098")) && !deadline.hasExpired())
+        QThread::msleep(50);
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitCode(), 4098 & 0xff);
+    const QString log = QString::fromLatin1(readFile(logFile()));
+    EXPECT_TRUE(log.contains(QStringLiteral(" FEIL NR.4098: FlashFiler x@127.0.0.1:1\r\n"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral(" AVSLUTTER PROGRAM. ")));
 }
 

@@ -50,7 +50,8 @@ bool PostgresBackend::connect(const ConnectSettings& settings, QString* error)
         *error = QStringLiteral("Ugyldig servernavn: ") + settings.serverName;
         return false;
     }
-    a.user = settings.userName;
+    // The program's user names are upper case; the server's roles are lower case.
+    a.user = settings.userName.toLower();
     a.password = settings.password;
     conn_ = PostgresConnection::open(a, error);
     return conn_ != nullptr;

@@ -77,7 +77,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, Q
     db.setPort(a.port);
     db.setUserName(a.user);
     db.setPassword(a.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=uttak"));
+    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=uttak"));
     if (!db.open()) {
         *error = db.lastError().text();
         return nullptr;

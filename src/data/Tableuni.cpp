@@ -1,0 +1,453 @@
+#include "data/Tableuni.h"
+
+#include "app/IniStore.h"
+#include "app/dialogs/Emptytab.h"
+#include "app/dialogs/JaNei.h"
+#include "app/dialogs/MsgForm.h"
+#include "app/dialogs/Slett.h"
+#include "app/textfil.h"
+#include "data/Dbdialog.h"
+#include "data/ErrorForm.h"
+#include "data/datafile.h"
+#include "data/engine/Engine.h"
+#include "data/engine/Table.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <memory>
+
+namespace {
+
+TableKeyHandlers*& keyHandlers()
+{
+    static TableKeyHandlers* h = new TableKeyHandlers;
+    return h;
+}
+
+bool openingAll()
+{
+    return DataFiler() && DataFiler()->OpeningAll;
+}
+
+bool stopOpening()
+{
+    return DataFiler() && DataFiler()->StopOpening;
+}
+
+bool editing(const Table& t)
+{
+    return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
+}
+
+// A rule that stopped the operation has said what it had to say.
+void report(const Table& t, const QString& text)
+{
+    if (t.lastOutcome() != Table::Outcome::Aborted)
+        TableError(0, text, t.tableName);
+}
+
+QString tableLogName(const Table& t)
+{
+    return t.databaseName + QLatin1Char(':') + t.tableName;
+}
+
+// Saves a pending edit first, so closing never drops a change unseen.
+bool closeTable(Table& t, const QString& failText)
+{
+    if (!t.isOpen())
+        return true;
+    if (editing(t) && !PostRecord(t))
+        return false;
+    t.close();
+    if (t.isOpen()) {
+        TableError(0, failText, t.tableName);
+        return false;
+    }
+    WriteLog(QStringLiteral("DB: ") + tableLogName(t) + QStringLiteral(" lukkes av ") + CurrentUser());
+    return true;
+}
+
+// Opens a closed table on its database, the default one when it names none.
+bool openLogged(Table& t)
+{
+    if (t.databaseName.isEmpty()) {
+        t.databaseName = NetAlias();
+        if (t.databaseName.isEmpty())
+            t.databaseName = QStringLiteral("Tindravik");
+    }
+    if (!t.open())
+        return false;
+    WriteLog(QStringLiteral("DB: ") + tableLogName(t) + QStringLiteral(" åpnes av ") + CurrentUser());
+    return true;
+}
+
+bool isAlias(const QString& name)
+{
+    if (TDataFiler* d = DataFiler())
+        return d->Serversession.isAlias(name);
+    return Session(DefaultEngine()).isAlias(name);
+}
+
+bool waitCursorShown()
+{
+    const QCursor* c = QGuiApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
+
+bool guiRunning()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QString modeName(int mode)
+{
+    switch (mode) {
+    case 0: return QStringLiteral("skrivebeskyttet");
+    case 1: return QStringLiteral("les/skriv");
+    default: return QStringLiteral("eksklusiv");
+    }
+}
+
+// Deletes every record of the table in one go, filters and links or not.
+bool removeAllRecords(Table& t)
+{
+    if (stopOpening())
+        return true;
+    bool ok = openLogged(t);
+    if (ok) {
+        // The open was logged; so is the close that ends the emptying.
+        ok = t.emptyTable();
+        t.close();
+        WriteLog(QStringLiteral("DB: ") + tableLogName(t) + QStringLiteral(" lukkes av ") + CurrentUser());
+    }
+    return ok;
+}
+
+} // namespace
+
+TableKeyHandlers& TableKeys()
+{
+    return *keyHandlers();
+}
+
+void ResetTableKeys()
+{
+    delete keyHandlers();
+    keyHandlers() = new TableKeyHandlers;
+}
+
+void TableError(int number, const QString& text1, const QString& text2)
+{
+    if (openingAll())
+        return;
+    QString label1 = text1, label2 = text2, panel0, panel2;
+    const QString panel1 = QString::number(number);
+    switch (number) {
+    case 4097: label1 = QStringLiteral("Server kan ikke lukkes"); break;
+    case 4098: label1 = QStringLiteral("Finner ikke server"); break;
+    case 4099: label1 = QStringLiteral("Sesjon kan ikke startes, sjekk innstillinger til databaseserver"); break;
+    case 4100: label1 = QStringLiteral("Kan ikke åpne tabell"); break;
+    case 4101: label1 = QStringLiteral("Databasen finnes ikke"); break;
+    default: break;
+    }
+    if (number >= 4097 && number <= 4101) {
+        panel0 = QStringLiteral("FlashFiler");
+        panel2 = text2;
+        label2 = text1;
+    }
+    WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + panel0 + QLatin1Char(' ') + panel2);
+    WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + text1 + QLatin1Char(' ') + text2);
+    if (!guiRunning())
+        return;
+    auto form = std::make_unique<TErrorForm>();
+    form->Label1->setText(label1);
+    form->Label2->setText(label2);
+    form->Panel0->setText(panel0);
+    form->Panel1->setText(panel1);
+    form->Panel2->setText(panel2);
+    form->exec();
+}
+
+bool OpenTable(Table& table)
+{
+    if (stopOpening())
+        return false;
+    if (table.isOpen() && !closeTable(table, QStringLiteral("Feil under lukking av tabellen")))
+        return false;
+    if (openLogged(table))
+        return true;
+    const QString database = table.databaseName;
+    if (openingAll())
+        WriteLog(QStringLiteral("FEIL UNDER ÅPNING AV TABELL! DB: ") + tableLogName(table));
+    else if (isAlias(database))
+        TableError(4100, table.tableName, QStringLiteral("Alias:") + database);
+    else
+        TableError(4101, database, QString());
+    return false;
+}
+
+void CloseTable(Table& table)
+{
+    closeTable(table, QStringLiteral("Feil under lukking av tabellen"));
+}
+
+void ReopenTable(Table& table)
+{
+    if (closeTable(table, QStringLiteral("Feil under oppdatering av tabellen")))
+        OpenTable(table);
+}
+
+bool OpenTableMode(Table& table, int mode)
+{
+    if (mode == 3) {
+        if (table.isOpen())
+            return closeTable(table, QStringLiteral("Feil under lukking av tabellen"));
+        return OpenTable(table);
+    }
+    if (mode < 0 || mode > 3 || stopOpening())
+        return false;
+    if (!closeTable(table, QStringLiteral("Feil under lukking av tabellen")))
+        return false;
+    table.readOnly = mode == 0;
+    table.exclusive = mode == 2;
+    if (openLogged(table))
+        return true;
+    TableError(0, QStringLiteral("Kan ikke åpne tabellen i ") + modeName(mode) + QStringLiteral(" modus"),
+               table.tableName);
+    return false;
+}
+
+bool SetTableFilter(Table& table, const QString& filter)
+{
+    if (!table.isOpen() && !OpenTable(table))
+        return false;
+    if (filter.isEmpty())
+        return false;
+    if (table.isEmpty() && !table.filtered())
+        return false;
+    if (filter == table.filterText() && table.filtered())
+        return true;
+    const bool setCursor = guiRunning() && !waitCursorShown();
+    if (setCursor)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const QString oldText = table.filterText();
+    const bool wasFiltered = table.filtered();
+    const bool ok = table.setFiltered(false) && table.setFilterText(filter) && table.setFiltered(true);
+    if (!ok) {
+        // A filter that does not parse leaves the one that was in force.
+        table.setFiltered(false);
+        table.setFilterText(oldText);
+        table.setFiltered(wasFiltered);
+    }
+    if (setCursor)
+        QGuiApplication::restoreOverrideCursor();
+    if (!ok)
+        TableError(0, QStringLiteral("Ingenting å filtrere"), table.tableName);
+    return ok;
+}
+
+bool EditRecord(Table& table)
+{
+    if (table.state() == Table::State::Edit)
+        return true;
+    if (table.edit())
+        return true;
+    report(table, QStringLiteral("Kan ikke redigere denne posten"));
+    return false;
+}
+
+bool PostRecord(Table& table)
+{
+    if (table.state() == Table::State::Browse)
+        return true;
+    if (table.post())
+        return true;
+    report(table, QStringLiteral("Kan ikke lagre denne posten"));
+    return false;
+}
+
+bool InsertRecord(Table& table)
+{
+    if (!table.isOpen() && !OpenTable(table))
+        return false;
+    if (table.readOnly) {
+        TableError(0, QStringLiteral("Kan ikke sette inn ny post i skrivebeskyttet tabell"), table.tableName);
+        return false;
+    }
+    if (editing(table))
+        return true;
+    if (table.insert())
+        return true;
+    report(table, QStringLiteral("Kan ikke sette inn ny post"));
+    return false;
+}
+
+bool FirstRecord(Table& table)
+{
+    if (!table.isOpen() && !OpenTable(table))
+        return false;
+    if (table.first())
+        return true;
+    report(table, QStringLiteral("Kan ikke gå til start av tabell"));
+    return false;
+}
+
+bool NextRecord(Table& table)
+{
+    if (!table.isOpen() && !OpenTable(table))
+        return false;
+    // A rule that refuses to save the record keeps the cursor where it is.
+    if (table.next() && table.lastOutcome() == Table::Outcome::Ok)
+        return true;
+    report(table, QStringLiteral("Kan ikke gå til neste i tabell"));
+    return false;
+}
+
+void AskSaveChanges(Table& table)
+{
+    if (!editing(table))
+        return;
+    if (JaNei(QStringLiteral("Data er endret, vil du lagre endringer"), true))
+        PostRecord(table);
+    else
+        table.cancel();
+}
+
+void SetIndex(Table& table, const QString& name)
+{
+    if (!table.isOpen())
+        return;
+    if (table.setIndexName(name))
+        return;
+    AddTableIndex(table, name, name, IndexNoOptions);
+    table.setIndexName(name);
+}
+
+void AddTableIndex(Table& table, const QString& name, const QString& fields, int options)
+{
+    if (!table.isOpen())
+        return;
+    if (editing(table) && !PostRecord(table))
+        return;
+    const QString failText =
+        QStringLiteral("Kan ikke lage index: ") + name + QStringLiteral(" (felt:") + fields + QLatin1Char(')');
+    if (options != IndexNoOptions) {
+        TableError(0, failText, table.tableName);
+        return;
+    }
+    const bool reopened = !table.exclusive;
+    bool ok = true;
+    if (reopened) {
+        table.close();
+        table.exclusive = true;
+        ok = table.open();
+    }
+    if (ok)
+        ok = table.addIndex(name, fields.split(QLatin1Char(';'), Qt::SkipEmptyParts));
+    if (reopened) {
+        // Back to shared use, also when the index could not be made.
+        table.close();
+        table.exclusive = false;
+        ok = table.open() && ok;
+    }
+    if (!ok)
+        TableError(0, failText, table.tableName);
+}
+
+bool ConfirmDelete()
+{
+    if (ReadIniString(QStringLiteral("Bekreft_Slett")) == QLatin1String("Nei"))
+        return true;
+    return DeleteDialog(QStringLiteral("slette denne posten ?"));
+}
+
+void DeleteRecord(Table& table)
+{
+    if (ReadIniString(QStringLiteral("Bekreft_Slett")) == QLatin1String("Ja")
+        && !DeleteDialog(QStringLiteral("slette denne posten ?")))
+        return;
+    if (!table.remove())
+        report(table, QStringLiteral("Feil under sletting av post i tabellen"));
+}
+
+bool SaveNewRecords()
+{
+    return ReadIniString(QStringLiteral("LagreNyPost")) != QLatin1String("Nei");
+}
+
+void EmptyWholeTable(Table& table)
+{
+    if (!EmptyTableDialog())
+        return;
+    if (!closeTable(table, QStringLiteral("Feil under lukking av tabellen")))
+        return;
+    if (!removeAllRecords(table))
+        TableError(0, QStringLiteral("Feil under tømming av tabellen"), table.tableName);
+    OpenTable(table);
+}
+
+bool LockTableUntilOk(Table& table)
+{
+    if (!closeTable(table, QStringLiteral("Feil under lukking av tabellen")))
+        return false;
+    MsgDialog(QStringLiteral("Tabellen er stengt til du trykker Ok"), QString(), QString(), MsgInformation);
+    return OpenTable(table);
+}
+
+bool ChooseTableDatabase(Table& table)
+{
+    // The dialog closes all tables itself: save a pending edit before it does.
+    if (editing(table) && !PostRecord(table))
+        return false;
+    if (!ChooseDatabaseDialog())
+        return false;
+    if (!closeTable(table, QStringLiteral("Feil under lukking av tabellen")))
+        return false;
+    table.setIndexName(QString());
+    table.databaseName = ReadIniString(QStringLiteral("Database_SistBrukt"));
+    OpenTable(table);
+    return true;
+}
+
+bool TableKeyDown(Table& table, int key, Qt::KeyboardModifiers modifiers)
+{
+    // Only the held keys count; the keypad flag is no key.
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool ctrl = held == Qt::ControlModifier;
+    const bool shift = held == Qt::ShiftModifier;
+    const bool none = held == Qt::NoModifier;
+    bool handled = false;
+    TableKeyHandlers& h = TableKeys();
+    if (ctrl && key == Qt::Key_P) {
+        if (h.printTable)
+            h.printTable(table, table.tableName);
+        handled = true;
+    } else if (ctrl && key == Qt::Key_F8) {
+        if (h.writeHtmlPage)
+            h.writeHtmlPage(table);
+    } else if (ctrl && key == Qt::Key_F11) {
+        if (TDataFiler* d = DataFiler())
+            d->OpenAllFiles();
+    } else if (shift && key == Qt::Key_F1) {
+        if (h.showTableInfo)
+            h.showTableInfo(table);
+        handled = true;
+    } else if (none && key == Qt::Key_F2) {
+        EditRecord(table);
+        handled = true;
+    } else if (none && key == Qt::Key_F3) {
+        PostRecord(table);
+        handled = true;
+    } else if (none && key == Qt::Key_F4) {
+        InsertRecord(table);
+        handled = true;
+    } else if (none && key == Qt::Key_F11) {
+        OpenTableMode(table, 3);
+        handled = true;
+    }
+    if (TDataFiler* d = DataFiler())
+        d->SjekkAutoTimer();
+    return handled;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <QString>
+#include <Qt>
+#include <functional>
+
+class Table;
+
+// The uniform table operations. Windows and record rules open, close, filter,
+// edit and delete through these, never on the table directly: each one
+// defaults what can be defaulted, writes the "DB: " log lines and turns a
+// failure into the error window instead of passing it to the caller.
+
+// The commands of the table keys that upper layers provide (table print, HTML
+// page, table information); an empty slot does nothing.
+struct TableKeyHandlers {
+    std::function<void(Table&, const QString& title)> printTable;
+    std::function<void(Table&)> writeHtmlPage;
+    std::function<void(Table&)> showTableInfo;
+};
+
+TableKeyHandlers& TableKeys();
+void ResetTableKeys();
+
+// The engine knows no index options; anything but none is refused.
+enum TableIndexOption : int { IndexNoOptions = 0 };
+
+void TableError(int number, const QString& text1, const QString& text2);
+
+bool OpenTable(Table& table);
+void CloseTable(Table& table);
+void ReopenTable(Table& table);
+// 0 read-only, 1 read-write, 2 exclusive; 3 closes an open table, else opens it.
+bool OpenTableMode(Table& table, int mode);
+bool SetTableFilter(Table& table, const QString& filter);
+
+bool EditRecord(Table& table);
+bool PostRecord(Table& table);
+bool InsertRecord(Table& table);
+bool FirstRecord(Table& table);
+bool NextRecord(Table& table);
+void AskSaveChanges(Table& table);
+
+void SetIndex(Table& table, const QString& name);
+// fields: field names separated by ";".
+void AddTableIndex(Table& table, const QString& name, const QString& fields, int options = IndexNoOptions);
+
+bool ConfirmDelete();
+void DeleteRecord(Table& table);
+bool SaveNewRecords();
+void EmptyWholeTable(Table& table);
+bool LockTableUntilOk(Table& table);
+bool ChooseTableDatabase(Table& table);
+
+// True when the key was the table's; modifiers must match exactly.
+bool TableKeyDown(Table& table, int key, Qt::KeyboardModifiers modifiers);

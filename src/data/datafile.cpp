@@ -1,0 +1,425 @@
+#include "data/datafile.h"
+
+#include "app/IniStore.h"
+#include "app/Program.h"
+#include "app/dialogs/Prosess.h"
+#include "app/kt_reg.h"
+#include "app/platform/Secrets.h"
+#include "app/textfil.h"
+#include "data/Tableuni.h"
+#include "data/bruker.h"
+#include "data/schema/Schema.h"
+
+#include <QApplication>
+
+namespace {
+
+TDataFiler* current = nullptr;
+
+QString groupKey(const QString& group, const char* what)
+{
+    return QStringLiteral("Database_") + group + QLatin1Char('_') + QString::fromUtf8(what);
+}
+
+// The sales heads and complaints show their newest record when opened.
+bool opensOnLast(const QString& tableName)
+{
+    for (const char* t : {"t99", "o99", "f99", "i99", "reklamasjon"})
+        if (tableName.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TDataFiler* DataFiler()
+{
+    return current;
+}
+
+void SetDataFiler(TDataFiler* module)
+{
+    current = module;
+}
+
+TDataFiler::TDataFiler(Engine& engine, QObject* parent)
+    : QObject(parent), VestkorrEngine(engine), Serversession(engine)
+{
+    VestkorrEngine.catalog = &SuiteCatalog();
+    for (const TableDef& def : SuiteCatalog().tables()) {
+        auto t = std::make_unique<Table>(engine);
+        t->tableName = def.tableName;
+        t->componentName = def.componentName;
+        t->databaseName = def.databaseName;
+        if (opensOnLast(def.tableName))
+            t->afterOpen = [](Table& table) { table.last(); };
+        auto s = std::make_unique<DataSource>();
+        s->setDataSet(t.get());
+        sources_.emplace(def.dataSourceName.toUpper(), std::move(s));
+        tables_.emplace(def.componentName.toUpper(), std::move(t));
+    }
+    for (const TableDef& def : SuiteCatalog().tables())
+        if (!def.masterSource.isEmpty())
+            table(def.componentName)->setMasterSource(source(def.masterSource), def.masterField, def.linkField);
+    // The next posting number follows the last posting.
+    if (Table* postings = table(QStringLiteral("PosteringTable")))
+        postings->afterOpen = [this](Table& t) {
+            SetIndex(t, QStringLiteral("REGNR"));
+            t.last();
+            nextPostingNumber = t.isEmpty() ? 1 : t.fieldByName(QStringLiteral("REGNR"))->asFloat() + 1;
+        };
+    FileTimer.setSingleShot(false);
+    connect(&FileTimer, &QTimer::timeout, this, &TDataFiler::FileTimerTimer);
+    SetDataFiler(this);
+}
+
+TDataFiler::~TDataFiler()
+{
+    FileTimer.stop();
+    CloseAllFiles();
+    if (current == this)
+        SetDataFiler(nullptr);
+}
+
+Table* TDataFiler::table(const QString& componentName) const
+{
+    const auto it = tables_.find(componentName.toUpper());
+    return it == tables_.end() ? nullptr : it->second.get();
+}
+
+Table* TDataFiler::tableNamed(const QString& tableName) const
+{
+    for (const auto& [name, t] : tables_)
+        if (t->tableName.compare(tableName, Qt::CaseInsensitive) == 0)
+            return t.get();
+    return nullptr;
+}
+
+DataSource* TDataFiler::source(const QString& dataSourceName) const
+{
+    const auto it = sources_.find(dataSourceName.toUpper());
+    return it == sources_.end() ? nullptr : it->second.get();
+}
+
+void TDataFiler::DataFilerCreate()
+{
+    startDate = QDate::currentDate();
+    const QStringList& args = Env().arguments;
+    const bool autologon = (!args.isEmpty() && args.first() == QLatin1String("-autologon"))
+                           || ReadIniBool(QStringLiteral("autologon"));
+    if (!autologon && !LoginDialog()) {
+        RequestTerminate();
+        return;
+    }
+    WriteLog(QStringLiteral("FF: Klargjør tilkobling til databaseserver"));
+    QString server = ReadIniString(QStringLiteral("Net_Servernavn"));
+    if (server.isEmpty())
+        server = QStringLiteral("ff_server");
+    ShowStatus(QStringLiteral("Kobler til server, vent ......"));
+    WriteLog(QStringLiteral("FF: Serv=") + server);
+
+    SetStatusProgress(10);
+    SetStatusText(QStringLiteral("Kobler fra ") + server);
+    QString err;
+    if (VestkorrEngine.active())
+        VestkorrEngine.setActive(false, &err);
+    WriteLog(QStringLiteral("FF: VestkorrEngine.Active=False"));
+    SetStatusProgress(30);
+
+    for (int i = 0; i < args.size(); ++i) {
+        if (!args[i].contains(QLatin1Char('@')))
+            continue;
+        server = args[i].left(255);
+        WriteLog(QStringLiteral("FF: ParamStr(") + QString::number(i + 1) + QStringLiteral(") Serv=") + server);
+    }
+
+    SetStatusText(QStringLiteral("setter servernavn til: ") + server);
+    VestkorrEngine.serverName = server;
+    WriteLog(QStringLiteral("FF: VestkorrEngine.ServerName=") + server);
+    const QString protocol = ReadIniString(QStringLiteral("Net_Protokoll"));
+    SetStatusText(QStringLiteral("setter protokoll: ") + protocol);
+    WriteLog(QStringLiteral("FF: VestkorrEngine.Protocol=") + protocol);
+    SetStatusProgress(50);
+    if (protocol == Engine::singleUser() || protocol == Engine::tcpIp() || protocol == QLatin1String("IPX/SPX"))
+        VestkorrEngine.protocol = protocol;
+    SetStatusText(QStringLiteral("Setter bruker til: ") + CurrentUser());
+    VestkorrEngine.userName = CurrentUser();
+    WriteLog(QStringLiteral("FF: VestkorrEngine.UserName=") + CurrentUser());
+    if (VestkorrEngine.protocol == Engine::tcpIp()) {
+        // The server checks the login: the password of the user's own settings.
+        UseUserIni();
+        VestkorrEngine.password = UnprotectSecret(ReadIniString(QStringLiteral("Net_Passord")));
+        UseMainIni();
+    }
+    SetStatusText(QStringLiteral("Aktiviserer database: ") + protocol);
+    if (!VestkorrEngine.setActive(true, &err)) {
+        WriteLog(QStringLiteral("FF: ") + err);
+        CloseStatus();
+        TableError(4098, protocol, VestkorrEngine.serverName);
+        Program().exitCode = 4098;
+        Program().halted = true;
+        RequestTerminate();
+        return;
+    }
+    WriteLog(QStringLiteral("FF: VestkorrEngine.Active=True"));
+    SetStatusProgress(70);
+
+    SetStatusText(QStringLiteral("Aktiverer sesjon på ") + VestkorrEngine.serverName);
+    if (!Serversession.setActive(true, &err)) {
+        TableError(4099, protocol, VestkorrEngine.serverName);
+        RequestTerminate();
+        CloseStatus();
+        return;
+    }
+    WriteLog(QStringLiteral("FF: ServerSession.Active=True"));
+    SetStatusProgress(100);
+    CloseStatus();
+
+    if (VestkorrEngine.protocol == Engine::singleUser()) {
+        bool exists = false;
+        for (const QString& name : Serversession.aliasNames()) {
+            if (name.toUpper() == QLatin1String("TINDRAVIK")) {
+                WriteLog(QStringLiteral("FF: Tindravik eksisterer på server"));
+                exists = true;
+            }
+        }
+        if (!exists) {
+            if (Serversession.addAlias(QStringLiteral("Tindravik"), skarvonapath(QStringLiteral("data\\ff2")), &err))
+                WriteLog(QStringLiteral("FF: Opprettet Alias:Tindravik"));
+            else
+                WriteLog(QStringLiteral("FF: Kan ikke opprette Alias:Tindravik"));
+        }
+    }
+
+    OpenAllFiles();
+
+    for (int i = 0; i < 4; ++i) {
+        pauseLength[i] = qint16(ReadIniInteger(QStringLiteral("Arbeid_PauseLengd%1").arg(i + 1)));
+        pauseTime[i] = ReadIniString(QStringLiteral("Arbeid_PauseTid%1").arg(i + 1)).left(5);
+    }
+    workDayEnd = ReadIniString(QStringLiteral("Arbeid_ArbeidsTidSlutt")).left(5);
+}
+
+namespace {
+
+// One table group as the settings describe it.
+struct Group {
+    QString mappe;
+    bool open, readOnly, exclusive;
+    explicit Group(const QString& name)
+        : mappe(ReadIniString(groupKey(name, "Mappe"))),
+          open(ReadIniInteger(groupKey(name, "Åpnes")) == 1),
+          readOnly(ReadIniInteger(groupKey(name, "Skrivebeskyttet")) == 1),
+          exclusive(ReadIniInteger(groupKey(name, "Eksklusiv")) == 1)
+    {
+    }
+};
+
+// Read-only and exclusive made true when their key is 1, else left as they were.
+void setOnWhenKeyIs1(Table* t, const Group& g)
+{
+    if (g.readOnly)
+        t->readOnly = true;
+    if (g.exclusive)
+        t->exclusive = true;
+}
+
+} // namespace
+
+void TDataFiler::OpenAllFiles()
+{
+    if (StopOpening)
+        return;
+    CloseAllFiles();
+    WriteLog(QStringLiteral("DB: Datafiler åpnes av ") + CurrentUser());
+    OpeningAll = true;
+    ShowStatus(QStringLiteral("database: ") + NetAlias() + QStringLiteral(", bruker: ") + CurrentUser());
+    SetStatusText(QStringLiteral("Åpner datafiler....."));
+    SetStatusProgress(4);
+
+    auto T = [this](const char* component) { return table(QLatin1String(component)); };
+    auto openOne = [](Table* t) {
+        SetStatusText(t->tableName);
+        OpenTable(*t);
+    };
+    auto progress = [](int p) { SetStatusProgress(p); };
+
+    const Group personal(QStringLiteral("Personal"));
+    T("PersonTable")->databaseName = personal.mappe;
+    if (personal.open) {
+        T("PersonTable")->readOnly = true;
+        T("PersonTable")->exclusive = personal.exclusive;
+        openOne(T("PersonTable"));
+    }
+    progress(8);
+
+    const Group utstyr(QStringLiteral("Utstyr"));
+    int p = 12;
+    for (const char* c : {"JobbTable", "Utstyrtable"}) {
+        T(c)->databaseName = utstyr.mappe;
+        if (utstyr.open) {
+            T(c)->readOnly = utstyr.readOnly;
+            T(c)->exclusive = utstyr.exclusive;
+            openOne(T(c));
+            progress(p);
+        }
+        p += 4;
+    }
+
+    const Group timer(QStringLiteral("Timer"));
+    T("TidTable")->databaseName = timer.mappe;
+    if (timer.open) {
+        T("TidTable")->exclusive = timer.exclusive;
+        T("TidTable")->readOnly = timer.readOnly;
+        openOne(T("TidTable"));
+        progress(20);
+    }
+
+    const Group dokument(QStringLiteral("Dokument"));
+    T("DokumentTable")->databaseName = dokument.mappe;
+    T("BildeTable")->databaseName = dokument.mappe;
+    if (dokument.open) {
+        setOnWhenKeyIs1(T("DokumentTable"), dokument);
+        openOne(T("DokumentTable"));
+        OpenTable(*T("BildeTable")); // under the same label
+    }
+    progress(24);
+
+    const Group varer(QStringLiteral("Varer"));
+    const QString register_ = ReadIniString(groupKey(QStringLiteral("Vareregister"), "Mappe"));
+    T("VareTable")->databaseName = varer.mappe;
+    T("VareRegister")->databaseName = register_;
+    T("VareTable2")->databaseName = register_;
+    for (const char* c : {"InnkjopTable", "InnkjopVareTable", "KalkulerTable", "KalkulerVaretable"})
+        T(c)->databaseName = varer.mappe;
+    if (varer.open) {
+        p = 28;
+        for (const char* c : {"VareTable", "VareRegister", "VareTable2"}) {
+            openOne(T(c));
+            progress(p);
+            p += 4;
+        }
+        for (const char* c : {"ButikkTable", "InnkjopTable", "InnkjopVareTable", "KalkulerTable", "KalkulerVaretable"})
+            openOne(T(c));
+    }
+
+    const Group firma(QStringLiteral("Firma"));
+    for (const char* c : {"FirmaTable", "KontaktTable"}) {
+        T(c)->databaseName = firma.mappe;
+        if (firma.open)
+            setOnWhenKeyIs1(T(c), firma);
+    }
+    if (firma.open) {
+        openOne(T("FirmaTable"));
+        progress(40);
+        openOne(T("KontaktTable"));
+    }
+    progress(48);
+
+    T("KabelTable")->databaseName = utstyr.mappe;
+    if (utstyr.open)
+        openOne(T("KabelTable"));
+    progress(52);
+
+    const Group regnskap(QStringLiteral("Regnskap"));
+    for (const char* c : {"KontoTable", "PosteringTable"}) {
+        T(c)->databaseName = regnskap.mappe;
+        if (regnskap.open) {
+            T(c)->exclusive = regnskap.exclusive;
+            T(c)->readOnly = regnskap.readOnly;
+        }
+    }
+    if (regnskap.open) {
+        openOne(T("KontoTable"));
+        progress(56);
+        openOne(T("PosteringTable"));
+    }
+    progress(60);
+
+    const Group reise(QStringLiteral("Reise"));
+    T("KmTable")->databaseName = reise.mappe;
+    if (reise.open) {
+        T("ReiseTable")->databaseName = reise.mappe;
+        T("UtleggTable")->databaseName = reise.mappe;
+        openOne(T("KmTable"));
+        progress(64);
+        openOne(T("ReiseTable"));
+        progress(68);
+        openOne(T("UtleggTable"));
+    }
+    progress(72);
+
+    const Group prosjekt(QStringLiteral("Prosjekt"));
+    for (const char* c : {"ProsjektTable", "SystemTable"}) {
+        T(c)->databaseName = prosjekt.mappe;
+        if (prosjekt.open)
+            setOnWhenKeyIs1(T(c), prosjekt);
+    }
+    if (prosjekt.open) {
+        openOne(T("ProsjektTable"));
+        progress(76);
+        openOne(T("SystemTable"));
+    }
+    progress(80);
+
+    const Group salg(QStringLiteral("Salg"));
+    const char* salgTables[] = {"OrdreTable", "OrdreVareTable", "ReklamasjonTable", "Fakturatable",
+                                "FakturaVareTable", "TilbudTable", "TilbudVareTable"};
+    for (const char* c : salgTables) {
+        T(c)->databaseName = salg.mappe;
+        if (salg.open)
+            setOnWhenKeyIs1(T(c), salg);
+    }
+    if (salg.open) {
+        progress(84);
+        const int after[] = {86, 88, 90, 92, 96, 98};
+        for (int i = 0; i < 7; ++i) {
+            openOne(T(salgTables[i]));
+            if (i < 6)
+                progress(after[i]);
+        }
+    }
+    progress(100);
+
+    SetStatusProgress(100);
+    SetStatusText(QStringLiteral("Ferdig."));
+    SetStatusProgress(0);
+    CloseStatus();
+    OpeningAll = false;
+    SjekkAutoTimer();
+}
+
+void TDataFiler::CloseAllFiles()
+{
+    const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const char* name : {"ov99", "o99", "reklamasjon", "fv99", "f99", "tv99", "t99", "VAREUTAK", "Varer",
+                             "element", "elemvare", "Varer2", "TIMER", "REISER", "UTLEGG", "Utstyr", "PROSJEKT",
+                             "Ansatt", "POSTER", "Kontakt", "Lever", "KM", "DOKUMENT", "bilder", "KABEL", "STDJOBB",
+                             "KONTOER", "SYSTEMER", "butikk", "i99", "iv99"}) {
+        Table* t = tableNamed(QLatin1String(name));
+        if (t && t->isOpen())
+            CloseTable(*t);
+    }
+    if (cursor)
+        QApplication::restoreOverrideCursor();
+}
+
+void TDataFiler::SjekkAutoTimer()
+{
+    FileTimer.stop();
+    if (ReadIniInteger(QStringLiteral("DataBase_AutoLukk")) != 1)
+        return;
+    const int seconds = ReadIniInteger(QStringLiteral("DataBase_AutoTimerSekund"));
+    if (seconds > 0)
+        FileTimer.start(seconds * 1000);
+}
+
+void TDataFiler::FileTimerTimer()
+{
+    // A record someone is still editing keeps its table open; the rest close.
+    for (const auto& [name, t] : tables_)
+        if (t->isOpen() && t->state() == Table::State::Browse)
+            CloseTable(*t);
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "data/engine/DataSource.h"
+#include "data/engine/Engine.h"
+#include "data/engine/Table.h"
+
+#include <QDate>
+#include <QObject>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+// The shared data module: every table component and data source of the suite
+// for the whole run, the connection to the database server, and the opening
+// and closing of the table groups that the settings enable.
+class TDataFiler : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataFiler(Engine& engine, QObject* parent = nullptr);
+    ~TDataFiler() override; // DataFilerDestroy
+
+    // The table component and data source of each declared table, by name
+    // ("VareTable", "VareSource"); nullptr for an unknown name.
+    Table* table(const QString& componentName) const;
+    Table* tableNamed(const QString& tableName) const; // by table name ("VAREUTAK")
+    DataSource* source(const QString& dataSourceName) const;
+
+    Engine& VestkorrEngine;
+    Session Serversession;
+    QTimer FileTimer;
+
+    bool OpeningAll = false;  // table open failures go to the log only
+    bool StopOpening = false; // the user chose to end: nothing opens any more
+    QDate startDate;
+    int pauseLength[4] = {0, 0, 0, 0};
+    QString pauseTime[4];
+    QString workDayEnd;
+    double nextPostingNumber = 1; // the last posting's REGNR + 1
+
+    // Connects (after the login decision) and opens the groups; may end the
+    // program: see Program().
+    void DataFilerCreate();
+    void OpenAllFiles();
+    void CloseAllFiles();
+    void SjekkAutoTimer();
+    void FileTimerTimer();
+
+private:
+    std::map<QString, std::unique_ptr<Table>> tables_;       // by upper-case component name
+    std::map<QString, std::unique_ptr<DataSource>> sources_; // by upper-case data source name
+};
+
+// The data module of the run; nullptr before it is created and after it is gone.
+TDataFiler* DataFiler();
+void SetDataFiler(TDataFiler* module);

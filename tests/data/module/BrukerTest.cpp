@@ -1,0 +1,387 @@
+#include "ModalAnswer.h"
+#include "LoginFixture.h"
+
+#include "app/IniDocument.h"
+#include "app/IniStore.h"
+#include "app/Program.h"
+#include "app/kt_reg.h"
+#include "app/platform/Secrets.h"
+#include "data/bruker.h"
+#include "data/engine/ClientConfig.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class BrukerTest : public LoginFixture {
+protected:
+    // Waits for the ping to set the light.
+    static void waitForPing(QSignalSpy& spy)
+    {
+        if (spy.isEmpty()) {
+            ASSERT_TRUE(spy.wait(5000));
+        }
+    }
+};
+
+TEST_F(BrukerTest, CreateTakesLogonNameRememberedNameOrBrukerArgument)
+{
+    const struct {
+        bool remember;
+        QStringList args;
+        const char* expected;
+    } cases[] = {
+        {false, {}, "kari"},
+        {true, {}, "per"},
+        {true, {QStringLiteral("-bruker:ola")}, "ola"},
+        {false, {QStringLiteral("-bruker:ola"), QStringLiteral("x-bruker:a:b")}, "a:b"},
+        {false, {QStringLiteral("-bruker:")}, "kari"},
+        {false, {QStringLiteral("-bruker:") + QString(200, QLatin1Char('n'))}, nullptr},
+    };
+    for (const auto& c : cases) {
+        WriteIniBool(QStringLiteral("Login_Remember"), c.remember);
+        WriteIniString(QStringLiteral("Brukernavn"), QStringLiteral("per"));
+        Env().arguments = c.args;
+        TBrukerform form;
+        const QString expected = c.expected ? QString::fromUtf8(c.expected) : QString(127, QLatin1Char('n'));
+        EXPECT_EQ(form.Edit1->text(), expected) << c.args.join(' ').toStdString();
+        EXPECT_EQ(form.Husk->isChecked(), c.remember);
+        EXPECT_EQ(ReadIniString(QStringLiteral("Brukernavn")), expected);
+        EXPECT_EQ(CurrentUser(), expected.left(63).toUpper());
+        EXPECT_EQ(form.height(), TBrukerform::kHeightSmall);
+    }
+}
+
+TEST_F(BrukerTest, WithoutHuskTheNextWindowSetsTheLogonUserBack)
+{
+    for (const bool remember : {false, true}) {
+        AnswerModal(QStringLiteral("&Logg på"), [remember](QWidget* w) {
+            auto* form = static_cast<TBrukerform*>(w);
+            form->Edit1->setText(QStringLiteral("per"));
+            form->Husk->setChecked(remember);
+        });
+        ASSERT_TRUE(LoginDialog());
+        EXPECT_EQ(CurrentUser(), QStringLiteral("PER"));
+        EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Brukernavn")), QStringLiteral("per"));
+        EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Login_Remember")), remember ? QStringLiteral("1") : QStringLiteral("0"));
+
+        TBrukerform startupWindow;
+        const QString expected = remember ? QStringLiteral("per") : QStringLiteral("kari");
+        EXPECT_EQ(startupWindow.Edit1->text(), expected);
+        EXPECT_EQ(CurrentUser(), expected.toUpper());
+        EXPECT_EQ(ReadIniString(QStringLiteral("Brukernavn")), expected);
+    }
+}
+
+TEST_F(BrukerTest, LoginFailsOnCancelOrEmptyNameButStillSaves)
+{
+    AnswerModal(QStringLiteral("&Logg på"), [](QWidget* w) {
+        auto* form = static_cast<TBrukerform*>(w);
+        form->Edit1->clear();
+        form->eServer->setText(QStringLiteral("tom"));
+    });
+    EXPECT_FALSE(LoginDialog());
+    EXPECT_FALSE(Program().terminateRequested);
+    EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Net_Servernavn")), QStringLiteral("tom"));
+
+    AnswerModal(QStringLiteral("&Avbryt"), [](QWidget* w) {
+        static_cast<TBrukerform*>(w)->eServer->setText(QStringLiteral("avbrutt"));
+    });
+    EXPECT_FALSE(LoginDialog());
+    EXPECT_TRUE(Program().terminateRequested);
+    EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Net_Servernavn")), QStringLiteral("avbrutt"));
+}
+
+TEST_F(BrukerTest, EscapeIsTheCancelButton)
+{
+    TBrukerform form;
+    form.show();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_TRUE(Program().terminateRequested);
+}
+
+TEST_F(BrukerTest, PasswordIsStoredSealedInTheUserFileOnly)
+{
+    AnswerModal(QStringLiteral("&Logg på"), [](QWidget* w) {
+        static_cast<TBrukerform*>(w)->ePassord->setText(QStringLiteral("hemmelig"));
+    });
+    ASSERT_TRUE(LoginDialog());
+    const QString userFile = etc() + QStringLiteral("KARI.INI");
+    const QString stored = onDisk(userFile, QStringLiteral("Net_Passord"));
+    EXPECT_TRUE(IsProtectedSecret(stored));
+    {
+        QFile f(userFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("hemmelig"));
+        QFile m(mainFile());
+        ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+        const QByteArray main = m.readAll();
+        EXPECT_FALSE(main.contains("hemmelig"));
+        EXPECT_FALSE(main.contains("Net_Passord"));
+    }
+
+    TBrukerform again;
+    again.show();
+    EXPECT_EQ(again.ePassord->text(), QStringLiteral("hemmelig"));
+    EXPECT_EQ(again.ePassord->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(again.windowTitle(), QStringLiteral("Logg på programmet:"));
+    again.hide();
+
+    // A value in the clear from elsewhere is not shown.
+    UseUserIni();
+    WriteIniString(QStringLiteral("Net_Passord"), QStringLiteral("klartekst"));
+    UseMainIni();
+    TBrukerform plain;
+    plain.show();
+    EXPECT_EQ(plain.ePassord->text(), QString());
+}
+
+TEST_F(BrukerTest, ProtocolDecidesTheServerButtonsAndSingleUserCutsTheAddress)
+{
+    const struct {
+        const char* protocol;
+        const char* server;
+        const char* serverAfter;
+        bool ip, ping;
+    } cases[] = {
+        {"TCP/IP", "", "", true, false},
+        {"TCP/IP", "ff_server@10.0.0.1", "ff_server@10.0.0.1", false, true},
+        {"Single User", "ff_server@10.0.0.1", "ff_server", false, false},
+        {"Single User", "a@b@c", "a", false, false},
+        {"Single User", "lokal", "lokal", false, false},
+        {"IPX/SPX", "x@y", "x@y", false, false},
+    };
+    TBrukerform form;
+    for (const auto& c : cases) {
+        form.eProtocol->setCurrentText(QString::fromUtf8(c.protocol));
+        form.eServer->setText(QString::fromUtf8(c.server));
+        EXPECT_EQ(form.eServer->text(), QString::fromUtf8(c.serverAfter)) << c.protocol << " " << c.server;
+        EXPECT_EQ(!form.ipknapp->isHidden(), c.ip) << c.protocol << " " << c.server;
+        EXPECT_EQ(!form.pingknapp->isHidden(), c.ping) << c.protocol << " " << c.server;
+        EXPECT_EQ(!form.ipshape->isHidden(), c.ping) << c.protocol << " " << c.server;
+    }
+}
+
+TEST_F(BrukerTest, HostsFileFillsTheServer)
+{
+    const struct {
+        const char* hosts;
+        const char* server;
+    } cases[] = {
+        {"127.0.0.1\tlocalhost\n10.0.0.5\tff_server\n", "ff_server@10.0.0.5"},
+        {"10.0.0.6 ff_server # database\n", "ff_server@10.0.0.6"},
+        {"10.0.0.5\tff_server\r\n10.0.0.7 ff_server\r\n", "ff_server@10.0.0.7"},
+        {"ff_server\n", "ff_server@"},
+        {"127.0.0.1 localhost\n", "uendret"},
+    };
+    const QString hosts = tempPath(QStringLiteral("hosts"));
+    TBrukerform form;
+    form.eProtocol->setCurrentText(QStringLiteral("TCP/IP"));
+    form.hostsFiles = {tempPath(QStringLiteral("mangler")), hosts};
+    for (const auto& c : cases) {
+        writeFile(hosts, c.hosts);
+        form.eServer->setText(QStringLiteral("uendret"));
+        form.ipknappClick();
+        EXPECT_EQ(form.eServer->text(), QString::fromUtf8(c.server)) << c.hosts;
+    }
+    form.hostsFiles = {tempPath(QStringLiteral("mangler"))};
+    form.ipknappClick();
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("uendret"));
+
+    // A hosts "file" that cannot be read: the platform's message, nothing changed.
+    form.hostsFiles = {workFolder()};
+    auto seen = AnswerModal(QStringLiteral("OK"));
+    form.ipknappClick();
+    EXPECT_TRUE(seen->answered);
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("uendret"));
+}
+
+TEST_F(BrukerTest, PingRefusesAddressesThatAreNoHostName)
+{
+    TBrukerform form;
+    form.eProtocol->setCurrentText(QStringLiteral("TCP/IP"));
+    form.pingProgram = QStringLiteral("/bin/true"); // would answer green
+    for (const char* server : {"ff_server", "ff_server@", "ff_server@-c9", "ff_server@a b", "ff_server@a\tb"}) {
+        form.eServer->setText(QString::fromUtf8(server));
+        form.pingknappClick();
+        EXPECT_EQ(form.light(), TBrukerform::Light::Red) << server;
+        EXPECT_FALSE(form.pingRunning()) << server;
+    }
+}
+
+TEST_F(BrukerTest, PingLightFollowsTheReply)
+{
+    const struct {
+        const char* program;
+        TBrukerform::Light light;
+    } cases[] = {
+        {"/bin/true", TBrukerform::Light::Green},
+        {"/bin/false", TBrukerform::Light::Red},
+        {"/finnes/ikke/ping", TBrukerform::Light::Red},
+    };
+    TBrukerform form;
+    form.eProtocol->setCurrentText(QStringLiteral("TCP/IP"));
+    form.eServer->setText(QStringLiteral("ff_server@vert"));
+    for (const auto& c : cases) {
+        form.pingProgram = QString::fromUtf8(c.program);
+        QSignalSpy spy(&form, &TBrukerform::pingFinished);
+        form.pingknappClick();
+        waitForPing(spy);
+        EXPECT_EQ(form.light(), c.light) << c.program;
+    }
+    // Changing the protocol puts the light out.
+    form.eProtocol->setCurrentText(QStringLiteral("Single User"));
+    EXPECT_EQ(form.light(), TBrukerform::Light::Gray);
+}
+
+TEST_F(BrukerTest, PingOfTheLoopbackAddressAnswers)
+{
+    if (!QFile::exists(QStringLiteral("/bin/ping")))
+        GTEST_SKIP() << "no /bin/ping";
+    TBrukerform form;
+    form.eProtocol->setCurrentText(QStringLiteral("TCP/IP"));
+    form.eServer->setText(QStringLiteral("ff_server@127.0.0.1"));
+    QSignalSpy spy(&form, &TBrukerform::pingFinished);
+    form.pingknappClick();
+    EXPECT_EQ(form.light(), TBrukerform::Light::Gray); // until the reply
+    waitForPing(spy);
+    EXPECT_EQ(form.light(), TBrukerform::Light::Green);
+}
+
+TEST_F(BrukerTest, OptionsButtonTogglesTheHeight)
+{
+    TBrukerform form;
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinMaxButtonsHint);
+    form.merknapp->click();
+    EXPECT_EQ(form.height(), TBrukerform::kHeightLarge);
+    EXPECT_EQ(form.merknapp->text(), QStringLiteral("<< Alternativer"));
+    form.merknapp->click();
+    EXPECT_EQ(form.height(), TBrukerform::kHeightSmall);
+    EXPECT_EQ(form.merknapp->text(), QStringLiteral("Alternativer >>"));
+}
+
+TEST_F(BrukerTest, SettingsPerDatabaseRebindTheMainFile)
+{
+    TBrukerform form;
+    form.InifilAlias->setChecked(true);
+    form.eAlias->setText(QStringLiteral("KUNDE1"));
+    form.eServer->setText(QStringLiteral("kundeserver"));
+    form.Save();
+    const QString kunde = etc() + QStringLiteral("KUNDE1.ini");
+    EXPECT_EQ(MainIniFile(), kunde);
+    EXPECT_EQ(onDisk(mainFile(), QStringLiteral("INI_ALIAS")), QStringLiteral("1"));
+    EXPECT_EQ(onDisk(kunde, QStringLiteral("Net_Alias")), QStringLiteral("KUNDE1"));
+    EXPECT_EQ(onDisk(kunde, QStringLiteral("Net_Servernavn")), QStringLiteral("kundeserver"));
+    EXPECT_EQ(onDisk(kunde, QStringLiteral("Brukernavn")), QStringLiteral("kari"));
+
+    // The user file round trip comes back to the new main file.
+    UseUserIni();
+    UseMainIni();
+    EXPECT_EQ(Settings().currentPath(), kunde);
+    EXPECT_EQ(ReadIniString(QStringLiteral("INI_ALIAS")), QStringLiteral("1"));
+
+    form.InifilAlias->setChecked(false);
+    form.Save();
+    EXPECT_EQ(MainIniFile(), kunde);
+    EXPECT_EQ(onDisk(kunde, QStringLiteral("INI_ALIAS")), QStringLiteral("0"));
+}
+
+TEST_F(BrukerTest, AliasThatIsNoPlainFileNameKeepsTheMainFile)
+{
+    for (const char* alias : {"../ute", "a/b", "a\\b", ""}) {
+        TBrukerform form;
+        form.InifilAlias->setChecked(true);
+        form.eAlias->setText(QString::fromUtf8(alias));
+        auto seen = AnswerModal(QStringLiteral("OK"));
+        form.Save();
+        EXPECT_TRUE(seen->answered) << alias;
+        EXPECT_EQ(MainIniFile(), mainFile()) << alias;
+    }
+    EXPECT_FALSE(QFile::exists(workFolder() + QStringLiteral("ute.ini")));
+}
+
+TEST_F(BrukerTest, UserNameExitLoadsThatUsersChoices)
+{
+    Env().etcFolder = etc();
+    SetCurrentUser(QStringLiteral("per"));
+    UseUserIni();
+    WriteIniString(QStringLiteral("Net_Servernavn"), QStringLiteral("pers-server"));
+    WriteIniString(QStringLiteral("Net_Protokoll"), QStringLiteral("TCP/IP"));
+    UseMainIni();
+    WriteIniString(QStringLiteral("Net_Alias"), QStringLiteral("FELLES"));
+
+    TBrukerform form;
+    EXPECT_EQ(form.eServer->text(), QString());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Edit1->setFocus(Qt::OtherFocusReason);
+    form.Edit1->setText(QStringLiteral("per"));
+    form.ePassord->setFocus(Qt::TabFocusReason); // leaving the field
+    EXPECT_EQ(CurrentUser(), QStringLiteral("PER"));
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("pers-server"));
+    EXPECT_EQ(form.eProtocol->currentText(), QStringLiteral("TCP/IP"));
+    EXPECT_EQ(Settings().currentPath(), mainFile());
+}
+
+TEST_F(BrukerTest, ClientConfigurationGivesAndTakesProtocolAndServer)
+{
+    EXPECT_EQ(ClientProtocolNames(), (QStringList{QStringLiteral("Single User"), QStringLiteral("TCP/IP")}));
+    EXPECT_EQ(ClientProtocol(), QStringLiteral("Single User"));
+    EXPECT_EQ(ClientServerName(), QString());
+    EXPECT_EQ(ClientConfigFile(), dataRoot() + QStringLiteral("etc/KLIENT.INI"));
+
+    ASSERT_TRUE(WriteClientProtocol(QStringLiteral("TCP/IP")));
+    ASSERT_TRUE(WriteClientServerName(QStringLiteral("ff_server@10.1.1.1")));
+    TBrukerform form; // no protocol in the store: the configured one stays
+    EXPECT_EQ(form.eProtocol->currentText(), QStringLiteral("TCP/IP"));
+    EXPECT_EQ(form.eProtocol->count(), 2);
+
+    form.eServer->clear();
+    form.eServerDblClick();
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("ff_server@10.1.1.1"));
+
+    form.eProtocol->setCurrentText(QStringLiteral("Single User"));
+    form.eServer->setText(QStringLiteral("lokal"));
+    form.Save();
+    EXPECT_EQ(ClientProtocol(), QStringLiteral("Single User"));
+    EXPECT_EQ(ClientServerName(), QStringLiteral("lokal"));
+    EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Net_Protokoll")), QStringLiteral("Single User"));
+}
+
+TEST_F(BrukerTest, ClientConfigurationThatCannotBeWrittenIsReportedAndTheLoginGoesOn)
+{
+    const QString blocker = tempPath(QStringLiteral("fil"));
+    writeFile(blocker, "x");
+    ClientConfigGlobals().path = blocker + QStringLiteral("/KLIENT.INI");
+    EXPECT_FALSE(WriteClientServerName(QStringLiteral("s")));
+
+    TBrukerform form;
+    form.eServer->setText(QStringLiteral("tjener"));
+    auto seen = AnswerModal(QStringLiteral("O&k"));
+    form.Save();
+    EXPECT_TRUE(seen->answered);
+    EXPECT_TRUE(seen->texts.contains(QStringLiteral("Kan ikke skrive til registeret")));
+    EXPECT_TRUE(seen->texts.contains(QStringLiteral("Mangler rettigheter for bruker, kontakt Administrator")));
+    // The rest of the save still reached the disk.
+    EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Net_Servernavn")), QStringLiteral("tjener"));
+    EXPECT_EQ(onDisk(etc() + QStringLiteral("KARI.INI"), QStringLiteral("Net_Servernavn")), QStringLiteral("tjener"));
+}
+
+TEST(BrukerHelpers, PingAddressRules)
+{
+    EXPECT_TRUE(PingAddressAllowed(QStringLiteral("10.0.0.1")));
+    EXPECT_TRUE(PingAddressAllowed(QStringLiteral("db.firma.no")));
+    for (const char* bad : {"", "-f", "--help", "a b", "a\nb", " 10.0.0.1"})
+        EXPECT_FALSE(PingAddressAllowed(QString::fromUtf8(bad))) << bad;
+}
+
+} // namespace
