@@ -34,13 +34,20 @@ protected:
     {
         QProcess p;
         prepare(p);
-        if (asUser.isEmpty())
+        if (asUser.isEmpty()) {
             p.start(binary(), args);
-        else
+        } else {
+            // A copy the other user can reach, wherever the build folder lies.
+            const QString copy = tempPath(QStringLiteral("bin/uttak"));
+            QDir().mkpath(QFileInfo(copy).absolutePath());
+            QFile::copy(binary(), copy);
+            QFile::setPermissions(QFileInfo(copy).absolutePath(), QFileDevice::Permissions(0x7755));
+            QFile::setPermissions(copy, QFileDevice::Permissions(0x7755));
             p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), asUser, QStringLiteral("--"),
                                                            QStringLiteral("env"), QStringLiteral("APPDATA=") + appData(),
-                                                           QStringLiteral("QT_QPA_PLATFORM=offscreen"), binary()}
+                                                           QStringLiteral("QT_QPA_PLATFORM=offscreen"), copy}
                                                    + args);
+        }
         EXPECT_TRUE(p.waitForFinished(30000));
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
