@@ -336,22 +336,10 @@ void AddTableIndex(Table& table, const QString& name, const QString& fields, int
         TableError(0, failText, table.tableName);
         return;
     }
-    const bool reopened = !table.exclusive;
-    bool ok = true;
-    if (reopened) {
-        table.close();
-        table.exclusive = true;
-        ok = table.open();
-    }
-    if (ok)
-        ok = table.addIndex(name, fields.split(QLatin1Char(';'), Qt::SkipEmptyParts));
-    if (reopened) {
-        // Back to shared use, also when the index could not be made.
-        table.close();
-        table.exclusive = false;
-        ok = table.open() && ok;
-    }
-    if (!ok)
+    // The engine adds an index while others use the table, so the table stays
+    // open as it is: an exclusive reopen would fail whenever another user has
+    // it open, which on a shared register is always.
+    if (!table.addIndex(name, fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)))
         TableError(0, failText, table.tableName);
 }
 

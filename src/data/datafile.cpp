@@ -6,6 +6,7 @@
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
+#include "data/Regler.h"
 #include "data/Tableuni.h"
 #include "data/bruker.h"
 #include "data/schema/Schema.h"
@@ -71,6 +72,7 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
     FileTimer.setSingleShot(false);
     connect(&FileTimer, &QTimer::timeout, this, &TDataFiler::FileTimerTimer);
     SetDataFiler(this);
+    InstallRecordRules(*this);
 }
 
 TDataFiler::~TDataFiler()

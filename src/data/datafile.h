@@ -1,4 +1,5 @@
 #pragma once
+#include "data/SisteVerdier.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
@@ -43,6 +44,26 @@ public:
     void CloseAllFiles();
     void SjekkAutoTimer();
     void FileTimerTimer();
+
+    // The last-used values that carry from a saved withdrawal line to the next new one.
+    SisteVerdier Siste;
+
+    // Item lookup, stock and the withdrawal list's views; the rules behind
+    // them live in VareRegler.cpp and SuiteRegler.cpp.
+    // True when an item with exactly that number exists; the register then stands on it.
+    bool FinnVareNr(const QString& varenr);
+    // Takes quantity out of the register's current item. False when the
+    // stock could not be changed (the error has been shown).
+    bool TrekkFraLager(double quantity);
+    // Takes quantity of the register's current item and writes its withdrawal
+    // line; when the line cannot be saved the stock is put back. False when
+    // nothing was booked (the error has been shown).
+    bool BokfoerUttak(double quantity);
+    void OppdaterKostPris();
+    bool FinnVare(const QString& varenr);
+    void SetVareListeUtstyr();
+    void SetVareListeProsjekt();
+    int HentNesteSalgNummer(Table& documents);
 
 private:
     std::map<QString, std::unique_ptr<Table>> tables_;       // by upper-case component name

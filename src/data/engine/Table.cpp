@@ -3,6 +3,7 @@
 #include "data/engine/Backend.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/Engine.h"
+#include "data/engine/FieldFormat.h"
 #include "data/engine/SqlConnection.h"
 
 #include <algorithm>
@@ -1147,7 +1148,8 @@ bool Table::emptyTable()
     return true;
 }
 
-bool Table::addToNumber(const QString& fieldName, double delta)
+bool Table::addToNumber(const QString& fieldName, double delta,
+                        const std::vector<std::pair<QString, Value>>& alsoSet)
 {
     error_.clear();
     outcome_ = Outcome::Ok;
@@ -1160,29 +1162,47 @@ bool Table::addToNumber(const QString& fieldName, double delta)
     if (!cur)
         return fail(QStringLiteral("Ingen post"));
     const QString col = dialect_->quoteIdentifier(def_->fields[size_t(i)].name);
-    Value result;
+    QString sets = col + QStringLiteral(" = COALESCE(") + col + QStringLiteral(", 0) + ?");
+    std::vector<Value> params{Value::real(delta)};
+    std::vector<int> also;
+    for (const auto& [name, value] : alsoSet) {
+        const int j = def_->fieldIndex(name);
+        if (j < 0 || j == i || def_->fields[size_t(j)].calculated)
+            return fail(QStringLiteral("Ukjent felt: ") + name);
+        const std::optional<Value> fitted = fieldformat::coerce(def_->fields[size_t(j)], value);
+        if (!fitted)
+            return fail(QStringLiteral("Verdien passer ikke i feltet ") + name);
+        sets += QStringLiteral(", ") + dialect_->quoteIdentifier(def_->fields[size_t(j)].name) + QStringLiteral(" = ?");
+        params.push_back(*fitted);
+        also.push_back(j);
+    }
+    params.push_back(Value::integer(cur->key));
+    Row fresh;
     bool found = false;
     QString err;
-    const bool ok = db()->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + col + QStringLiteral(" = COALESCE(")
-                                     + col + QStringLiteral(", 0) + ? WHERE ") + dialect_->rowKeyColumn()
-                                     + QStringLiteral(" = ? RETURNING ") + col,
-                                 {Value::real(delta), Value::integer(cur->key)}, [&](const RowReader& r) {
-                                     result = Value::real(r.real(0));
-                                     found = true;
-                                     return false;
-                                 }, &err);
+    const bool ok = db()->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets + QStringLiteral(" WHERE ")
+                                    + dialect_->rowKeyColumn() + QStringLiteral(" = ? RETURNING ") + selectList(),
+                                params, [&](const RowReader& r) {
+                                    fresh = readRow(r);
+                                    found = true;
+                                    return false;
+                                }, &err);
     if (!ok)
         return fail(err);
     if (!found)
         return fail(QStringLiteral("Posten er slettet av en annen bruker"));
-    // The record as read now holds the new amount, so a later save is not refused.
+    // The record as read now holds the new values, so a later save is not refused.
+    also.push_back(i);
     if (state_ == State::Edit) {
-        if (buffer_.values[size_t(i)] == original_.values[size_t(i)])
-            buffer_.values[size_t(i)] = result;
-        original_.values[size_t(i)] = result;
+        for (int k : also) {
+            if (buffer_.values[size_t(k)] == original_.values[size_t(k)])
+                buffer_.values[size_t(k)] = fresh.values[size_t(k)];
+            original_.values[size_t(k)] = fresh.values[size_t(k)];
+        }
     }
-    window_[size_t(pos_)].values[size_t(i)] = result;
-    notifyField(i);
+    window_[size_t(pos_)] = fresh;
+    for (int k : also)
+        notifyField(k);
     return true;
 }
 

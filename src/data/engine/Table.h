@@ -91,7 +91,10 @@ public:
     bool emptyTable();
     // Adds delta to a number field of the current record in one statement, so
     // concurrent changes of the same field are never lost.
-    bool addToNumber(const QString& fieldName, double delta);
+    // Fields in alsoSet are written in the same statement (a date stamp that
+    // goes with the change); the record comes back as the database holds it.
+    bool addToNumber(const QString& fieldName, double delta,
+                     const std::vector<std::pair<QString, Value>>& alsoSet = {});
 
     bool findKey(const std::vector<Value>& key);
     bool findNearest(const std::vector<Value>& key);

@@ -1,0 +1,277 @@
+#include "app/IniStore.h"
+#include "data/Regler.h"
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+
+#include <QDate>
+
+// Rules and operations of the withdrawal lines, the item register and the
+// shop sales.
+
+namespace {
+
+const QString kVarenrIndex = QStringLiteral("VARENR");
+
+Table& tableOf(const TDataFiler& m, const char* component)
+{
+    Table* t = m.table(QLatin1String(component));
+    Q_ASSERT(t);
+    return *t;
+}
+
+QDateTime today()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+double number(Table& t, const char* field)
+{
+    return t.fieldByName(QLatin1String(field))->asFloat();
+}
+
+void set(Table& t, const char* field, const Value& v)
+{
+    t.fieldByName(QLatin1String(field))->setValue(v);
+}
+
+void VareTableNewRecord(TDataFiler& m, Table& t)
+{
+    const SisteVerdier& s = m.Siste;
+    set(t, "DATO", Value::dateTime(today()));
+    set(t, "PROSJEKTNR", Value::real(s.ProsjektNr));
+    set(t, "SYSTEMNR", Value::real(s.SystemNr));
+    set(t, "UTSTYRNR", Value::real(s.UtstyrNr));
+    set(t, "UTSTYRDEL", Value::real(s.UtstyrDel));
+    t.fieldByName(QStringLiteral("AVLEST"))->setAsString(QStringLiteral("Nei"));
+    t.fieldByName(QStringLiteral("TILLEGG"))->setAsString(QStringLiteral("Nei"));
+    set(t, "TIMETYPE2", Value::integer(s.Avdeling));
+}
+
+bool VareTableBeforePost(TDataFiler& m, Table& t)
+{
+    // An empty price or quantity counts as 0.
+    set(t, "TOTAL", Value::real(number(t, "SUM") * number(t, "ANTALL")));
+    SisteVerdier& s = m.Siste;
+    s.ProsjektNr = double(t.fieldByName(QStringLiteral("PROSJEKTNR"))->asInteger());
+    s.SystemNr = double(t.fieldByName(QStringLiteral("SYSTEMNR"))->asInteger());
+    s.UtstyrNr = number(t, "UTSTYRNR");
+    s.Avdeling = qint16(t.fieldByName(QStringLiteral("TIMETYPE2"))->asInteger());
+    return true;
+}
+
+void VareRegisterNewRecord(Table& t)
+{
+    set(t, "Arbeid", Value::boolean(false));
+    set(t, "IBestilling", Value::boolean(false));
+    set(t, "Variabel", Value::real(0));
+    set(t, "Flagg", Value::integer(0));
+    set(t, "ToEnheter", Value::boolean(false));
+    set(t, "Egenproduksjon", Value::boolean(false));
+    set(t, "PaaslagProsent", Value::boolean(true));
+}
+
+void ButikkTableNewRecord(Table& t)
+{
+    set(t, "Transnr", Value::integer(0));
+    set(t, "Dato", Value::dateTime(QDateTime::currentDateTime()));
+    set(t, "Antall", Value::real(1));
+    t.fieldByName(QStringLiteral("INITIALER"))->setAsString(CurrentUser());
+    set(t, "Avdeling", Value::integer(0));
+}
+
+bool ButikkTableBeforePost(Table& t)
+{
+    set(t, "Sum", Value::real(number(t, "Pris") * number(t, "Antall")));
+    return true;
+}
+
+bool confirmDelete(Table&)
+{
+    return ConfirmDelete();
+}
+
+// The withdrawal list's columns of the two views.
+void showColumns(Table& lines, bool equipment)
+{
+    lines.disableControls();
+    for (const char* f : {"UTSTYRNR", "UTSTYRDEL", "JOBB"})
+        lines.fieldByName(QLatin1String(f))->setVisible(equipment);
+    for (const char* f : {"PROSJEKTNR", "SYSTEMNR", "TIMETYPE2", "TILLEGG", "AVLEST"})
+        lines.fieldByName(QLatin1String(f))->setVisible(!equipment);
+    lines.enableControls();
+}
+
+// The current record's value, 0 when the table is closed or empty.
+double currentNumber(Table& t, const char* field)
+{
+    if (!t.isOpen() || t.isEmpty())
+        return 0;
+    return number(t, field);
+}
+
+} // namespace
+
+void InstallVareRegler(TDataFiler& m)
+{
+    Table& lines = tableOf(m, "VareTable");
+    lines.onNewRecord = [&m](Table& t) { VareTableNewRecord(m, t); };
+    lines.beforePost = [&m](Table& t) { return VareTableBeforePost(m, t); };
+    lines.beforeDelete = confirmDelete; // VareTableBeforeDelete
+    tableOf(m, "VareTable2").beforeDelete = confirmDelete;
+
+    Table& items = tableOf(m, "VareRegister");
+    items.onNewRecord = VareRegisterNewRecord;
+    items.beforeDelete = confirmDelete; // VareRegisterBeforeDelete
+
+    Table& shop = tableOf(m, "ButikkTable");
+    shop.onNewRecord = ButikkTableNewRecord;
+    shop.beforePost = ButikkTableBeforePost;
+    shop.beforeDelete = confirmDelete;
+}
+
+bool TDataFiler::FinnVareNr(const QString& varenr)
+{
+    Table& items = tableOf(*this, "VareRegister");
+    if (!items.isOpen() && !OpenTable(items))
+        return false;
+    if (items.indexName() != kVarenrIndex)
+        SetIndex(items, kVarenrIndex);
+    if (items.indexName() != kVarenrIndex)
+        return false;
+    return items.findKey({Value::text(varenr.left(255))});
+}
+
+bool TDataFiler::TrekkFraLager(double quantity)
+{
+    Table& items = tableOf(*this, "VareRegister");
+    // A pending edit of the item is saved first, as the edit of the rule would.
+    if (items.isOpen() && items.state() != Table::State::Browse && !PostRecord(items))
+        return false;
+    // Stock and date stamp in one atomic statement: two users taking the same
+    // item at once both count, and nobody's booking is refused by the other's.
+    if (!items.addToNumber(QStringLiteral("PaaLager"), -quantity,
+                           {{QStringLiteral("SistUt"), Value::dateTime(today())}})) {
+        TableError(0, QStringLiteral("Kan ikke lagre denne posten"), items.tableName);
+        return false;
+    }
+    return true;
+}
+
+bool TDataFiler::BokfoerUttak(double quantity)
+{
+    Table& items = tableOf(*this, "VareRegister");
+    Table& lines = tableOf(*this, "VareTable");
+    // A line still being written is finished first, so the new one never overwrites it.
+    if (lines.isOpen() && lines.state() != Table::State::Browse && !PostRecord(lines))
+        return false;
+    if (!items.isOpen() || items.isEmpty()) {
+        TableError(0, QStringLiteral("Kan ikke redigere denne posten"), items.tableName);
+        return false;
+    }
+    const Value varenr = items.fieldByName(QStringLiteral("Varenr"))->value();
+    const Value tekst = items.fieldByName(QStringLiteral("Tekst"))->value();
+    const Value interntekst = items.fieldByName(QStringLiteral("Interntekst"))->value();
+    const Value enhet = items.fieldByName(QStringLiteral("Enhet"))->value();
+    const Value kostpris = items.fieldByName(QStringLiteral("Kostpris"))->value();
+    if (!TrekkFraLager(quantity))
+        return false;
+
+    bool booked = InsertRecord(lines);
+    if (booked) {
+        const std::pair<const char*, Value> values[] = {{"SUM", kostpris},   {"TEKST1", tekst},
+                                                        {"TEKST2", interntekst}, {"ENHET", enhet},
+                                                        {"VARENR", varenr},  {"ANTALL", Value::real(quantity)}};
+        for (const auto& [field, v] : values)
+            if (booked && !lines.fieldByName(QLatin1String(field))->setValue(v)) {
+                TableError(0, QStringLiteral("Kan ikke lagre denne posten"), lines.tableName);
+                booked = false;
+            }
+        booked = booked && PostRecord(lines);
+        if (!booked && lines.state() != Table::State::Browse)
+            lines.cancel();
+    }
+    if (booked)
+        return true;
+    // Nothing to show for the withdrawal: the stock goes back.
+    if (!items.addToNumber(QStringLiteral("PaaLager"), quantity))
+        TableError(0, QStringLiteral("Kan ikke lagre denne posten"), items.tableName);
+    return false;
+}
+
+void TDataFiler::OppdaterKostPris()
+{
+    Table& lines = tableOf(*this, "VareTable");
+    Table& items = tableOf(*this, "VareRegister");
+    if (!lines.isOpen() || lines.isEmpty())
+        return;
+    if (!FinnVareNr(lines.fieldByName(QStringLiteral("VARENR"))->asString()))
+        return;
+    const bool wasEditing = lines.state() != Table::State::Browse;
+    if (!EditRecord(lines))
+        return;
+    lines.fieldByName(QStringLiteral("SUM"))->setValue(items.fieldByName(QStringLiteral("Kostpris"))->value());
+    // The save recomputes the total; a line that we put into edit is not left there.
+    if (!PostRecord(lines) && !wasEditing)
+        lines.cancel();
+}
+
+bool TDataFiler::FinnVare(const QString& varenr)
+{
+    Table& lines = tableOf(*this, "VareTable");
+    if (!lines.isOpen() && !OpenTable(lines))
+        return false;
+    lines.disableControls();
+    if (lines.indexName() != kVarenrIndex) {
+        SetIndex(lines, kVarenrIndex); // made on first use; reports its own failure
+        if (lines.indexName() != kVarenrIndex) {
+            lines.enableControls();
+            return false;
+        }
+    }
+    const Value wanted = Value::text(varenr);
+    Field* nr = lines.fieldByName(QStringLiteral("VARENR"));
+    const qint64 n = lines.recordCount();
+    bool found = false;
+    if (n > 0) {
+        qint64 low = 0, high = n, probe = n / 2, at = 0;
+        lines.first();
+        at = lines.moveBy(int(probe));
+        for (;;) {
+            // Compared as the index sorts them.
+            const int c = Value::compare(Value::text(nr->asString()), wanted);
+            if (c == 0) {
+                found = true;
+                break;
+            }
+            if (high - low <= 1)
+                break;
+            if (c > 0)
+                high = probe;
+            else
+                low = probe;
+            probe = (low + high) / 2;
+            at += lines.moveBy(int(probe - at));
+        }
+    }
+    lines.enableControls();
+    return found;
+}
+
+void TDataFiler::SetVareListeUtstyr()
+{
+    Table& equipment = tableOf(*this, "Utstyrtable");
+    Siste.UtstyrNr = currentNumber(equipment, "UTSTYRNR");
+    Siste.UtstyrDel = currentNumber(equipment, "LINKDEL");
+    Siste.ProsjektNr = 0;
+    Siste.SystemNr = 0;
+    showColumns(tableOf(*this, "VareTable"), true);
+}
+
+void TDataFiler::SetVareListeProsjekt()
+{
+    Siste.UtstyrNr = 0;
+    Siste.UtstyrDel = 0;
+    Siste.ProsjektNr = currentNumber(tableOf(*this, "ProsjektTable"), "PROSJEKTNR");
+    Siste.SystemNr = currentNumber(tableOf(*this, "SystemTable"), "SYSTEMNR");
+    showColumns(tableOf(*this, "VareTable"), false);
+}
