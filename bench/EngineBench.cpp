@@ -2,9 +2,13 @@
 // databases' own C APIs, on the same data in the same process.
 //   uttak-bench [--pg database@host:port [--pg-user name]]
 #include "BenchData.h"
+#include "app/IniDocument.h"
+#include "app/kt_reg.h"
+#include "data/datafile.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
 #include "data/engine/backends/PostgresBackend.h"
+#include "data/Tableuni.h"
 #include "data/schema/Schema.h"
 
 #include <QCoreApplication>
@@ -231,6 +235,47 @@ struct Bench {
                              + placeholder(1) + ", " + placeholder(2) + ", " + placeholder(3) + ", " + placeholder(4) + ")",
                          {"NY", "2", "10", "1"});
         }, 3), " (1000 records)");
+        t->close();
+        v->close();
+        runModule(lines, items);
+    }
+
+    // The data module's booking and item-number search on the same data.
+    void runModule(const QByteArray& lines, const QByteArray& items)
+    {
+        TDataFiler module(engine);
+        module.table(QStringLiteral("VareTable"))->databaseName = alias;
+        module.table(QStringLiteral("VareRegister"))->databaseName = alias;
+        OpenTable(*module.table(QStringLiteral("VareTable")));
+        OpenTable(*module.table(QStringLiteral("VareRegister")));
+        int k = 0;
+        report(name, "book", medianMs([&] {
+            for (int i = 0; i < 100; ++i) {
+                module.FinnVareNr(benchdata::itemNumber((k += 7919) % benchdata::kItems));
+                module.BokfoerUttak(1);
+            }
+        }) / 100, medianMs([&] {
+            for (int i = 0; i < 100; ++i) {
+                const QByteArray nr = benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8();
+                base.run("SELECT * FROM " + items + " WHERE \"Varenr\" = " + placeholder(1), {nr});
+                base.run("UPDATE " + items + " SET \"PaaLager\" = \"PaaLager\" - 1, \"SistUt\" = " + placeholder(1)
+                             + " WHERE \"Varenr\" = " + placeholder(2),
+                         {"2026-12-22 00:00:00.000", nr});
+                base.run("INSERT INTO " + lines + " (\"DATO\", \"VARENR\", \"TEKST1\", \"SUM\", \"ANTALL\", \"ENHET\", \"TOTAL\") VALUES ("
+                             + placeholder(1) + ", " + placeholder(2) + ", 'Vare', 10, 1, 'stk', 10)",
+                         {"2026-12-22 00:00:00.000", nr});
+            }
+        }) / 100);
+
+        const QByteArray wanted = benchdata::itemNumber(77777).toUtf8();
+        report(name, "finnvare", medianMs([&] { module.FinnVare(QString::fromUtf8(wanted)); }), medianMs([&] {
+            base.run("SELECT COUNT(*) FROM " + lines, {});
+            base.run("SELECT COUNT(*) FROM " + lines + " WHERE \"VARENR\" < " + placeholder(1), {wanted});
+            base.run("SELECT COUNT(*) FROM " + lines + " WHERE \"VARENR\" = " + placeholder(1), {wanted});
+            base.run("SELECT * FROM " + lines + " WHERE \"VARENR\" = " + placeholder(1)
+                         + " ORDER BY \"VARENR\", \"_rowkey\" LIMIT 1",
+                     {wanted});
+        }), " (1,000,000 lines)");
     }
 };
 
@@ -263,6 +308,9 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     QString err;
+    // The data module reads its settings through the frame, in a folder of its own.
+    qputenv("APPDATA", dir.path().toLocal8Bit());
+    EnvironmentStartup({QStringLiteral("-autologon")});
 
     {
         Engine engine;
@@ -311,5 +359,6 @@ int main(int argc, char** argv)
         Bench{"pg", engine, QStringLiteral("bench"), base, "\"bench\"."}.runAll();
         PQclear(PQexec(base.conn, "DROP SCHEMA bench CASCADE"));
     }
+    EnvironmentShutdown();
     return 0;
 }

@@ -149,8 +149,9 @@ bool TDataFiler::TrekkFraLager(double quantity)
         return false;
     // Stock and date stamp in one atomic statement: two users taking the same
     // item at once both count, and nobody's booking is refused by the other's.
-    if (!items.addToNumber(QStringLiteral("PaaLager"), -quantity,
-                           {{QStringLiteral("SistUt"), Value::dateTime(today())}})) {
+    std::vector<std::pair<QString, Value>> stamp;
+    stamp.emplace_back(QStringLiteral("SistUt"), Value::dateTime(today()));
+    if (!items.addToNumber(QStringLiteral("PaaLager"), -quantity, stamp)) {
         TableError(0, QStringLiteral("Kan ikke lagre denne posten"), items.tableName);
         return false;
     }
@@ -228,17 +229,26 @@ bool TDataFiler::FinnVare(const QString& varenr)
             return false;
         }
     }
+    // A halving search finds a line with the number whenever the sorted list
+    // holds one: stand on the first of them by the index. Only a miss needs the
+    // halving itself, to end on the line it probed last. In a sorted list the
+    // line at position p sorts before the text exactly when p is below the
+    // number of lines that do, so the probes are worked out from two counts and
+    // the cursor goes only to the line where the search ends.
     const Value wanted = Value::text(varenr);
-    Field* nr = lines.fieldByName(QStringLiteral("VARENR"));
+    if (!lines.isEmpty() && lines.findKey({wanted})) {
+        lines.enableControls();
+        return true;
+    }
     const qint64 n = lines.recordCount();
     bool found = false;
     if (n > 0) {
-        qint64 low = 0, high = n, probe = n / 2, at = 0;
-        lines.first();
-        at = lines.moveBy(int(probe));
+        const qint64 below = lines.countByFirstKey(wanted, true);
+        const qint64 equal = lines.countByFirstKey(wanted, false);
+        auto compareAt = [&](qint64 p) { return p < below ? -1 : (p < below + equal ? 0 : 1); };
+        qint64 low = 0, high = n, probe = n / 2;
         for (;;) {
-            // Compared as the index sorts them.
-            const int c = Value::compare(Value::text(nr->asString()), wanted);
+            const int c = compareAt(probe);
             if (c == 0) {
                 found = true;
                 break;
@@ -250,8 +260,13 @@ bool TDataFiler::FinnVare(const QString& varenr)
             else
                 low = probe;
             probe = (low + high) / 2;
-            at += lines.moveBy(int(probe - at));
         }
+        if (found)
+            lines.seekByFirstKey(wanted, Table::KeyRange::Equal, probe - below);
+        else if (probe < below)
+            lines.seekByFirstKey(wanted, Table::KeyRange::Before, below - 1 - probe);
+        else
+            lines.seekByFirstKey(wanted, Table::KeyRange::After, probe - below - equal);
     }
     lines.enableControls();
     return found;

@@ -1305,6 +1305,68 @@ bool Table::findNearest(const std::vector<Value>& key)
     return moved;
 }
 
+qint64 Table::countByFirstKey(const Value& v, bool before)
+{
+    if (!isOpen() || order_.empty())
+        return 0;
+    const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[0])].name);
+    std::vector<Value> params = whereParams_;
+    QString cond;
+    if (v.isNull())
+        cond = before ? QStringLiteral("1 = 0") : col + QStringLiteral(" IS NULL");
+    else {
+        cond = before ? QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)")
+                      : col + QStringLiteral(" = ?");
+        params.push_back(v);
+    }
+    Value n;
+    QString err;
+    db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
+                         + (whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond),
+                     params, &n, &err);
+    return n.toInteger();
+}
+
+bool Table::seekByFirstKey(const Value& v, KeyRange range, qint64 offset)
+{
+    if (!isOpen() || order_.empty())
+        return fail(QStringLiteral("Ingen indeks å søke i"));
+    const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[0])].name);
+    std::vector<Value> params = whereParams_;
+    QString cond;
+    if (range == KeyRange::Equal)
+        cond = v.isNull() ? col + QStringLiteral(" IS NULL") : col + QStringLiteral(" = ?");
+    else if (range == KeyRange::After)
+        cond = v.isNull() ? col + QStringLiteral(" IS NOT NULL") : col + QStringLiteral(" > ?");
+    else
+        cond = v.isNull() ? QStringLiteral("1 = 0")
+                          : QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)");
+    if (!v.isNull())
+        params.push_back(v);
+    const Dir dir = range == KeyRange::Before ? Dir::Backward : Dir::Forward;
+    Row found;
+    bool any = false;
+    QString err;
+    const bool ok = db()->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+                                    + QStringLiteral(" WHERE ") + (whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond)
+                                    + QStringLiteral(" ORDER BY ") + orderBy(dir) + QStringLiteral(" LIMIT 1 OFFSET ")
+                                    + QString::number(qMax<qint64>(offset, 0)),
+                                params, [&](const RowReader& r) {
+                                    found = readRow(r);
+                                    any = true;
+                                    return false;
+                                }, &err);
+    if (!ok)
+        return fail(err);
+    if (!any)
+        return false;
+    placeOn(found);
+    notifyRecord();
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
 Table::Bookmark Table::bookmark() const
 {
     const Row* cur = current();

@@ -98,6 +98,13 @@ public:
 
     bool findKey(const std::vector<Value>& key);
     bool findNearest(const std::vector<Value>& key);
+    // The view's records by the value of the first field of the current order,
+    // empty values sorting first: how many sort before v (or equal it), and a
+    // place among those equal to, after or (counting backwards) before v.
+    enum class KeyRange { Before, Equal, After };
+    qint64 countByFirstKey(const Value& v, bool before);
+    bool seekByFirstKey(const Value& v, KeyRange range, qint64 offset);
+
     Bookmark bookmark() const;
     bool gotoBookmark(const Bookmark& b);
 

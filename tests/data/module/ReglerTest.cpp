@@ -329,8 +329,18 @@ TEST_F(ReglerVarer, FinnVareProbesTheSortedList)
             EXPECT_TRUE(module->FinnVare(wanted)) << wanted.toStdString();
             EXPECT_EQ(f(lines(), "VARENR").asString(), wanted);
         }
-        for (const char* missing : {"A", "V015", "Z"})
+        for (const char* missing : {"A", "V015", "V045", "Z"}) {
             EXPECT_FALSE(module->FinnVare(QLatin1String(missing))) << missing;
+            // It stands on the last line probed, found by halving as a person would.
+            if (n > 0) {
+                int low = 0, high = n, probe = n / 2;
+                while (numbers[probe] != QLatin1String(missing) && high - low > 1) {
+                    (numbers[probe] > QLatin1String(missing) ? high : low) = probe;
+                    probe = (low + high) / 2;
+                }
+                EXPECT_EQ(f(lines(), "VARENR").asString(), numbers[probe]) << missing;
+            }
+        }
         EXPECT_EQ(lines().indexName(), QStringLiteral("VARENR"));
         EXPECT_FALSE(lines().controlsDisabled());
     }
