@@ -269,9 +269,6 @@ struct Bench {
 
         const QByteArray wanted = benchdata::itemNumber(77777).toUtf8();
         report(name, "finnvare", medianMs([&] { module.FinnVare(QString::fromUtf8(wanted)); }), medianMs([&] {
-            base.run("SELECT COUNT(*) FROM " + lines, {});
-            base.run("SELECT COUNT(*) FROM " + lines + " WHERE \"VARENR\" < " + placeholder(1), {wanted});
-            base.run("SELECT COUNT(*) FROM " + lines + " WHERE \"VARENR\" = " + placeholder(1), {wanted});
             base.run("SELECT * FROM " + lines + " WHERE \"VARENR\" = " + placeholder(1)
                          + " ORDER BY \"VARENR\", \"_rowkey\" LIMIT 1",
                      {wanted});

@@ -969,9 +969,12 @@ bool Table::postInsert()
         params.push_back(buffer_.values[size_t(i)]);
     }
     QString err;
-    if (!db()->begin(&err))
+    // Numbering by hand needs the next number and the insert in one transaction;
+    // otherwise the insert is one statement and atomic by itself.
+    const bool numbering = autoInc >= 0 && !dialect_->assignsAutoInc();
+    if (numbering && !db()->begin(&err))
         return fail(err);
-    if (autoInc >= 0 && !dialect_->assignsAutoInc()) {
+    if (numbering) {
         Value next;
         const QString col = dialect_->quoteIdentifier(def_->fields[size_t(autoInc)].name);
         if (!db()->queryValue(QStringLiteral("SELECT COALESCE(MAX(") + col + QStringLiteral("), 0) + 1 FROM ") + sqlName_,
@@ -997,8 +1000,9 @@ bool Table::postInsert()
                                          assigned = Value::integer(r.integer(1));
                                      return false;
                                  }, &err);
-    if (!ok || !db()->commit(&err)) {
-        db()->rollback();
+    if (!ok || (numbering && !db()->commit(&err))) {
+        if (numbering)
+            db()->rollback();
         return fail(err);
     }
     if (autoInc >= 0 && !assigned.isNull())
