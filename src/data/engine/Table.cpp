@@ -73,6 +73,7 @@ bool Table::open()
         return fail(err);
     locked_ = true;
 
+    selectList_.clear();
     hasCalculated_ = std::any_of(def_->fields.begin(), def_->fields.end(), [](const FieldDef& f) { return f.calculated; });
     fields_.clear();
     for (size_t i = 0; i < def_->fields.size(); ++i) {
@@ -245,6 +246,8 @@ bool Table::setIndexName(const QString& name)
     }
     indexName_ = name;
     order_ = std::move(order);
+    orderForward_.clear();
+    orderBackward_.clear();
     if (state_ != State::Inactive) {
         const Row* cur = current();
         const Row keep = cur ? *cur : Row{};
@@ -412,14 +415,21 @@ bool Table::buildView()
 
 QString Table::selectList() const
 {
-    QStringList cols{dialect_->rowKeyColumn()};
-    for (const FieldDef& f : def_->fields)
-        cols << (f.calculated ? QStringLiteral("NULL") : dialect_->quoteIdentifier(f.name));
-    return cols.join(QStringLiteral(", "));
+    // Built once per open: every fetch names the same columns.
+    if (selectList_.isEmpty()) {
+        QStringList cols{dialect_->rowKeyColumn()};
+        for (const FieldDef& f : def_->fields)
+            cols << (f.calculated ? QStringLiteral("NULL") : dialect_->quoteIdentifier(f.name));
+        selectList_ = cols.join(QStringLiteral(", "));
+    }
+    return selectList_;
 }
 
 QString Table::orderBy(Dir dir) const
 {
+    QString& cached = dir == Dir::Forward ? orderForward_ : orderBackward_;
+    if (!cached.isEmpty())
+        return cached;
     QStringList terms;
     const QString desc = dir == Dir::Backward ? QStringLiteral(" DESC") : QString();
     const QString nulls = dir == Dir::Backward ? QStringLiteral(" NULLS LAST") : dialect_->nullsFirst();
@@ -427,7 +437,8 @@ QString Table::orderBy(Dir dir) const
     for (int i : order_)
         terms << dialect_->quoteIdentifier(def_->fields[size_t(i)].name) + desc + (explicitNulls ? nulls : QString());
     terms << dialect_->rowKeyColumn() + desc;
-    return terms.join(QStringLiteral(", "));
+    cached = terms.join(QStringLiteral(", "));
+    return cached;
 }
 
 std::vector<Value> Table::orderValues(const Row& r) const

@@ -203,6 +203,7 @@ private:
     bool eof_ = true, bof_ = true;
     int block_ = 64;
     bool hasCalculated_ = false;
+    mutable QString selectList_, orderForward_, orderBackward_;
     std::optional<qint64> count_;
     std::optional<qint64> recNo_;
 
