@@ -74,6 +74,8 @@ bool Table::open()
     locked_ = true;
 
     selectList_.clear();
+    insertSql_.clear();
+    insertColumns_.clear();
     hasCalculated_ = std::any_of(def_->fields.begin(), def_->fields.end(), [](const FieldDef& f) { return f.calculated; });
     fields_.clear();
     for (size_t i = 0; i < def_->fields.size(); ++i) {
@@ -965,18 +967,25 @@ bool Table::post()
 
 bool Table::postInsert()
 {
+    // The stored columns and their order never change while the table is open.
+    if (insertColumns_.empty())
+        for (const FieldDef* f : def_->storedFields())
+            insertColumns_.push_back(def_->fieldIndex(f->name));
     QStringList cols, marks;
     std::vector<Value> params;
+    params.reserve(insertColumns_.size());
     int autoInc = -1;
-    for (const FieldDef* f : def_->storedFields()) {
-        const int i = def_->fieldIndex(f->name);
-        if (f->type == FieldType::AutoInc) {
+    for (int i : insertColumns_) {
+        const FieldDef& f = def_->fields[size_t(i)];
+        if (f.type == FieldType::AutoInc) {
             autoInc = i;
             if (dialect_->assignsAutoInc())
                 continue;
         }
-        cols << dialect_->quoteIdentifier(f->name);
-        marks << QStringLiteral("?");
+        if (insertSql_.isEmpty()) {
+            cols << dialect_->quoteIdentifier(f.name);
+            marks << QStringLiteral("?");
+        }
         params.push_back(buffer_.values[size_t(i)]);
     }
     QString err;
@@ -993,7 +1002,7 @@ bool Table::postInsert()
             db()->rollback();
             return fail(err);
         }
-        const int at = int(cols.indexOf(col));
+        const auto at = std::find(insertColumns_.begin(), insertColumns_.end(), autoInc) - insertColumns_.begin();
         params[size_t(at)] = Value::integer(next.toInteger());
         buffer_.values[size_t(autoInc)] = Value::integer(next.toInteger());
     }
@@ -1002,9 +1011,11 @@ bool Table::postInsert()
     QString returning = dialect_->rowKeyColumn();
     if (autoInc >= 0 && dialect_->assignsAutoInc())
         returning += QStringLiteral(", ") + dialect_->quoteIdentifier(def_->fields[size_t(autoInc)].name);
-    const bool ok = db()->query(QStringLiteral("INSERT INTO ") + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                                     + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", "))
-                                     + QStringLiteral(") RETURNING ") + returning,
+    if (insertSql_.isEmpty())
+        insertSql_ = QStringLiteral("INSERT INTO ") + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                     + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ")
+                     + returning;
+    const bool ok = db()->query(insertSql_,
                                  params, [&](const RowReader& r) {
                                      key = r.integer(0);
                                      if (r.columnCount() > 1)

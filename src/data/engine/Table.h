@@ -204,6 +204,8 @@ private:
     int block_ = 64;
     bool hasCalculated_ = false;
     mutable QString selectList_, orderForward_, orderBackward_;
+    QString insertSql_;
+    std::vector<int> insertColumns_; // stored fields in stored order
     std::optional<qint64> count_;
     std::optional<qint64> recNo_;
 
