@@ -250,6 +250,7 @@ bool Table::setIndexName(const QString& name)
     order_ = std::move(order);
     orderForward_.clear();
     orderBackward_.clear();
+    findKeyWhere_.clear();
     if (state_ != State::Inactive) {
         const Row* cur = current();
         const Row keep = cur ? *cur : Row{};
@@ -410,6 +411,7 @@ bool Table::buildView()
         }
     }
     whereSql_ = parts.join(QStringLiteral(" AND "));
+    findKeyWhere_.clear();
     count_.reset();
     recNo_.reset();
     return true;
@@ -1265,21 +1267,27 @@ bool Table::findKey(const std::vector<Value>& key)
     if (state_ != State::Browse && !post())
         return false;
     std::vector<Value> params = whereParams_;
-    QStringList terms;
-    if (!whereSql_.isEmpty())
-        terms << whereSql_;
-    for (size_t i = 0; i < key.size(); ++i) {
-        const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[i])].name);
-        if (key[i].isNull())
-            terms << col + QStringLiteral(" IS NULL");
-        else {
-            terms << col + QStringLiteral(" = ?");
-            params.push_back(key[i]);
+    // The condition depends only on which key values are empty; built once per view.
+    QString pattern;
+    for (const Value& v : key)
+        pattern += v.isNull() ? QLatin1Char('0') : QLatin1Char('1');
+    QString& where = findKeyWhere_[pattern];
+    if (where.isEmpty()) {
+        QStringList terms;
+        if (!whereSql_.isEmpty())
+            terms << whereSql_;
+        for (size_t i = 0; i < key.size(); ++i) {
+            const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[i])].name);
+            terms << col + (key[i].isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
         }
+        where = terms.join(QStringLiteral(" AND "));
     }
+    for (const Value& v : key)
+        if (!v.isNull())
+            params.push_back(v);
     Row found;
     bool any = false;
-    if (!fetchFirst(terms.join(QStringLiteral(" AND ")), params, found, any))
+    if (!fetchFirst(where, params, found, any))
         return false;
     if (!any)
         return false;

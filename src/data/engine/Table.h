@@ -4,6 +4,7 @@
 #include "data/engine/TableDef.h"
 #include "data/engine/Value.h"
 
+#include <QHash>
 #include <QObject>
 #include <deque>
 #include <functional>
@@ -205,6 +206,7 @@ private:
     bool hasCalculated_ = false;
     mutable QString selectList_, orderForward_, orderBackward_;
     QString insertSql_;
+    QHash<QString, QString> findKeyWhere_; // by which key values are empty
     std::vector<int> insertColumns_; // stored fields in stored order
     std::optional<qint64> count_;
     std::optional<qint64> recNo_;
