@@ -349,6 +349,49 @@ TEST_F(ReglerVarer, FinnVareProbesTheSortedList)
 
 using ReglerSletting = ReglerFixture;
 
+TEST_F(ReglerVarer, EquipmentNarrowsItsJobsAndPicturesTakeTheirLinks)
+{
+    start("Database_Dokument_\xc5pnes=1\r\n");
+    // Records made beside the rules, as another program of the suite would.
+    auto direct = [this](const char* table, const std::vector<std::pair<const char*, double>>& values) {
+        Table raw(*engine);
+        raw.databaseName = t("Utstyrtable").databaseName;
+        raw.tableName = QLatin1String(table);
+        ASSERT_TRUE(raw.open()) << raw.lastError().toStdString();
+        ASSERT_TRUE(raw.append());
+        for (const auto& [field, v] : values)
+            raw.fieldByName(QLatin1String(field))->setAsFloat(v);
+        ASSERT_TRUE(raw.post());
+    };
+    direct("Utstyr", {{"UTSTYRNR", 5}});
+    direct("Utstyr", {{"UTSTYRNR", 7}});
+    direct("STDJOBB", {{"UTSTYRNR", 5}, {"JOBB", 1}});
+    direct("STDJOBB", {{"UTSTYRNR", 7}, {"JOBB", 2}});
+    direct("STDJOBB", {{"UTSTYRNR", 7}, {"JOBB", 3}});
+    Table& equipment = t("Utstyrtable");
+    Table& jobs = t("JobbTable");
+    ReopenTable(jobs);
+    ReopenTable(equipment);
+    equipment.last();
+    EXPECT_EQ(jobs.filterText(), QStringLiteral("UTSTYRNR=7"));
+    EXPECT_EQ(jobs.recordCount(), 2);
+    equipment.first();
+    EXPECT_EQ(jobs.filterText(), QStringLiteral("UTSTYRNR=5"));
+    EXPECT_EQ(jobs.recordCount(), 1);
+
+    direct("Lever", {{"Nr", 12001}});
+    Table& companies = t("FirmaTable");
+    ReopenTable(companies);
+    Table& pictures = t("BildeTable");
+    pictures.setFilterText(QStringLiteral("NR=12001"));
+    pictures.setFiltered(true);
+    ASSERT_TRUE(pictures.insert());
+    EXPECT_EQ(f(pictures, "nr").asInteger(), 12001) << "taken from the current company";
+    EXPECT_FALSE(f(pictures, "strekk").asBoolean());
+    EXPECT_FALSE(f(pictures, "strekk").isNull());
+    pictures.cancel();
+}
+
 TEST_F(ReglerSletting, DeletesAskUnlessTheSettingSaysNei)
 {
     start();
