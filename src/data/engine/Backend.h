@@ -9,6 +9,8 @@
 // The SQL a backend needs beyond quoting names.
 class StoreDialect : public Dialect {
 public:
+    QString quoteIdentifier(const QString& name) const override { return doubleQuoted(name); }
+    QString rowKeyColumn() const override { return QStringLiteral("\"_rowkey\""); }
     virtual QString columnType(const FieldDef& f) const = 0;
     virtual QString rowKeyDefinition() const = 0;        // the hidden row key column
     virtual QString autoIncDefinition() const = 0;       // column type of an AutoInc field

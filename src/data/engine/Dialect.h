@@ -9,4 +9,12 @@ public:
     virtual QString quoteIdentifier(const QString& name) const = 0;
     // The hidden row key column that gives the physical order.
     virtual QString rowKeyColumn() const = 0;
+
+    // The standard form both backends speak: double quotes, doubled inside.
+    static QString doubleQuoted(const QString& name)
+    {
+        QString q = name;
+        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + q + QLatin1Char('"');
+    }
 };

@@ -1,5 +1,4 @@
 #pragma once
-#include "data/engine/Dialect.h"
 #include "data/engine/Value.h"
 
 #include <QString>
@@ -21,6 +20,7 @@ public:
     // The column's text as the database holds it (UTF-8), valid until the next row.
     virtual const char* rawText(int column, qsizetype* size) const = 0;
     virtual QByteArray bytes(int column) const = 0;
+    virtual bool boolean(int column) const = 0;
 };
 
 // How a stored column turns back into a value of its field's kind.
@@ -29,7 +29,6 @@ enum class ColumnKind { Integer, Float, Boolean, Text, DateTime, Bytes };
 class SqlConnection {
 public:
     virtual ~SqlConnection() = default;
-    virtual const Dialect& dialect() const = 0;
 
     // false with error set when the statement fails; rows stop early when
     // onRow returns false.
@@ -41,7 +40,7 @@ public:
     virtual void rollback() = 0;
 
     // Reads one column of a row as a value of the given kind.
-    virtual Value read(const RowReader& row, int column, ColumnKind kind) const = 0;
+    static Value read(const RowReader& row, int column, ColumnKind kind);
 
     bool queryValue(const QString& sql, const std::vector<Value>& params, Value* out, QString* error);
 

@@ -503,7 +503,7 @@ Table::Row Table::readRow(const RowReader& r) const
     row.values.resize(def_->fields.size());
     for (size_t i = 0; i < def_->fields.size(); ++i)
         if (!def_->fields[i].calculated)
-            row.values[i] = conn_->read(r, int(i) + 1, dialect_->columnKind(def_->fields[i].type));
+            row.values[i] = SqlConnection::read(r, int(i) + 1, dialect_->columnKind(def_->fields[i].type));
     fillCalculated(row);
     return row;
 }

@@ -4,8 +4,6 @@
 
 class PostgresStoreDialect : public StoreDialect {
 public:
-    QString quoteIdentifier(const QString& name) const override { return base_.quoteIdentifier(name); }
-    QString rowKeyColumn() const override { return base_.rowKeyColumn(); }
     QString columnType(const FieldDef& f) const override;
     QString rowKeyDefinition() const override
     {
@@ -18,9 +16,6 @@ public:
         return l + QStringLiteral(" IS NOT DISTINCT FROM ") + r;
     }
     QString nullsFirst() const override { return QStringLiteral(" NULLS FIRST"); }
-
-private:
-    SqliteDialect base_;
 };
 
 // "TCP/IP": a database server addressed "name@host[:port]"; an alias is a schema there.

@@ -28,6 +28,7 @@ public:
         *size = PQgetlength(r_, row_, c);
         return PQgetvalue(r_, row_, c);
     }
+    bool boolean(int c) const override { return PQgetvalue(r_, row_, c)[0] == 't'; }
     QByteArray bytes(int c) const override
     {
         size_t n = 0;
@@ -187,25 +188,6 @@ void PostgresConnection::rollback()
     inTransaction_ = false;
 }
 
-Value PostgresConnection::read(const RowReader& row, int column, ColumnKind kind) const
-{
-    if (row.isNull(column))
-        return {};
-    switch (kind) {
-    case ColumnKind::Integer: return Value::integer(row.integer(column));
-    case ColumnKind::Float: return Value::real(row.real(column));
-    case ColumnKind::Boolean: return Value::boolean(row.text(column) == QLatin1String("t"));
-    case ColumnKind::Text: return Value::text(row.text(column));
-    case ColumnKind::DateTime: {
-        qsizetype n = 0;
-        const char* p = row.rawText(column, &n);
-        const std::optional<LocalDateTime> dt = isodatetime::parse(p, n);
-        return dt ? Value::dateTime(*dt) : Value();
-    }
-    case ColumnKind::Bytes: return Value::bytes(row.bytes(column));
-    }
-    return {};
-}
 
 void PostgresConnection::applyRequestTimeout(int ms)
 {

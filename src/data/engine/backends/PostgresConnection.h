@@ -1,8 +1,8 @@
 #pragma once
 #include "data/engine/SqlConnection.h"
-#include "data/engine/backends/SqliteConnection.h"
 
 #include <QHash>
+#include <QSqlDatabase>
 
 typedef struct pg_conn PGconn;
 
@@ -16,14 +16,12 @@ public:
     ~PostgresConnection() override;
     static std::unique_ptr<PostgresConnection> open(const Address& a, QString* error);
 
-    const Dialect& dialect() const override { return dialect_; }
     bool exec(const QString& sql, const std::vector<Value>& params, QString* error) override;
     bool query(const QString& sql, const std::vector<Value>& params,
                const std::function<bool(const RowReader&)>& onRow, QString* error) override;
     bool begin(QString* error) override;
     bool commit(QString* error) override;
     void rollback() override;
-    Value read(const RowReader& row, int column, ColumnKind kind) const override;
 
     // "?" placeholders as the server's "$1", "$2", ...
     static QString numberPlaceholders(const QString& sql);
@@ -37,5 +35,4 @@ private:
     PGconn* conn_ = nullptr;
     QHash<QString, QByteArray> prepared_; // SQL -> statement name
     bool inTransaction_ = false;
-    SqliteDialect dialect_; // the same double-quoted names
 };

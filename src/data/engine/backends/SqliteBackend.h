@@ -6,17 +6,12 @@
 
 class SqliteStoreDialect : public StoreDialect {
 public:
-    QString quoteIdentifier(const QString& name) const override { return base_.quoteIdentifier(name); }
-    QString rowKeyColumn() const override { return base_.rowKeyColumn(); }
     QString columnType(const FieldDef& f) const override;
     QString rowKeyDefinition() const override { return QStringLiteral("\"_rowkey\" INTEGER PRIMARY KEY"); }
     QString autoIncDefinition() const override { return QStringLiteral("INTEGER"); }
     bool assignsAutoInc() const override { return false; }
     QString nullSafeEqual(const QString& l, const QString& r) const override { return l + QStringLiteral(" IS ") + r; }
     QString nullsFirst() const override { return {}; }
-
-private:
-    SqliteDialect base_;
 };
 
 // "Single User": an alias names a folder; its tables live in one database file there.

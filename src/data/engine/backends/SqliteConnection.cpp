@@ -29,6 +29,7 @@ public:
         *size = sqlite3_column_bytes(s_, c);
         return p;
     }
+    bool boolean(int c) const override { return sqlite3_column_int64(s_, c) != 0; }
     QByteArray bytes(int c) const override
     {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(s_, c));
@@ -41,12 +42,6 @@ private:
 
 } // namespace
 
-QString SqliteDialect::quoteIdentifier(const QString& name) const
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, QString* error)
 {
@@ -189,25 +184,6 @@ void SqliteConnection::rollback()
         exec(QStringLiteral("ROLLBACK"), {}, &ignored);
 }
 
-Value SqliteConnection::read(const RowReader& row, int column, ColumnKind kind) const
-{
-    if (row.isNull(column))
-        return {};
-    switch (kind) {
-    case ColumnKind::Integer: return Value::integer(row.integer(column));
-    case ColumnKind::Float: return Value::real(row.real(column));
-    case ColumnKind::Boolean: return Value::boolean(row.integer(column) != 0);
-    case ColumnKind::Text: return Value::text(row.text(column));
-    case ColumnKind::DateTime: {
-        qsizetype n = 0;
-        const char* p = row.rawText(column, &n);
-        const std::optional<LocalDateTime> dt = isodatetime::parse(p, n);
-        return dt ? Value::dateTime(*dt) : Value();
-    }
-    case ColumnKind::Bytes: return Value::bytes(row.bytes(column));
-    }
-    return {};
-}
 
 void SqliteConnection::applyRequestTimeout(int ms)
 {

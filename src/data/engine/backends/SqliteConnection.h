@@ -7,12 +7,6 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-class SqliteDialect : public Dialect {
-public:
-    QString quoteIdentifier(const QString& name) const override;
-    QString rowKeyColumn() const override { return QStringLiteral("\"_rowkey\""); }
-};
-
 // One database file of the embedded engine.
 class SqliteConnection : public SqlConnection {
 public:
@@ -20,14 +14,12 @@ public:
     // Opens (and creates) the file; nullptr with error set when it cannot.
     static std::unique_ptr<SqliteConnection> open(const QString& file, QString* error);
 
-    const Dialect& dialect() const override { return dialect_; }
     bool exec(const QString& sql, const std::vector<Value>& params, QString* error) override;
     bool query(const QString& sql, const std::vector<Value>& params,
                const std::function<bool(const RowReader&)>& onRow, QString* error) override;
     bool begin(QString* error) override;
     bool commit(QString* error) override;
     void rollback() override;
-    Value read(const RowReader& row, int column, ColumnKind kind) const override;
     static constexpr int kDefaultBusyMs = 10000;
 
 protected:
@@ -42,5 +34,4 @@ private:
     QString connectionName_;
     sqlite3* db_ = nullptr;
     QHash<QString, sqlite3_stmt*> statements_;
-    SqliteDialect dialect_;
 };
