@@ -75,7 +75,10 @@ bool Table::open()
 
     selectList_.clear();
     insertSql_.clear();
-    insertColumns_.clear();
+    // The stored columns in stored order, looked up once: every save walks them.
+    storedColumns_.clear();
+    for (const FieldDef* f : def_->storedFields())
+        storedColumns_.push_back(def_->fieldIndex(f->name));
     hasCalculated_ = std::any_of(def_->fields.begin(), def_->fields.end(), [](const FieldDef& f) { return f.calculated; });
     fields_.clear();
     for (size_t i = 0; i < def_->fields.size(); ++i) {
@@ -379,9 +382,7 @@ void Table::masterMoved()
     linkValue_ = v;
     buildView();
     loadFirst();
-    notifyRecord();
-    if (afterScroll)
-        afterScroll(*this);
+    scrolled();
 }
 
 bool Table::buildView()
@@ -685,18 +686,20 @@ bool Table::extendWindow(Dir dir)
     return true;
 }
 
-bool Table::fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found)
+bool Table::fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found, Dir dir,
+                       qint64 offset)
 {
     found = false;
     QString err;
     const bool ok = db()->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
-                                     + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ")
-                                     + orderBy(Dir::Forward) + QStringLiteral(" LIMIT 1"),
-                                 params, [&](const RowReader& r) {
-                                     out = readRow(r);
-                                     found = true;
-                                     return false;
-                                 }, &err);
+                                    + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + orderBy(dir)
+                                    + QStringLiteral(" LIMIT 1")
+                                    + (offset > 0 ? QStringLiteral(" OFFSET ") + QString::number(offset) : QString()),
+                                params, [&](const RowReader& r) {
+                                    out = readRow(r);
+                                    found = true;
+                                    return false;
+                                }, &err);
     return ok ? true : fail(err);
 }
 
@@ -738,9 +741,7 @@ bool Table::first()
     }
     bof_ = true;
     eof_ = window_.empty();
-    notifyRecord();
-    if (afterScroll)
-        afterScroll(*this);
+    scrolled();
     return true;
 }
 
@@ -757,9 +758,7 @@ bool Table::last()
         return false;
     eof_ = true;
     bof_ = window_.empty();
-    notifyRecord();
-    if (afterScroll)
-        afterScroll(*this);
+    scrolled();
     return true;
 }
 
@@ -809,9 +808,7 @@ int Table::moveBy(int distance)
         }
     }
     if (moved != 0) {
-        notifyRecord();
-        if (afterScroll)
-            afterScroll(*this);
+        scrolled();
     }
     return moved;
 }
@@ -969,15 +966,11 @@ bool Table::post()
 
 bool Table::postInsert()
 {
-    // The stored columns and their order never change while the table is open.
-    if (insertColumns_.empty())
-        for (const FieldDef* f : def_->storedFields())
-            insertColumns_.push_back(def_->fieldIndex(f->name));
     QStringList cols, marks;
     std::vector<Value> params;
-    params.reserve(insertColumns_.size());
+    params.reserve(storedColumns_.size());
     int autoInc = -1;
-    for (int i : insertColumns_) {
+    for (int i : storedColumns_) {
         const FieldDef& f = def_->fields[size_t(i)];
         if (f.type == FieldType::AutoInc) {
             autoInc = i;
@@ -1004,7 +997,7 @@ bool Table::postInsert()
             db()->rollback();
             return fail(err);
         }
-        const auto at = std::find(insertColumns_.begin(), insertColumns_.end(), autoInc) - insertColumns_.begin();
+        const auto at = std::find(storedColumns_.begin(), storedColumns_.end(), autoInc) - storedColumns_.begin();
         params[size_t(at)] = Value::integer(next.toInteger());
         buffer_.values[size_t(autoInc)] = Value::integer(next.toInteger());
     }
@@ -1051,11 +1044,11 @@ bool Table::postEdit()
 {
     QStringList sets, checks;
     std::vector<Value> params, checkParams;
-    for (const FieldDef* f : def_->storedFields()) {
-        const size_t i = size_t(def_->fieldIndex(f->name));
+    for (int column : storedColumns_) {
+        const size_t i = size_t(column);
         if (buffer_.values[i] == original_.values[i])
             continue;
-        const QString col = dialect_->quoteIdentifier(f->name);
+        const QString col = dialect_->quoteIdentifier(def_->fields[i].name);
         sets << col + QStringLiteral(" = ?");
         params.push_back(buffer_.values[i]);
         checks << dialect_->nullSafeEqual(col, QStringLiteral("?"));
@@ -1257,14 +1250,20 @@ bool Table::assign(int field, const Value& v)
 
 // ---- searching ----------------------------------------------------------
 
-bool Table::findKey(const std::vector<Value>& key)
+// A key search needs an open table, an order the key fits, and no pending edit.
+bool Table::readyToSearch(size_t keySize)
 {
     error_.clear();
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    if (order_.empty() || key.empty() || key.size() > order_.size())
+    if (order_.empty() || keySize == 0 || keySize > order_.size())
         return fail(QStringLiteral("Ingen indeks å søke i"));
-    if (state_ != State::Browse && !post())
+    return state_ == State::Browse || post();
+}
+
+bool Table::findKey(const std::vector<Value>& key)
+{
+    if (!readyToSearch(key.size()))
         return false;
     std::vector<Value> params = whereParams_;
     // The condition depends only on which key values are empty; built once per view.
@@ -1292,20 +1291,13 @@ bool Table::findKey(const std::vector<Value>& key)
     if (!any)
         return false;
     placeOn(found);
-    notifyRecord();
-    if (afterScroll)
-        afterScroll(*this);
+    scrolled();
     return true;
 }
 
 bool Table::findNearest(const std::vector<Value>& key)
 {
-    error_.clear();
-    if (!isOpen())
-        return fail(QStringLiteral("Tabellen er ikke åpen"));
-    if (order_.empty() || key.empty() || key.size() > order_.size())
-        return fail(QStringLiteral("Ingen indeks å søke i"));
-    if (state_ != State::Browse && !post())
+    if (!readyToSearch(key.size()))
         return false;
     // The first record at or after the key; fields beyond the key do not narrow the search.
     std::vector<Value> params = whereParams_;
@@ -1333,31 +1325,38 @@ bool Table::findNearest(const std::vector<Value>& key)
         placeOn(found);
     else
         moved = loadLast();
-    notifyRecord();
-    if (afterScroll)
-        afterScroll(*this);
+    scrolled();
     return moved;
+}
+
+// Records of the view whose first order field lies in the range; empty values sort first.
+QString Table::firstKeyCondition(const Value& v, KeyRange range, std::vector<Value>& params) const
+{
+    const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[0])].name);
+    QString cond;
+    if (v.isNull()) {
+        cond = range == KeyRange::Equal   ? col + QStringLiteral(" IS NULL")
+               : range == KeyRange::After ? col + QStringLiteral(" IS NOT NULL")
+                                          : QStringLiteral("1 = 0");
+    } else {
+        cond = range == KeyRange::Equal   ? col + QStringLiteral(" = ?")
+               : range == KeyRange::After ? col + QStringLiteral(" > ?")
+                                          : QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)");
+        params.push_back(v);
+    }
+    return whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond;
 }
 
 qint64 Table::countByFirstKey(const Value& v, bool before)
 {
     if (!isOpen() || order_.empty())
         return 0;
-    const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[0])].name);
     std::vector<Value> params = whereParams_;
-    QString cond;
-    if (v.isNull())
-        cond = before ? QStringLiteral("1 = 0") : col + QStringLiteral(" IS NULL");
-    else {
-        cond = before ? QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)")
-                      : col + QStringLiteral(" = ?");
-        params.push_back(v);
-    }
+    const QString where = firstKeyCondition(v, before ? KeyRange::Before : KeyRange::Equal, params);
     Value n;
     QString err;
-    db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
-                         + (whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond),
-                     params, &n, &err);
+    db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ") + where, params, &n,
+                     &err);
     return n.toInteger();
 }
 
@@ -1365,39 +1364,16 @@ bool Table::seekByFirstKey(const Value& v, KeyRange range, qint64 offset)
 {
     if (!isOpen() || order_.empty())
         return fail(QStringLiteral("Ingen indeks å søke i"));
-    const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[0])].name);
     std::vector<Value> params = whereParams_;
-    QString cond;
-    if (range == KeyRange::Equal)
-        cond = v.isNull() ? col + QStringLiteral(" IS NULL") : col + QStringLiteral(" = ?");
-    else if (range == KeyRange::After)
-        cond = v.isNull() ? col + QStringLiteral(" IS NOT NULL") : col + QStringLiteral(" > ?");
-    else
-        cond = v.isNull() ? QStringLiteral("1 = 0")
-                          : QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)");
-    if (!v.isNull())
-        params.push_back(v);
-    const Dir dir = range == KeyRange::Before ? Dir::Backward : Dir::Forward;
+    const QString where = firstKeyCondition(v, range, params);
     Row found;
     bool any = false;
-    QString err;
-    const bool ok = db()->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
-                                    + QStringLiteral(" WHERE ") + (whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond)
-                                    + QStringLiteral(" ORDER BY ") + orderBy(dir) + QStringLiteral(" LIMIT 1 OFFSET ")
-                                    + QString::number(qMax<qint64>(offset, 0)),
-                                params, [&](const RowReader& r) {
-                                    found = readRow(r);
-                                    any = true;
-                                    return false;
-                                }, &err);
-    if (!ok)
-        return fail(err);
+    if (!fetchFirst(where, params, found, any, range == KeyRange::Before ? Dir::Backward : Dir::Forward, offset))
+        return false;
     if (!any)
         return false;
     placeOn(found);
-    notifyRecord();
-    if (afterScroll)
-        afterScroll(*this);
+    scrolled();
     return true;
 }
 
@@ -1419,9 +1395,7 @@ bool Table::gotoBookmark(const Bookmark& b)
     if (!fetchByKey(b.key, fresh, true))
         return fail(QStringLiteral("Posten finnes ikke lenger"));
     anchorAt(fresh, true);
-    notifyRecord();
-    if (afterScroll)
-        afterScroll(*this);
+    scrolled();
     return true;
 }
 
@@ -1495,6 +1469,13 @@ void Table::enableControls()
         pendingNotify_ = false;
         notifyRecord();
     }
+}
+
+void Table::scrolled()
+{
+    notifyRecord();
+    if (afterScroll)
+        afterScroll(*this);
 }
 
 void Table::notifyRecord()

@@ -147,7 +147,11 @@ private:
 
     bool fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out);
     bool fetchByKey(qint64 key, Row& out, bool withinView);
-    bool fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found);
+    bool fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found,
+                    Dir dir = Dir::Forward, qint64 offset = 0);
+    QString firstKeyCondition(const Value& v, KeyRange range, std::vector<Value>& params) const;
+    bool readyToSearch(size_t keySize);
+    void scrolled(); // the controls and the after-scroll rule learn of a move
     bool extendWindow(Dir dir);
     bool ensureCreated();
     bool buildView();
@@ -207,7 +211,7 @@ private:
     mutable QString selectList_, orderForward_, orderBackward_;
     QString insertSql_;
     QHash<QString, QString> findKeyWhere_; // by which key values are empty
-    std::vector<int> insertColumns_; // stored fields in stored order
+    std::vector<int> storedColumns_; // stored fields in stored order
     std::optional<qint64> count_;
     std::optional<qint64> recNo_;
 
