@@ -1,4 +1,5 @@
 #include "app/Felles.h"
+#include "app/WindowSystem.h"
 
 #include "app/dialogs/MsgForm.h"
 #include "app/platform/Shell.h"
@@ -164,12 +165,8 @@ qint64 FileSizeOf(const QString& name)
 
 void ShellOpen(const QString& file, const QString& parameters, const QString& folder)
 {
-    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (gui)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    BusyCursor busy;
     LaunchShell(file, parameters, folder);
-    if (gui)
-        QGuiApplication::restoreOverrideCursor();
 }
 
 bool OpenFolderInExplorer(const QString& folder)

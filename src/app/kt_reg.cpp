@@ -1,4 +1,5 @@
 #include "app/kt_reg.h"
+#include "app/WindowSystem.h"
 
 #include "app/Felles.h"
 #include "app/IniDocument.h"
@@ -40,25 +41,6 @@ QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
-
-// Shows the hourglass for the lifetime of the object when there is a screen.
-class BusyCursor {
-public:
-    BusyCursor()
-        : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (active_)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool active_;
-};
 
 void clearFolderTree(const QString& folder, bool top)
 {

@@ -1,4 +1,5 @@
 #include "data/Tableuni.h"
+#include "app/WindowSystem.h"
 
 #include "app/IniStore.h"
 #include "app/dialogs/Emptytab.h"
@@ -89,16 +90,6 @@ bool isAlias(const QString& name)
     return Session(DefaultEngine()).isAlias(name);
 }
 
-bool waitCursorShown()
-{
-    const QCursor* c = QGuiApplication::overrideCursor();
-    return c && c->shape() == Qt::WaitCursor;
-}
-
-bool guiRunning()
-{
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
 
 QString modeName(int mode)
 {
@@ -158,7 +149,7 @@ void TableError(int number, const QString& text1, const QString& text2)
     }
     WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + panel0 + QLatin1Char(' ') + panel2);
     WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + text1 + QLatin1Char(' ') + text2);
-    if (!guiRunning())
+    if (!HaveWindowSystem())
         return;
     auto form = std::make_unique<TErrorForm>();
     form->Label1->setText(label1);
@@ -228,20 +219,19 @@ bool SetTableFilter(Table& table, const QString& filter)
         return false;
     if (filter == table.filterText() && table.filtered())
         return true;
-    const bool setCursor = guiRunning() && !waitCursorShown();
-    if (setCursor)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const QString oldText = table.filterText();
-    const bool wasFiltered = table.filtered();
-    const bool ok = table.setFiltered(false) && table.setFilterText(filter) && table.setFiltered(true);
-    if (!ok) {
-        // A filter that does not parse leaves the one that was in force.
-        table.setFiltered(false);
-        table.setFilterText(oldText);
-        table.setFiltered(wasFiltered);
+    bool ok;
+    {
+        BusyCursor busy(true); // an hourglass already up stays as it is
+        const QString oldText = table.filterText();
+        const bool wasFiltered = table.filtered();
+        ok = table.setFiltered(false) && table.setFilterText(filter) && table.setFiltered(true);
+        if (!ok) {
+            // A filter that does not parse leaves the one that was in force.
+            table.setFiltered(false);
+            table.setFilterText(oldText);
+            table.setFiltered(wasFiltered);
+        }
     }
-    if (setCursor)
-        QGuiApplication::restoreOverrideCursor();
     if (!ok)
         TableError(0, QStringLiteral("Ingenting å filtrere"), table.tableName);
     return ok;

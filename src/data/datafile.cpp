@@ -1,4 +1,5 @@
 #include "data/datafile.h"
+#include "app/WindowSystem.h"
 
 #include "app/IniStore.h"
 #include "app/Program.h"
@@ -393,9 +394,7 @@ void TDataFiler::OpenAllFiles()
 
 void TDataFiler::CloseAllFiles()
 {
-    const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (cursor)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     for (const char* name : {"ov99", "o99", "reklamasjon", "fv99", "f99", "tv99", "t99", "VAREUTAK", "Varer",
                              "element", "elemvare", "Varer2", "TIMER", "REISER", "UTLEGG", "Utstyr", "PROSJEKT",
                              "Ansatt", "POSTER", "Kontakt", "Lever", "KM", "DOKUMENT", "bilder", "KABEL", "STDJOBB",
@@ -404,8 +403,6 @@ void TDataFiler::CloseAllFiles()
         if (t && t->isOpen())
             CloseTable(*t);
     }
-    if (cursor)
-        QApplication::restoreOverrideCursor();
 }
 
 void TDataFiler::SjekkAutoTimer()

@@ -1,4 +1,5 @@
 #include "app/dialogs/Emptytab.h"
+#include "app/WindowSystem.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,7 +70,7 @@ void TEmptyDialog::showEvent(QShowEvent* e)
 
 bool EmptyTableDialog()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!HaveWindowSystem())
         return false;
     auto dialog = std::make_unique<TEmptyDialog>();
     return dialog->exec() == QDialog::Accepted;

@@ -1,11 +1,12 @@
 #include "app/dialogs/FeilBox.h"
+#include "app/WindowSystem.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 void ShowFeilBox(const QString& text)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!HaveWindowSystem())
         return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("FEIL"), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);

@@ -1,4 +1,5 @@
 #include "app/dialogs/JaNei.h"
+#include "app/WindowSystem.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,14 +11,6 @@ namespace {
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = 60;
-
-// The hourglass while the window is built.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -80,11 +73,11 @@ void TJaNeiForm::showEvent(QShowEvent* e)
 
 bool JaNei(const QString& question, bool defaultAnswer)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!HaveWindowSystem())
         return defaultAnswer;
     std::unique_ptr<TJaNeiForm> form;
     {
-        WaitCursor wait;
+        BusyCursor wait; // while the window is built
         form = std::make_unique<TJaNeiForm>();
         form->setQuestion(question.left(255), defaultAnswer);
     }

@@ -1,4 +1,5 @@
 #include "app/dialogs/MsgForm.h"
+#include "app/WindowSystem.h"
 
 #include "app/IniStore.h"
 #include "app/textfil.h"
@@ -37,10 +38,6 @@ public:
     }
 };
 
-bool HaveWindowSystem()
-{
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
 
 QLabel* MakeLabel(const QString& text, QWidget* parent)
 {

@@ -1,4 +1,5 @@
 #include "app/dialogs/Prosess.h"
+#include "app/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,7 +84,7 @@ void trace(const QString& step)
 void ShowStatus(const QString& caption)
 {
     trace(QStringLiteral("caption:") + caption);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!HaveWindowSystem())
         return;
     StatusWindowState& s = StatusWindows();
     // One status window at a time: a second one would stay on screen with

@@ -1,4 +1,5 @@
 #include "app/dialogs/Slett.h"
+#include "app/WindowSystem.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -40,7 +41,7 @@ void TSlettedialog::showEvent(QShowEvent* e)
 
 bool DeleteDialog(const QString& text)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!HaveWindowSystem())
         return false;
     auto dialog = std::make_unique<TSlettedialog>();
     dialog->Label1->setText(text);

@@ -1,0 +1,18 @@
+#pragma once
+
+// Whether windows can be shown: false in tools and benchmarks that run without
+// a screen, where dialogs answer by default and no cursor is changed.
+bool HaveWindowSystem();
+
+// The hourglass for the lifetime of the object. With keepShown, an hourglass
+// that is already up stays and this one changes nothing.
+class BusyCursor {
+public:
+    explicit BusyCursor(bool keepShown = false);
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool active_;
+};
