@@ -1,6 +1,7 @@
 #include "app/dialogs/MsgForm.h"
 #include "app/dialogs/Slett.h"
 #include "data/Firmvelg.h"
+#include "data/RegelHjelp.h"
 #include "data/Regler.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
@@ -13,19 +14,11 @@
 // parts, equipment and its jobs, companies, pictures, employees; and the next
 // number of a sales document.
 
+using namespace regler;
+
 namespace {
 
-Table& tableOf(const TDataFiler& m, const char* component)
-{
-    Table* t = m.table(QLatin1String(component));
-    Q_ASSERT(t);
-    return *t;
-}
 
-void set(Table& t, const char* field, const Value& v)
-{
-    t.fieldByName(QLatin1String(field))->setValue(v);
-}
 
 // Identifying numbers are whole numbers held in floating-point fields.
 QString numberText(double v)
@@ -35,17 +28,7 @@ QString numberText(double v)
     return QString::number(v, 'g', 15);
 }
 
-double currentNumber(Table& t, const char* field)
-{
-    if (!t.isOpen() || t.isEmpty())
-        return 0;
-    return t.fieldByName(QLatin1String(field))->asFloat();
-}
 
-bool confirmDelete(Table&)
-{
-    return ConfirmDelete();
-}
 
 // ProsjektTableAfterScroll: the parts of the current project.
 void narrowSystems(TDataFiler& m, Table& projects)
@@ -132,9 +115,9 @@ void UtstyrTableAfterInsert(Table& t)
     for (const char* f : {"ARB_ELTROC", "ARB_AUTOM", "ARB_HYDRAU", "ARB_MEK", "ARB_ROR", "ARB_ELEK", "UTENDORS",
                           "SERVICEAVT"})
         set(t, f, Value::boolean(false));
-    const Value today = Value::dateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    const Value date = Value::dateTime(today());
     for (const char* f : {"DATOINST", "DATOKJOPT", "DATORATE"})
-        set(t, f, today);
+        set(t, f, date);
     set(t, "UTSTYRNR", Value::real(0));
 }
 

@@ -1,4 +1,5 @@
 #include "app/IniStore.h"
+#include "data/RegelHjelp.h"
 #include "data/Regler.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
@@ -8,31 +9,11 @@
 // Rules and operations of the withdrawal lines, the item register and the
 // shop sales.
 
+using namespace regler;
+
 namespace {
 
 const QString kVarenrIndex = QStringLiteral("VARENR");
-
-Table& tableOf(const TDataFiler& m, const char* component)
-{
-    Table* t = m.table(QLatin1String(component));
-    Q_ASSERT(t);
-    return *t;
-}
-
-QDateTime today()
-{
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
-}
-
-double number(Table& t, const char* field)
-{
-    return t.fieldByName(QLatin1String(field))->asFloat();
-}
-
-void set(Table& t, const char* field, const Value& v)
-{
-    t.fieldByName(QLatin1String(field))->setValue(v);
-}
 
 void VareTableNewRecord(TDataFiler& m, Table& t)
 {
@@ -85,10 +66,6 @@ bool ButikkTableBeforePost(Table& t)
     return true;
 }
 
-bool confirmDelete(Table&)
-{
-    return ConfirmDelete();
-}
 
 // The withdrawal list's columns of the two views.
 void showColumns(Table& lines, bool equipment)
@@ -101,13 +78,6 @@ void showColumns(Table& lines, bool equipment)
     lines.enableControls();
 }
 
-// The current record's value, 0 when the table is closed or empty.
-double currentNumber(Table& t, const char* field)
-{
-    if (!t.isOpen() || t.isEmpty())
-        return 0;
-    return number(t, field);
-}
 
 } // namespace
 

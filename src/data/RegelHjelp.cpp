@@ -1,0 +1,42 @@
+#include "data/RegelHjelp.h"
+
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+
+namespace regler {
+
+Table& tableOf(const TDataFiler& m, const char* component)
+{
+    Table* t = m.table(QLatin1String(component));
+    Q_ASSERT(t);
+    return *t;
+}
+
+QDateTime today()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+void set(Table& t, const char* field, const Value& v)
+{
+    t.fieldByName(QLatin1String(field))->setValue(v);
+}
+
+double number(Table& t, const char* field)
+{
+    return t.fieldByName(QLatin1String(field))->asFloat();
+}
+
+double currentNumber(Table& t, const char* field)
+{
+    if (!t.isOpen() || t.isEmpty())
+        return 0;
+    return number(t, field);
+}
+
+bool confirmDelete(Table&)
+{
+    return ConfirmDelete();
+}
+
+} // namespace regler

@@ -1,0 +1,21 @@
+#pragma once
+#include "data/engine/Value.h"
+
+#include <QDateTime>
+
+class TDataFiler;
+class Table;
+
+// Small pieces the record rules of the module share.
+namespace regler {
+
+Table& tableOf(const TDataFiler& m, const char* component);
+QDateTime today(); // today's date, no time of day
+void set(Table& t, const char* field, const Value& v);
+double number(Table& t, const char* field);
+// The current record's value, 0 when the table is closed or empty.
+double currentNumber(Table& t, const char* field);
+// The shared delete confirmation, in the shape of a before-delete event.
+bool confirmDelete(Table&);
+
+} // namespace regler
