@@ -569,40 +569,45 @@ bool Table::fetchByKey(qint64 key, Row& out, bool withinView)
     return found;
 }
 
-bool Table::loadFirst()
+// A fresh window at one end of the view, or (from) of the records before or
+// after a place in it; the cursor on the record nearest that end or place.
+bool Table::loadFrom(Dir dir, const Row* from)
 {
     block_ = kBlock;
     std::vector<Row> rows;
     window_.clear();
     recNo_.reset();
-    if (!fetch(Dir::Forward, nullptr, false, kBlock, rows))
+    if (!fetch(dir, from, false, kBlock, rows))
         return false;
-    window_.assign(rows.begin(), rows.end());
-    windowAtStart_ = true;
-    windowAtEnd_ = int(rows.size()) < kBlock;
-    pos_ = window_.empty() ? -1 : 0;
-    bof_ = true;
-    eof_ = window_.empty();
-    if (!window_.empty())
-        recNo_ = 1;
+    const bool all = int(rows.size()) < kBlock;
+    if (dir == Dir::Forward) {
+        window_.assign(rows.begin(), rows.end());
+        windowAtStart_ = from == nullptr;
+        windowAtEnd_ = all;
+        pos_ = window_.empty() ? -1 : 0;
+        bof_ = from == nullptr;
+        eof_ = window_.empty();
+        if (!from && !window_.empty())
+            recNo_ = 1;
+    } else {
+        window_.assign(rows.rbegin(), rows.rend());
+        windowAtEnd_ = true;
+        windowAtStart_ = all;
+        pos_ = int(window_.size()) - 1;
+        eof_ = true;
+        bof_ = window_.empty();
+    }
     return true;
+}
+
+bool Table::loadFirst()
+{
+    return loadFrom(Dir::Forward, nullptr);
 }
 
 bool Table::loadLast()
 {
-    block_ = kBlock;
-    std::vector<Row> rows;
-    window_.clear();
-    recNo_.reset();
-    if (!fetch(Dir::Backward, nullptr, false, kBlock, rows))
-        return false;
-    window_.assign(rows.rbegin(), rows.rend());
-    windowAtEnd_ = true;
-    windowAtStart_ = int(rows.size()) < kBlock;
-    pos_ = int(window_.size()) - 1;
-    eof_ = true;
-    bof_ = window_.empty();
-    return true;
+    return loadFrom(Dir::Backward, nullptr);
 }
 
 bool Table::anchorAt(const Row& from, bool inclusive)
@@ -611,20 +616,10 @@ bool Table::anchorAt(const Row& from, bool inclusive)
     std::vector<Row> rows;
     if (!fetch(Dir::Forward, &from, inclusive, kBlock, rows))
         return false;
+    // Nothing at or after the place: stand on the last record before it.
+    if (rows.empty())
+        return loadFrom(Dir::Backward, &from);
     recNo_.reset();
-    if (rows.empty()) {
-        // Nothing at or after the place: stand on the last record before it.
-        std::vector<Row> before;
-        if (!fetch(Dir::Backward, &from, false, kBlock, before))
-            return false;
-        window_.assign(before.rbegin(), before.rend());
-        windowAtEnd_ = true;
-        windowAtStart_ = int(before.size()) < kBlock;
-        pos_ = int(window_.size()) - 1;
-        eof_ = true;
-        bof_ = window_.empty();
-        return true;
-    }
     window_.assign(rows.begin(), rows.end());
     windowAtStart_ = false;
     windowAtEnd_ = int(rows.size()) < kBlock;

@@ -158,6 +158,7 @@ private:
     bool anchorAt(const Row& from, bool inclusive);
     void placeOn(const Row& row);
     bool matchesView(const Row& row) const;
+    bool loadFrom(Dir dir, const Row* from);
     bool loadFirst();
     bool loadLast();
     void trimWindow(bool keepEnd);
