@@ -392,7 +392,7 @@ void TDataFiler::OpenAllFiles()
     SjekkAutoTimer();
 }
 
-void TDataFiler::CloseAllFiles()
+void TDataFiler::CloseAllFiles(bool keepEdits)
 {
     BusyCursor busy;
     for (const char* name : {"ov99", "o99", "reklamasjon", "fv99", "f99", "tv99", "t99", "VAREUTAK", "Varer",
@@ -400,7 +400,7 @@ void TDataFiler::CloseAllFiles()
                              "Ansatt", "POSTER", "Kontakt", "Lever", "KM", "DOKUMENT", "bilder", "KABEL", "STDJOBB",
                              "KONTOER", "SYSTEMER", "butikk", "i99", "iv99"}) {
         Table* t = tableNamed(QLatin1String(name));
-        if (t && t->isOpen())
+        if (t && t->isOpen() && !(keepEdits && t->state() != Table::State::Browse))
             CloseTable(*t);
     }
 }
@@ -418,7 +418,5 @@ void TDataFiler::SjekkAutoTimer()
 void TDataFiler::FileTimerTimer()
 {
     // A record someone is still editing keeps its table open; the rest close.
-    for (const auto& [name, t] : tables_)
-        if (t->isOpen() && t->state() == Table::State::Browse)
-            CloseTable(*t);
+    CloseAllFiles(true);
 }

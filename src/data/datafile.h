@@ -41,7 +41,8 @@ public:
     // program: see Program().
     void DataFilerCreate();
     void OpenAllFiles();
-    void CloseAllFiles();
+    // keepEdits: a table whose record is being edited stays open (the idle timer).
+    void CloseAllFiles(bool keepEdits = false);
     void SjekkAutoTimer();
     void FileTimerTimer();
 
