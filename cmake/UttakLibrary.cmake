@@ -19,14 +19,16 @@ endfunction()
 
 # One test program per folder of tests/, run test by test through CTest with
 # the offscreen platform and the Norwegian locale.
+# PROGRAM: the tests start the real program, which is built first.
 function(uttak_tests name)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAM" "" "LINK" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} uttak_testsupport GTest::gtest GTest::gmock)
-  # Tests that start the real program find it here.
-  target_compile_definitions(${name} PRIVATE UTTAK_BINARY="$<TARGET_FILE:uttak>")
-  add_dependencies(${name} uttak)
+  if(ARG_PROGRAM)
+    target_compile_definitions(${name} PRIVATE UTTAK_BINARY="$<TARGET_FILE:uttak>")
+    add_dependencies(${name} uttak)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=nb_NO.UTF-8"
