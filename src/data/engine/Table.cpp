@@ -122,6 +122,7 @@ bool Table::open()
 
 void Table::close()
 {
+    ++generation_;
     if (state_ == State::Inactive && !locked_)
         return;
     if (locked_ && def_)
@@ -387,6 +388,7 @@ void Table::masterMoved()
 
 bool Table::buildView()
 {
+    ++generation_;
     QStringList parts;
     whereParams_.clear();
     auto add = [&](const filter::Expression& e) {
@@ -843,6 +845,7 @@ qint64 Table::recNo()
 
 bool Table::refresh()
 {
+    ++generation_;
     if (!isOpen())
         return false;
     const Row* cur = current();
@@ -916,6 +919,8 @@ bool Table::insert()
     notifyState();
     if (onNewRecord)
         onNewRecord(*this);
+    // What the defaults and the new-record rule filled in is no change of the user's.
+    original_ = buffer_;
     notifyRecord();
     if (afterInsert)
         afterInsert(*this);
@@ -961,6 +966,7 @@ bool Table::post()
 
 bool Table::postInsert()
 {
+    ++generation_;
     QStringList cols, marks;
     std::vector<Value> params;
     params.reserve(storedColumns_.size());
@@ -1037,6 +1043,7 @@ bool Table::postInsert()
 // they were read; the saved record comes back whole, as the database holds it.
 bool Table::postEdit()
 {
+    ++generation_;
     QStringList sets, checks;
     std::vector<Value> params, checkParams;
     for (int column : storedColumns_) {
@@ -1113,6 +1120,7 @@ void Table::setBrowse()
 
 bool Table::remove()
 {
+    ++generation_;
     error_.clear();
     outcome_ = Outcome::Ok;
     if (!canChange())
@@ -1149,6 +1157,7 @@ bool Table::remove()
 
 bool Table::emptyTable()
 {
+    ++generation_;
     error_.clear();
     outcome_ = Outcome::Ok;
     if (!canChange())
@@ -1440,17 +1449,67 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
     return out;
 }
 
+bool Table::readView(qint64 first, int count, std::vector<Row>& out, const Row* before, const Row* after)
+{
+    out.clear();
+    if (!isOpen())
+        return false;
+    if (count <= 0 || first < 0)
+        return true;
+    if (before)
+        return fetch(Dir::Forward, before, false, count, out);
+    if (after) {
+        if (!fetch(Dir::Backward, after, false, count, out))
+            return false;
+        std::reverse(out.begin(), out.end());
+        return true;
+    }
+    const qint64 stored = recordCount() - (state_ == State::Insert ? 1 : 0);
+    if (first >= stored)
+        return true;
+    const qint64 n = std::min<qint64>(count, stored - first);
+    // Both ends cost the same, so the offset is counted from the nearer one.
+    const bool fromEnd = stored - (first + n) < first;
+    const qint64 offset = fromEnd ? stored - (first + n) : first;
+    const Dir dir = fromEnd ? Dir::Backward : Dir::Forward;
+    const QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+                        + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_)
+                        + QStringLiteral(" ORDER BY ") + orderBy(dir) + QStringLiteral(" LIMIT ") + QString::number(n)
+                        + QStringLiteral(" OFFSET ") + QString::number(offset);
+    QString err;
+    if (!db()->query(sql, whereParams_, [&](const RowReader& r) {
+            out.push_back(readRow(r));
+            return true;
+        }, &err))
+        return fail(err);
+    if (fromEnd)
+        std::reverse(out.begin(), out.end());
+    return true;
+}
+
 bool Table::forEach(const std::function<bool(const std::vector<Value>&)>& visit)
+{
+    return scan(false, [&](const Row& r) { return visit(r.values); });
+}
+
+bool Table::scan(bool afterCurrent, const std::function<bool(const Row&)>& visit)
 {
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
+    std::vector<Value> params = whereParams_;
+    QString where = whereSql_;
+    const Row* cur = afterCurrent ? current() : nullptr;
+    if (afterCurrent && !cur)
+        return true;
+    if (cur) {
+        const QString cond = rowCondition(Dir::Forward, orderValues(*cur), cur->key, false, params);
+        where = where.isEmpty() ? cond : where + QStringLiteral(" AND ") + cond;
+    }
     QString err;
     const QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
-                        + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_)
+                        + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
                         + QStringLiteral(" ORDER BY ") + orderBy(Dir::Forward);
-    return db()->query(sql, whereParams_, [&](const RowReader& r) { return visit(readRow(r).values); }, &err)
-               ? true
-               : fail(err);
+    return db()->query(sql, params, [&](const RowReader& r) { return visit(readRow(r)); }, &err) ? true : fail(err);
 }
 
 void Table::disableControls()
@@ -1460,9 +1519,15 @@ void Table::disableControls()
 
 void Table::enableControls()
 {
-    if (disabled_ > 0 && --disabled_ == 0 && pendingNotify_) {
-        pendingNotify_ = false;
-        notifyRecord();
+    if (disabled_ > 0 && --disabled_ == 0) {
+        if (pendingState_) {
+            pendingState_ = false;
+            notifyState();
+        }
+        if (pendingNotify_) {
+            pendingNotify_ = false;
+            notifyRecord();
+        }
     }
 }
 
@@ -1485,16 +1550,25 @@ void Table::notifyRecord()
 
 void Table::notifyState()
 {
-    if (disabled_ > 0)
+    if (disabled_ > 0) {
+        pendingState_ = true;
         return;
+    }
     for (DataSource* s : sources_)
         emit s->stateChanged();
 }
 
 void Table::notifyField(int field)
 {
-    if (disabled_ > 0)
+    if (disabled_ > 0) {
+        pendingNotify_ = true;
         return;
+    }
     for (DataSource* s : sources_)
         emit s->fieldChanged(field);
+}
+
+bool Table::modified() const
+{
+    return (state_ == State::Edit || state_ == State::Insert) && buffer_.values != original_.values;
 }

@@ -49,6 +49,9 @@ public:
     bool open();
     void close();
     bool isOpen() const { return state_ != State::Inactive; }
+    // The record being edited or inserted differs from how it was read (or
+    // from what the defaults and the new-record rule gave a new one).
+    bool modified() const;
     State state() const { return state_; }
     const TableDef* def() const { return def_; }
     QString lastError() const { return error_; }
@@ -126,6 +129,27 @@ public:
     // telling the controls; stops when visit returns false.
     bool forEach(const std::function<bool(const std::vector<Value>&)>& visit);
 
+    // One record of the view as a grid holds it.
+    struct Row {
+        qint64 key = 0;
+        std::vector<Value> values; // declared order
+    };
+    // Up to count records of the view in its order from position first
+    // (0-based), without moving the cursor: a grid shows any part of a view.
+    // A neighbour already read (the record just before first, or just after
+    // the last one wanted) makes it a key seek instead of an offset, and an
+    // offset is counted from the nearer end of the view.
+    // The records of the view after the current one (or all), in order,
+    // without moving the cursor or telling the controls; stops when visit
+    // returns false.
+    bool scan(bool afterCurrent, const std::function<bool(const Row&)>& visit);
+    bool readView(qint64 first, int count, std::vector<Row>& out, const Row* before = nullptr,
+                  const Row* after = nullptr);
+    // Changes whenever the records of the view may have changed (opened,
+    // closed, filtered, ordered, saved, deleted, refreshed); readers of the
+    // view drop what they hold when it does.
+    quint64 viewGeneration() const { return generation_; }
+
     // Events; a before-event that returns false stops the operation silently.
     std::function<bool(Table&)> beforeInsert, beforePost, beforeDelete, beforeCancel;
     std::function<void(Table&)> afterInsert, onNewRecord, afterPost, afterDelete, afterScroll, afterOpen;
@@ -139,10 +163,6 @@ public:
 
 private:
     friend class DataSource;
-    struct Row {
-        qint64 key = 0;
-        std::vector<Value> values; // declared order
-    };
     enum class Dir { Forward, Backward };
 
     bool fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out);
@@ -222,5 +242,6 @@ private:
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<DataSource*> sources_;
     int disabled_ = 0;
-    bool pendingNotify_ = false;
+    bool pendingNotify_ = false, pendingState_ = false;
+    quint64 generation_ = 0;
 };
