@@ -164,6 +164,13 @@ TBrukerform::TBrukerform(QWidget* parent)
     ipshape->setGeometry(354, 389, 14, 14);
     ipshape->hide();
     setLight(Light::Gray);
+    UseConfigServer = new QCheckBox(QStringLiteral("Bruk oppsett på server"), this);
+    UseConfigServer->setGeometry(140, 425, 200, 21);
+    ConfigServer = new QLineEdit(this);
+    ConfigServer->setGeometry(140, 455, 200, 23);
+    ConfigServer->setEnabled(false);
+    ConfigLabel = labelFor(this, QStringLiteral("Servernavn:"), ConfigServer, 16, 456);
+    ConfigLabel->setEnabled(false);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &TBrukerform::BitBtn2Click);
@@ -172,6 +179,7 @@ TBrukerform::TBrukerform(QWidget* parent)
     connect(pingknapp, &QPushButton::clicked, this, &TBrukerform::pingknappClick);
     connect(eProtocol, &QComboBox::currentTextChanged, this, &TBrukerform::eProtocolChange);
     connect(eServer, &QLineEdit::textChanged, this, &TBrukerform::eProtocolChange);
+    connect(UseConfigServer, &QCheckBox::clicked, this, &TBrukerform::UseConfigServerClick);
     Edit1->installEventFilter(this);
     eServer->installEventFilter(this);
 
@@ -223,6 +231,10 @@ void TBrukerform::LoadSettings()
     eAlias->setText(NetAlias());
     ePassord->setText(UnprotectSecret(ReadIniString(QStringLiteral("Net_Passord"))));
     InifilAlias->setChecked(ReadIniString(QStringLiteral("INI_ALIAS")) == QLatin1String("1"));
+    UseConfigServer->setChecked(ReadIniBool(QStringLiteral("UseConfigServer")));
+    ConfigServer->setEnabled(UseConfigServer->isChecked());
+    ConfigServer->setText(ReadIniString(QStringLiteral("ConfigServer")));
+    ConfigLabel->setEnabled(ConfigServer->isEnabled());
 }
 
 void TBrukerform::SaveSettings()
@@ -282,7 +294,15 @@ void TBrukerform::FormShow()
 
 void TBrukerform::FormClose()
 {
-    Save();
+    if (!UseConfigServer->isChecked()) {
+        Save();
+        return;
+    }
+    if (const ConfigDownload& download = LoginConfigDownload())
+        download(ConfigServer->text(), Edit1->text(), ePassord->text());
+    else
+        WriteLog(QStringLiteral("FEIL: henting av oppsett fra server er ikke tilgjengelig"));
+    LoadSettings();
 }
 
 void TBrukerform::Edit1Exit()
@@ -407,6 +427,12 @@ void TBrukerform::eServerDblClick()
     eServer->setText(ClientServerName());
 }
 
+void TBrukerform::UseConfigServerClick()
+{
+    ConfigServer->setEnabled(UseConfigServer->isChecked());
+    ConfigLabel->setEnabled(UseConfigServer->isChecked());
+}
+
 void TBrukerform::merknappClick()
 {
     if (height() >= kHeightLarge) {
@@ -461,6 +487,12 @@ bool TBrukerform::eventFilter(QObject* watched, QEvent* event)
         eServerDblClick();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+ConfigDownload& LoginConfigDownload()
+{
+    static ConfigDownload download;
+    return download;
 }
 
 bool LoginDialog()

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -39,6 +40,9 @@ public:
     QPushButton* ipknapp;
     QPushButton* pingknapp;
     QFrame* ipshape;
+    QCheckBox* UseConfigServer;
+    QLineEdit* ConfigServer;
+    QLabel* ConfigLabel;
 
     // Where ipknappClick looks for the hosts file, first found wins.
     QStringList hostsFiles;
@@ -60,6 +64,7 @@ public:
     void pingknappClick();
     void ICMPReply(bool gotData);
     void eServerDblClick();
+    void UseConfigServerClick();
     void merknappClick();
     void BitBtn2Click();
 
@@ -87,6 +92,12 @@ bool PingAddressAllowed(const QString& address);
 std::optional<QString> ServerFromHostsLines(const QStringList& lines);
 // A database alias that may name its own settings file in the etc folder.
 bool AliasFileNameAllowed(const QString& alias);
+
+// Fetches the configuration files from the configuration server with the
+// window's server, user and password ("Bruk oppsett på server"); the file
+// transfer fills it at start-up. The store is open again when it returns.
+using ConfigDownload = std::function<void(const QString& server, const QString& user, const QString& password)>;
+ConfigDownload& LoginConfigDownload();
 
 // Shows the login window; true when it closed with "&Logg på" and a user name.
 bool LoginDialog();

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -374,6 +375,44 @@ TEST_F(BrukerTest, ClientConfigurationThatCannotBeWrittenIsReportedAndTheLoginGo
     // The rest of the save still reached the disk.
     EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Net_Servernavn")), QStringLiteral("tjener"));
     EXPECT_EQ(onDisk(etc() + QStringLiteral("KARI.INI"), QStringLiteral("Net_Servernavn")), QStringLiteral("tjener"));
+}
+
+TEST_F(BrukerTest, ConfigServerBoxFetchesInsteadOfSavingAndReloadsTheWindow)
+{
+    struct Calls {
+        QStringList args;
+        ~Calls() { LoginConfigDownload() = {}; }
+    } calls;
+    LoginConfigDownload() = [&calls](const QString& server, const QString& user, const QString& password) {
+        calls.args << server << user << password;
+        // What the fetched files bring once the store is open again.
+        WriteIniString(QStringLiteral("Net_Servernavn"), QStringLiteral("hentet"));
+    };
+    WriteIniBool(QStringLiteral("UseConfigServer"), true);
+    WriteIniString(QStringLiteral("ConfigServer"), QStringLiteral("konfig"));
+
+    TBrukerform form;
+    EXPECT_TRUE(form.UseConfigServer->isChecked());
+    EXPECT_EQ(form.UseConfigServer->text(), QStringLiteral("Bruk oppsett på server"));
+    EXPECT_EQ(form.ConfigLabel->text(), QStringLiteral("Servernavn:"));
+    EXPECT_TRUE(form.ConfigServer->isEnabled());
+    EXPECT_TRUE(form.ConfigLabel->isEnabled());
+    EXPECT_EQ(form.ConfigServer->text(), QStringLiteral("konfig"));
+    form.ePassord->setText(QStringLiteral("pw"));
+    form.eServer->setText(QStringLiteral("lokalt"));
+    form.FormClose();
+    EXPECT_EQ(calls.args, (QStringList{QStringLiteral("konfig"), QStringLiteral("kari"), QStringLiteral("pw")}));
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("hentet"));
+    EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Net_Servernavn")), QString()); // not saved
+
+    // Unticked, the box disables the field and closing saves as before.
+    form.UseConfigServer->click();
+    EXPECT_FALSE(form.ConfigServer->isEnabled());
+    EXPECT_FALSE(form.ConfigLabel->isEnabled());
+    form.eServer->setText(QStringLiteral("lokalt"));
+    form.FormClose();
+    EXPECT_EQ(calls.args.size(), 3);
+    EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Net_Servernavn")), QStringLiteral("lokalt"));
 }
 
 TEST(BrukerHelpers, PingAddressRules)

@@ -1,0 +1,149 @@
+#include "tools/ftpoppsett.h"
+
+#include "app/IniStore.h"
+#include "app/dialogs/MsgForm.h"
+#include "app/platform/Secrets.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDefaultPort = 21;
+
+// A host name or address the client can be pointed at: one name, no user
+// part, no path.
+bool HostAllowed(const QString& host)
+{
+    if (host.isEmpty() || host.contains(QLatin1Char('@')) || host.contains(QLatin1Char('/')) ||
+        host.contains(QLatin1Char('\\')))
+        return false;
+    QUrl url;
+    url.setHost(host, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty();
+}
+
+} // namespace
+
+TServerOppsettForm::TServerOppsettForm(const QString& kind, QWidget* parent)
+    : QDialog(parent)
+    , kind_(kind)
+{
+    setWindowTitle(QStringLiteral("Oppsett på server"));
+    setModal(true);
+
+    eNavn = new QLineEdit(this);
+    eServer = new QLineEdit(this);
+    eMappe = new QLineEdit(this);
+    eBrukernavn = new QLineEdit(this);
+    ePassord = new QLineEdit(this);
+    ePassord->setEchoMode(QLineEdit::Password);
+    ePassord->setToolTip(QStringLiteral("Dobbelklikk for å skjule/vise passord i klartekst"));
+    ePassord->installEventFilter(this);
+    ePort = new QSpinBox(this);
+    ePort->setRange(1, 65535);
+    SSL = new QCheckBox(QStringLiteral("SSL"), this);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Navn:"), eNavn);
+    form->addRow(QStringLiteral("Server:"), eServer);
+    form->addRow(QStringLiteral("Mappe:"), eMappe);
+    form->addRow(QStringLiteral("Brukernavn:"), eBrukernavn);
+    form->addRow(QStringLiteral("Passord:"), ePassord);
+    form->addRow(QStringLiteral("Port:"), ePort);
+    form->addRow(QString(), SSL);
+
+    auto* buttons = new QDialogButtonBox(this);
+    OkKnapp = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    OkKnapp->setDefault(true);
+    AvbrytKnapp = buttons->addButton(QStringLiteral("&Avbryt"), QDialogButtonBox::RejectRole);
+    connect(OkKnapp, &QPushButton::clicked, this, &TServerOppsettForm::OkKnappClick);
+    connect(AvbrytKnapp, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    resize(340, sizeHint().height());
+}
+
+QString TServerOppsettForm::section() const
+{
+    return QStringLiteral("SERVER-SETTING-") + kind_;
+}
+
+void TServerOppsettForm::FormShow()
+{
+    const QString previous = IniSection();
+    SetIniSection(section());
+    eNavn->setText(ReadIniString(QStringLiteral("name")));
+    eServer->setText(ReadIniString(QStringLiteral("server")));
+    eMappe->setText(ReadIniString(QStringLiteral("folder")));
+    eBrukernavn->setText(ReadIniString(QStringLiteral("username")));
+    ePassord->setText(UnprotectSecret(ReadIniString(QStringLiteral("password"))));
+    ePassord->setEchoMode(QLineEdit::Password);
+    const int port = ReadIniInteger(QStringLiteral("port"));
+    ePort->setValue(port >= 1 && port <= 65535 ? port : kDefaultPort);
+    SSL->setChecked(ReadIniBool(QStringLiteral("ssl")));
+    SetIniSection(previous);
+}
+
+void TServerOppsettForm::Lagre()
+{
+    const QString previous = IniSection();
+    SetIniSection(section());
+    WriteIniString(QStringLiteral("name"), eNavn->text());
+    WriteIniString(QStringLiteral("server"), eServer->text().trimmed());
+    WriteIniString(QStringLiteral("folder"), eMappe->text());
+    WriteIniString(QStringLiteral("username"), eBrukernavn->text());
+    WriteIniString(QStringLiteral("password"), ProtectSecret(ePassord->text()));
+    WriteIniInteger(QStringLiteral("port"), ePort->value());
+    WriteIniBool(QStringLiteral("ssl"), SSL->isChecked());
+    SetIniSection(previous);
+}
+
+void TServerOppsettForm::OkKnappClick()
+{
+    const QString server = eServer->text().trimmed();
+    if (!HostAllowed(server)) {
+        MsgDialog(server.isEmpty() ? QStringLiteral("Servernavn mangler.") : QStringLiteral("Ugyldig servernavn:"),
+                  server, QString(), MsgInformation);
+        eServer->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Lagre();
+    accept();
+}
+
+void TServerOppsettForm::PassordDblClick()
+{
+    ePassord->setEchoMode(ePassord->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TServerOppsettForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+bool TServerOppsettForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ePassord && event->type() == QEvent::MouseButtonDblClick) {
+        PassordDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool EditServerSettings(const QString& caption, const QString& kind)
+{
+    TServerOppsettForm form(kind);
+    form.setWindowTitle(caption);
+    return form.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,80 @@
+#include "FtpFixture.h"
+
+#include "app/IniStore.h"
+#include "app/cp1252.h"
+#include "app/kt_reg.h"
+#include "app/platform/Secrets.h"
+#include "app/textfil.h"
+#include "data/bruker.h"
+#include "tools/ftpunit.h"
+
+#include <QDir>
+
+void FtpFixture::SetUp()
+{
+    FrameFixture::SetUp();
+    hadUserName_ = qEnvironmentVariableIsSet("USERNAME");
+    oldUserName_ = qgetenv("USERNAME");
+    qputenv("USERNAME", "kari");
+    QDir().mkpath(etc());
+    QDir().mkpath(serverRoot());
+    QDir().mkpath(local());
+    Env().etcFolder = etc();
+    Env().mainIniFile = mainFile();
+    Env().logEnabled = true;
+    Log().fileName = tempPath(QStringLiteral("uttak.log"));
+    Settings().openMain(mainFile());
+    ResetFtp();
+    FtpGlobals().connectTimeout = 3;
+    FtpGlobals().stallTimeout = 3;
+    FtpGlobals().hostsFolder = tempPath(QStringLiteral("hostsmappe"));
+}
+
+void FtpFixture::TearDown()
+{
+    server.reset();
+    ResetFtp();
+    LoginConfigDownload() = {};
+    if (hadUserName_)
+        qputenv("USERNAME", oldUserName_);
+    else
+        qunsetenv("USERNAME");
+    FrameFixture::TearDown();
+}
+
+FtpTestServer& FtpFixture::startServer(const QString& mode)
+{
+    server = std::make_unique<FtpTestServer>(serverRoot(), QStringLiteral("kari"), QStringLiteral("hemmelig"), mode);
+    EXPECT_TRUE(server->started()) << server->output().toStdString();
+    return *server;
+}
+
+void FtpFixture::storeAccount(int port, const QString& password, const QString& folder, bool ssl)
+{
+    SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
+    WriteIniString(QStringLiteral("name"), QStringLiteral("Testtjener"));
+    WriteIniString(QStringLiteral("server"), QStringLiteral("127.0.0.1"));
+    WriteIniString(QStringLiteral("folder"), folder);
+    WriteIniString(QStringLiteral("username"), QStringLiteral("kari"));
+    WriteIniString(QStringLiteral("password"), ProtectSecret(password));
+    WriteIniInteger(QStringLiteral("port"), port);
+    WriteIniBool(QStringLiteral("ssl"), ssl);
+    ResetIniSection();
+}
+
+QString FtpFixture::logText() const
+{
+    return cp1252::decode(readFile(Log().fileName));
+}
+
+QStringList FtpFixture::ftpLines() const
+{
+    QStringList out;
+    for (QString line : logText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        // "dd.MM.yyyy HH:mm:ss message"
+        line = line.section(QLatin1Char(' '), 2);
+        if (line.startsWith(QLatin1String("FTP:")))
+            out << line;
+    }
+    return out;
+}

@@ -1,0 +1,81 @@
+#include "FtpFixture.h"
+
+#include "app/IniStore.h"
+#include "app/kt_reg.h"
+#include "data/bruker.h"
+#include "tools/ftpunit.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+class FtpLoginTest : public FtpFixture {};
+
+TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSettings)
+{
+    const int port = startServer().port();
+    const QByteArray fetchedMain = "[STANDARD]\r\nNet_Servernavn=fra-server\r\nUseConfigServer=0\r\n";
+    writeFile(serverRoot() + QStringLiteral("SKARVONA.INI"), fetchedMain);
+    writeFile(serverRoot() + QStringLiteral("KARI.INI"), "[STANDARD]\r\nNet_Protokoll=TCP/IP\r\n");
+    writeFile(serverRoot() + QStringLiteral("hosts"), "10.0.0.5\tff_server\n");
+    writeFile(serverRoot() + QStringLiteral("lmhosts"), "10.0.0.5 FF\n");
+    const QString hosts = FtpGlobals().hostsFolder + QStringLiteral("/");
+    writeFile(etc() + QStringLiteral("KARI.INI"), "gammel");
+    writeFile(hosts + QStringLiteral("hosts"), "gammel");
+
+    storeAccount(port);
+    WriteIniBool(QStringLiteral("UseConfigServer"), true);
+    WriteIniString(QStringLiteral("ConfigServer"), QStringLiteral("konfig.skarvona.example"));
+    WriteIniString(QStringLiteral("Net_Servernavn"), QStringLiteral("lokal"));
+    ASSERT_TRUE(FlushSettingsStore());
+    InstallFtpLoginHook();
+
+    TBrukerform form;
+    ASSERT_TRUE(form.UseConfigServer->isChecked());
+    EXPECT_TRUE(form.ConfigServer->isEnabled());
+    EXPECT_EQ(form.ConfigServer->text(), QStringLiteral("konfig.skarvona.example"));
+    form.ePassord->setText(QStringLiteral("dbpassord"));
+    form.FormClose();
+
+    // The stored account was used, not the window's values.
+    const QStringList lines = ftpLines();
+    EXPECT_EQ(lines.filter(QStringLiteral("FTP: Kobler til 127.0.0.1 som bruker kari")).size(), 4);
+    EXPECT_EQ(lines.filter(QStringLiteral("FTP: Starter ny sesjon for nedlasting av ")).size(), 4);
+    EXPECT_EQ(readFile(mainFile()), fetchedMain);
+    EXPECT_TRUE(readFile(workFolder() + QStringLiteral("SKARVONA.old")).contains("konfig.skarvona.example"));
+    EXPECT_EQ(readFile(etc() + QStringLiteral("KARI.INI")), QByteArray("[STANDARD]\r\nNet_Protokoll=TCP/IP\r\n"));
+    EXPECT_EQ(readFile(etc() + QStringLiteral("KARI.old")), QByteArray("gammel"));
+    EXPECT_EQ(readFile(hosts + QStringLiteral("hosts")), QByteArray("10.0.0.5\tff_server\n"));
+    EXPECT_EQ(readFile(hosts + QStringLiteral("hosts.old")), QByteArray("gammel"));
+    EXPECT_EQ(readFile(hosts + QStringLiteral("lmhosts")), QByteArray("10.0.0.5 FF\n"));
+
+    // The store is open again on the fetched file, and the window shows it.
+    EXPECT_EQ(Settings().currentPath(), mainFile());
+    EXPECT_EQ(ReadIniString(QStringLiteral("Net_Servernavn")), QStringLiteral("fra-server"));
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("fra-server"));
+    EXPECT_FALSE(form.UseConfigServer->isChecked());
+    EXPECT_FALSE(form.ConfigServer->isEnabled());
+    EXPECT_FALSE(logText().contains(QStringLiteral("hemmelig")));
+    EXPECT_FALSE(logText().contains(QStringLiteral("dbpassord")));
+}
+
+TEST_F(FtpLoginTest, AnUnreachableConfigServerLeavesTheFilesAndReopensTheStore)
+{
+    storeAccount(FtpTestServer::FreePort());
+    WriteIniBool(QStringLiteral("UseConfigServer"), true);
+    WriteIniString(QStringLiteral("Net_Servernavn"), QStringLiteral("lokal"));
+    ASSERT_TRUE(FlushSettingsStore());
+    InstallFtpLoginHook();
+
+    TBrukerform form;
+    form.FormClose();
+    EXPECT_EQ(ftpLines().filter(QStringLiteral("FTP: Feil nr. 501")).size(), 4);
+    EXPECT_TRUE(readFile(mainFile()).contains("Net_Servernavn=lokal"));
+    EXPECT_FALSE(QFile::exists(workFolder() + QStringLiteral("SKARVONA.old")));
+    EXPECT_EQ(Settings().currentPath(), mainFile());
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("lokal"));
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "FtpFixture.h"
+#include "ModalAnswer.h"
+
+#include "app/IniStore.h"
+#include "app/platform/Secrets.h"
+#include "tools/ftpoppsett.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+class FtpOppsettTest : public FtpFixture {
+protected:
+    static QString stored(const QString& key)
+    {
+        SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
+        const QString value = ReadIniString(key);
+        ResetIniSection();
+        return value;
+    }
+};
+
+TEST_F(FtpOppsettTest, FieldsComeFromTheSectionAndOkStoresThemWithTheSealedPassword)
+{
+    storeAccount(2121, QStringLiteral("hemmelig"), QStringLiteral("pub"));
+    TServerOppsettForm form(QStringLiteral("FTP"));
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Oppsett på server"));
+    EXPECT_EQ(form.eNavn->text(), QStringLiteral("Testtjener"));
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(form.eMappe->text(), QStringLiteral("pub"));
+    EXPECT_EQ(form.eBrukernavn->text(), QStringLiteral("kari"));
+    EXPECT_EQ(form.ePassord->text(), QStringLiteral("hemmelig"));
+    EXPECT_EQ(form.ePort->value(), 2121);
+    EXPECT_FALSE(form.SSL->isChecked());
+
+    form.eServer->setText(QStringLiteral("ftp.firma.example"));
+    form.ePassord->setText(QStringLiteral("nytt"));
+    form.ePort->setValue(990);
+    form.SSL->setChecked(true);
+    form.OkKnapp->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(QStringLiteral("server")), QStringLiteral("ftp.firma.example"));
+    EXPECT_EQ(stored(QStringLiteral("port")), QStringLiteral("990"));
+    EXPECT_EQ(stored(QStringLiteral("ssl")), QStringLiteral("1"));
+    EXPECT_TRUE(IsProtectedSecret(stored(QStringLiteral("password"))));
+    EXPECT_EQ(UnprotectSecret(stored(QStringLiteral("password"))), QStringLiteral("nytt"));
+    EXPECT_EQ(IniSection(), QStringLiteral("STANDARD"));
+}
+
+TEST_F(FtpOppsettTest, DoubleClickShowsAndHidesThePassword)
+{
+    TServerOppsettForm form(QStringLiteral("FTP"));
+    form.show();
+    EXPECT_EQ(form.ePassord->toolTip(), QStringLiteral("Dobbelklikk for å skjule/vise passord i klartekst"));
+    EXPECT_EQ(form.ePassord->echoMode(), QLineEdit::Password);
+    QTest::mouseDClick(form.ePassord, Qt::LeftButton);
+    EXPECT_EQ(form.ePassord->echoMode(), QLineEdit::Normal);
+    QTest::mouseDClick(form.ePassord, Qt::LeftButton);
+    EXPECT_EQ(form.ePassord->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(FtpOppsettTest, AServerThatIsNoHostNameIsRefusedAndCancelStoresNothing)
+{
+    storeAccount(21);
+    TServerOppsettForm form(QStringLiteral("FTP"));
+    form.show();
+    for (const char* bad : {"", "to ord", "kari@vert", "vert/mappe"}) {
+        form.eServer->setText(QString::fromUtf8(bad));
+        auto seen = AnswerModal(QStringLiteral("Ok"));
+        form.OkKnapp->click();
+        EXPECT_TRUE(seen->answered) << bad;
+        EXPECT_TRUE(form.isVisible()) << bad;
+    }
+    form.AvbrytKnapp->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(stored(QStringLiteral("server")), QStringLiteral("127.0.0.1"));
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#!/usr/bin/python3
+"""An FTP server for the transfer tests that the stock pyftpdlib command cannot be.
+
+testftpd.py MODE PORT DIR USER PASS
+  half  downloads stop half-way, yet the server reports the transfer complete
+"""
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+class HalfHandler(FTPHandler):
+    def ftp_RETR(self, file):
+        try:
+            with open(file, "rb") as f:
+                data = f.read()
+        except OSError as err:
+            self.respond("550 %s." % err.strerror)
+            return
+        self.push_dtp_data(data[: len(data) // 2], isproducer=False, cmd="RETR")
+
+
+def main():
+    mode, port, root, user, password = sys.argv[1:6]
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm="elradfmwMT")
+    if mode == "half":
+        handler = HalfHandler
+    else:
+        sys.exit("unknown mode " + mode)
+    handler.authorizer = authorizer
+    server = FTPServer(("127.0.0.1", int(port)), handler)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
