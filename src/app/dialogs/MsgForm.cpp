@@ -1,4 +1,5 @@
 #include "app/dialogs/MsgForm.h"
+#include "app/dialogs/UpperCaseValidator.h"
 #include "app/WindowSystem.h"
 
 #include "app/IniStore.h"
@@ -25,18 +26,6 @@ constexpr int kMsg1Top = 30;
 constexpr int kMsg2Top = 52;
 constexpr int kCheckTop = 50;
 constexpr int kCheckGap = 19;
-
-// Converts what is typed or pasted; the line edit keeps the changed text.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override
-    {
-        input = input.toUpper();
-        pos = qMin(pos, int(input.size()));
-        return Acceptable;
-    }
-};
 
 
 QLabel* MakeLabel(const QString& text, QWidget* parent)

@@ -782,6 +782,7 @@ int Table::moveBy(int distance)
     if (state_ != State::Browse && !post())
         return 0;
     int moved = 0;
+    const bool wasEof = eof_, wasBof = bof_;
     eof_ = bof_ = window_.empty();
     while (moved != distance && !window_.empty()) {
         if (distance > 0) {
@@ -804,9 +805,10 @@ int Table::moveBy(int distance)
                 --*recNo_;
         }
     }
-    if (moved != 0) {
+    if (moved != 0)
         scrolled();
-    }
+    else if (eof_ != wasEof || bof_ != wasBof)
+        notifyRecord(); // stepped against an end: the controls learn that it is reached
     return moved;
 }
 

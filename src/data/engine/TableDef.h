@@ -34,6 +34,13 @@ struct FieldDef {
     QString componentName;      // when it differs from table component + field name
 
     int stringSize() const { return size > 0 ? size : 20; }
+    bool isNumber() const
+    {
+        return type == FieldType::Float || type == FieldType::Smallint || type == FieldType::Integer
+               || type == FieldType::Word || type == FieldType::AutoInc;
+    }
+    // Numbers stand to the right unless the field says otherwise.
+    bool rightAligned() const { return isNumber() && !leftAligned; }
     QString displayLabel() const { return title.isEmpty() ? name : title; }
 };
 

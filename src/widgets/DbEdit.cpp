@@ -1,0 +1,171 @@
+#include "widgets/DbEdit.h"
+
+#include "app/dialogs/MsgForm.h"
+#include "data/engine/Field.h"
+#include "data/engine/Table.h"
+#include "widgets/FieldLink.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace {
+
+constexpr int kNoLimit = 32767; // QLineEdit's own maximum
+
+} // namespace
+
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this))
+{
+    link_->updateData = [this] { return updateRecord(); };
+    connect(link_, &FieldLink::dataChanged, this, &DbEdit::reload);
+    connect(link_, &FieldLink::stateChanged, this, &DbEdit::reload);
+    connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
+    reload();
+}
+
+DbEdit::~DbEdit()
+{
+    // The link outlives this part of the object by a moment; it must not call back.
+    link_->updateData = nullptr;
+}
+
+void DbEdit::setDataSource(DataSource* source)
+{
+    link_->setDataSource(source);
+}
+
+DataSource* DbEdit::dataSource() const
+{
+    return link_->dataSource();
+}
+
+void DbEdit::setDataField(const QString& name)
+{
+    link_->setFieldName(name);
+}
+
+QString DbEdit::dataField() const
+{
+    return link_->fieldName();
+}
+
+Field* DbEdit::field() const
+{
+    return link_->field();
+}
+
+void DbEdit::setReadOnly(bool on)
+{
+    readOnly_ = on;
+    updateMode();
+}
+
+void DbEdit::updateMode()
+{
+    const Field* f = field();
+    setEnabled(f != nullptr);
+    if (f) {
+        const FieldDef& d = f->def();
+        setMaxLength(d.type == FieldType::String ? d.stringSize() : kNoLimit);
+        const Qt::Alignment h = d.rightAligned() ? Qt::AlignRight : Qt::AlignLeft;
+        setAlignment(h | Qt::AlignVCenter);
+    }
+    // Nothing to type into without a record, and no typing that could only fail.
+    QLineEdit::setReadOnly(readOnly_ || !link_->canModify() || !link_->hasRecord());
+}
+
+void DbEdit::reload()
+{
+    if (startingEdit_)
+        return; // the table went into edit for the key being typed: keep it
+    modified_ = false;
+    updateMode();
+    const Field* f = field();
+    const QString shown = !f ? QString() : showingEditText_ ? f->editText() : f->displayText();
+    // Setting the same text again would move the cursor to the end.
+    if (text() != shown)
+        setText(shown);
+}
+
+void DbEdit::reset()
+{
+    reload();
+}
+
+void DbEdit::onTextEdited()
+{
+    if (!link_->editing()) {
+        startingEdit_ = true;
+        const bool ok = link_->edit();
+        startingEdit_ = false;
+        if (!ok) {
+            reload();
+            return;
+        }
+        updateMode();
+    }
+    modified_ = true;
+}
+
+bool DbEdit::updateRecord()
+{
+    if (!modified_)
+        return true;
+    modified_ = false;
+    Field* f = field();
+    if (!f || !link_->editing()) {
+        reload();
+        return true;
+    }
+    const QString typed = text();
+    if (f->setAsString(typed)) {
+        reload();
+        return true;
+    }
+    const QString why = link_->table()->lastError();
+    reload();
+    MsgDialog(why, QString(), QString(), MsgError);
+    return false;
+}
+
+void DbEdit::focusInEvent(QFocusEvent* e)
+{
+    showingEditText_ = true;
+    if (!modified_)
+        reload();
+    QLineEdit::focusInEvent(e);
+}
+
+void DbEdit::focusOutEvent(QFocusEvent* e)
+{
+    // A pop-up menu or another window taking over is no leaving of the edit.
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
+        updateRecord();
+        showingEditText_ = false;
+        reload();
+    }
+    QLineEdit::focusOutEvent(e);
+}
+
+void DbEdit::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        if (modified_) {
+            reset();
+            selectAll();
+            e->accept();
+            return;
+        }
+        break; // nothing typed: the window's cancel button may have it
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!updateRecord()) {
+            e->accept(); // a refused text must not also trigger the default button
+            return;
+        }
+        break;
+    default: break;
+    }
+    QLineEdit::keyPressEvent(e);
+}

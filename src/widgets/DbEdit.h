@@ -1,0 +1,54 @@
+#pragma once
+#include <QLineEdit>
+
+class DataSource;
+class Field;
+class FieldLink;
+
+// A one-line edit of one field of a data source. It shows the field's display
+// text, and its edit text while it has the focus; typing puts the table into
+// edit, and the text goes to the field when the edit loses the focus or Enter
+// is pressed. Esc brings back the field's value. Empty and disabled while the
+// table is closed or has no such field.
+class DbEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DbEdit(QWidget* parent = nullptr);
+    ~DbEdit() override;
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const;
+    void setDataField(const QString& name); // case-insensitive
+    QString dataField() const;
+    Field* field() const;
+    FieldLink* link() const { return link_; }
+
+    // Read-only mode of the control itself; the edit is also read-only while
+    // the table or the field cannot change. Use these, not QLineEdit's own.
+    void setReadOnly(bool on);
+    bool readOnly() const { return readOnly_; }
+
+    // The typed text that has not yet gone to the field.
+    bool modified() const { return modified_; }
+    // Writes the typed text to the field; false (after a message) when the
+    // field refuses it, which brings back the field's value.
+    bool updateRecord();
+    // Shows the field's value again, dropping the typed text.
+    void reset();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void onTextEdited();
+    void reload();
+    void updateMode();
+
+    FieldLink* link_;
+    bool readOnly_ = false;
+    bool modified_ = false;
+    bool showingEditText_ = false;
+    bool startingEdit_ = false;
+};

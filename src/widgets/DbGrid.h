@@ -1,0 +1,53 @@
+#pragma once
+#include <QTableView>
+
+class DataSource;
+class DbGridModel;
+class Table;
+
+// A grid over a data source: the view's visible fields as columns, the
+// table's current record as the current row both ways, editing in place
+// through the table. Leaving a new line that nobody typed in drops it.
+class DbGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget* parent = nullptr);
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const;
+    Table* table() const;
+    DbGridModel* gridModel() const { return model_; }
+
+    void setEditingAllowed(bool on);
+    bool editingAllowed() const { return editing_; }
+    // Ctrl+Delete asks "slette?" before deleting (ConfirmDelete) when on.
+    void setConfirmDelete(bool on) { confirmDelete_ = on; }
+    void setIndicator(bool on);
+    void setRowLines(bool on) { setShowGrid(on); }
+    // Text and title fonts; titles are drawn in the title colour.
+    void setFonts(const QFont& text, const QFont& title, const QColor& titleColour = QColor(0x80, 0, 0));
+    // Sizes the columns from the fields' display widths (after columns change).
+    void sizeColumns();
+    // The field of the current column, or -1.
+    int currentField() const;
+    // A cell editor is open.
+    bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
+
+signals:
+    // A column title was clicked: the column's field name.
+    void titleClicked(const QString& fieldName);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void followTable(int row);
+    void dropEmptyNewLine();
+
+    DbGridModel* model_;
+    bool editing_ = true;
+    bool confirmDelete_ = false;
+    bool following_ = false;
+};

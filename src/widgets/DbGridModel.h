@@ -1,0 +1,85 @@
+#pragma once
+#include "data/engine/DataSource.h"
+#include "data/engine/Table.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <map>
+#include <vector>
+
+class DataSource;
+
+// The rows of a data source's view for a grid: the visible fields in
+// declared order, read from the engine in blocks around what is shown and
+// never as a whole table. The record being edited shows its edited values;
+// a record being inserted is an extra row where it will go.
+class DbGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DbGridModel(QObject* parent = nullptr);
+    ~DbGridModel() override;
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return source_; }
+    Table* table() const;
+
+    // Field index of a column; -1 when there is none.
+    int fieldOf(int column) const;
+    int columnOf(int field) const;
+    // Rereads which fields are visible (a window hid or showed some).
+    void refreshColumns();
+
+    // Model row of the table's current record (or of the record being inserted); -1 when none.
+    int currentRow() const { return currentRow_; }
+    // Makes the record of a row current; false when the table would not leave its
+    // record (a save that failed) or the row has no record.
+    bool moveTableTo(int row);
+    // Rows are being added or taken away after the table: the grid's own
+    // current cell moves with them, which is no move of the user's.
+    bool followingTable() const { return following_ > 0; }
+    // The next insert goes to the end of the grid (the grid appends a line).
+    void expectAppend() { appendNext_ = true; }
+
+    void setTitleStyle(const QFont& font, const QColor& colour);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // The table's current record moved to another row (or to none: -1).
+    void currentRowChanged(int row);
+
+private:
+    static constexpr int kBlock = 64;
+    static constexpr size_t kMaxBlocks = 64;
+
+    void recordChanged();
+    void stateChanged();
+    void fieldChanged(int field);
+    void reset();
+    void locateCurrent();
+    const Table::Row* viewRow(qint64 viewIndex) const;
+    qint64 viewIndexOf(int row) const; // -1 for the inserted row
+    QString textOf(int row, int field, bool forEdit) const;
+    bool isCurrentRecordRow(int row) const;
+
+    QPointer<DataSource> source_;
+    std::vector<int> columns_; // field index per column
+    qint64 viewCount_ = 0;      // records of the view, without the one being inserted
+    int insertRow_ = -1;        // where the record being inserted shows
+    int currentRow_ = -1;
+    bool appendNext_ = false;
+    int following_ = 0;
+    Table::State state_ = Table::State::Inactive;
+    quint64 generation_ = 0;
+    mutable std::map<qint64, std::vector<Table::Row>> blocks_;
+    mutable qint64 lastBlock_ = 0;
+    QFont titleFont_;
+    QColor titleColour_;
+};
