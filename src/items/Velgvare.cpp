@@ -1,0 +1,526 @@
+#include "items/Velgvare.h"
+
+#include "app/Felles.h"
+#include "app/IniStore.h"
+#include "app/WindowSystem.h"
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+#include "items/LetUnit.h"
+#include "items/varesetu.h"
+#include "tools/KalkulatorUnit.h"
+#include "widgets/DbEdit.h"
+#include "widgets/DbGrid.h"
+#include "widgets/DbNavigator.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kWindowName = QStringLiteral("VAREREGISTER");
+const QString kRegisterKey = QStringLiteral("Varer_databaseTekst_");
+constexpr int kRegisters = 25;
+
+TDataFiler* module()
+{
+    return DataFiler();
+}
+
+// D(x): the short date form, at most 10 characters.
+QString D(QDate d)
+{
+    return QLocale::system().toString(d, QLocale::ShortFormat).left(10);
+}
+
+} // namespace
+
+QString TVareUttakForm::UtvalgFilter(Utvalg u, QDate today)
+{
+    switch (u) {
+    case AlleVarer:
+        return {};
+    case PaaLager:
+        return QStringLiteral("PAALAGER>0");
+    case UnderMinimum:
+        return QStringLiteral("PAALAGER<MINIMUM");
+    case IkkePaaLager:
+        return QStringLiteral("PAALAGER<=0");
+    case UtIDag:
+        return QStringLiteral("SISTUT=") + D(today);
+    case UtSisteUke:
+        return QStringLiteral("SISTUT>=") + D(today.addDays(-7));
+    case UtSiste3Mnd:
+        return QStringLiteral("SISTUT>=") + D(today.addDays(-90));
+    case IkkeUt3Mnd:
+        return QStringLiteral("SISTUT<") + D(today.addDays(-90));
+    }
+    return {};
+}
+
+TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("VareUttakForm"));
+    setWindowTitle(QStringLiteral("Vareregister"));
+    setSizeGripEnabled(true);
+    resize(760, 480);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QMenuBar(this);
+    layout->setMenuBar(bar);
+
+    // Tool bar: the table picture, navigator, search and register selector.
+    auto* tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("Panel1"));
+    auto* toolRow = new QHBoxLayout(tools);
+    toolRow->setContentsMargins(6, 4, 6, 4);
+    Image1 = new QLabel(tools);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    Image1->setToolTip(QStringLiteral("Tabell"));
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    toolRow->addWidget(Image1);
+    DBNavigator1 = new DbNavigator(tools);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    toolRow->addWidget(DBNavigator1);
+    LetKnapp = new QToolButton(tools);
+    LetKnapp->setObjectName(QStringLiteral("LetKnapp"));
+    LetKnapp->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    LetKnapp->setIconSize(QSize(22, 22));
+    LetKnapp->setAutoRaise(true);
+    LetKnapp->setToolTip(QStringLiteral("Let"));
+    toolRow->addWidget(LetKnapp);
+    toolRow->addSpacing(12);
+    VareBaseCombo = new QComboBox(tools);
+    VareBaseCombo->setObjectName(QStringLiteral("VareBaseCombo"));
+    VareBaseCombo->setMaxVisibleItems(12);
+    VareBaseCombo->setMinimumContentsLength(16);
+    VareBaseCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    toolRow->addWidget(VareBaseCombo);
+    toolRow->addSpacing(12);
+    KalkisKnapp = new QToolButton(tools);
+    KalkisKnapp->setObjectName(QStringLiteral("KalkisKnapp"));
+    KalkisKnapp->setText(QStringLiteral("Kalkulator"));
+    KalkisKnapp->setToolTip(QStringLiteral("Kalkulator"));
+    KalkisKnapp->setAutoRaise(true);
+    toolRow->addWidget(KalkisKnapp);
+    toolRow->addStretch(1);
+    layout->addWidget(tools);
+
+    DBGrid = new DbGrid(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->setConfirmDelete(true);
+    QFont text(QStringLiteral("Arial"));
+    text.setPixelSize(12);
+    QFont title = text;
+    title.setBold(true);
+    DBGrid->setFonts(text, title);
+    layout->addWidget(DBGrid, 1);
+
+    HentPanel = new QWidget(this);
+    HentPanel->setObjectName(QStringLiteral("HentPanel"));
+    auto* hent = new QHBoxLayout(HentPanel);
+    hent->setContentsMargins(8, 6, 8, 6);
+    auto* hentLabel = new QLabel(QStringLiteral("Hent:"), HentPanel);
+    hent->addWidget(hentLabel);
+    Antall = new QLineEdit(QStringLiteral("1"), HentPanel);
+    Antall->setObjectName(QStringLiteral("Antall"));
+    Antall->setFixedWidth(90);
+    Antall->setAlignment(Qt::AlignRight);
+    hentLabel->setBuddy(Antall);
+    hent->addWidget(Antall);
+    DBEdit1 = new DbEdit(HentPanel);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit1->setDataField(QStringLiteral("ENHET"));
+    DBEdit1->setReadOnly(true);
+    DBEdit1->setFocusPolicy(Qt::NoFocus);
+    DBEdit1->setFixedWidth(60);
+    hent->addWidget(DBEdit1);
+    hent->addStretch(1);
+    VelgKnapp = new QPushButton(QStringLiteral("V&elg"), HentPanel);
+    VelgKnapp->setObjectName(QStringLiteral("VelgKnapp"));
+    VelgKnapp->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    VelgKnapp->setDefault(true);
+    hent->addWidget(VelgKnapp);
+    AvbrytKnapp = new QPushButton(QStringLiteral("&Avbryt"), HentPanel);
+    AvbrytKnapp->setObjectName(QStringLiteral("AvbrytKnapp"));
+    AvbrytKnapp->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    AvbrytKnapp->setAutoDefault(false);
+    hent->addWidget(AvbrytKnapp);
+    layout->addWidget(HentPanel);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    if (TDataFiler* d = module()) {
+        DataSource* source = d->source(QStringLiteral("VareRegisterSource"));
+        DBGrid->setDataSource(source);
+        DBNavigator1->setDataSource(source);
+        DBEdit1->setDataSource(source);
+    }
+
+    buildMenus(bar);
+    buildPopupMenu();
+    BuildRegisterList();
+
+    connect(VelgKnapp, &QPushButton::clicked, this, &TVareUttakForm::VelgKnappClick);
+    connect(AvbrytKnapp, &QPushButton::clicked, this, &QDialog::reject);
+    connect(LetKnapp, &QToolButton::clicked, this, &TVareUttakForm::LetKnappClick);
+    connect(KalkisKnapp, &QToolButton::clicked, this, [] { ShowKalkulator(); });
+    connect(VareBaseCombo, &QComboBox::activated, this, &TVareUttakForm::VareBaseComboChange);
+    connect(DBGrid, &DbGrid::titleClicked, this, &TVareUttakForm::TitleClick);
+    connect(Image1, &QLabel::customContextMenuRequested, this,
+            [this](const QPoint& at) { varemeny->popup(Image1->mapToGlobal(at)); });
+
+    // The window sees keys before its controls.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+TVareUttakForm::~TVareUttakForm() = default;
+
+Table* TVareUttakForm::registerTable() const
+{
+    TDataFiler* d = module();
+    return d ? d->table(QStringLiteral("VareRegister")) : nullptr;
+}
+
+void TVareUttakForm::buildMenus(QMenuBar* bar)
+{
+    QMenu* fil = bar->addMenu(QStringLiteral("&Fil"));
+    fil->addAction(QStringLiteral("&Avslutt"), this, &QDialog::reject);
+
+    QMenu* vis = bar->addMenu(QStringLiteral("&Vis"));
+    QMenu* utvalg = vis->addMenu(QStringLiteral("&Utvalg"));
+    UtvalgGroup = new QActionGroup(this);
+    UtvalgGroup->setExclusive(true);
+    const std::pair<Utvalg, const char*> entries[] = {
+        {AlleVarer, "&Alle varer"},
+        {PaaLager, "&Varer på lager"},
+        {UnderMinimum, "Varer under &minimum"},
+        {IkkePaaLager, "Varer &IKKE på lager"},
+        {UtIDag, "Vare som er tatt ut i dag"},
+        {UtSisteUke, "Varer som er tatt ut siste uke"},
+        {UtSiste3Mnd, "Varer som er tatt ut siste 3 måneder"},
+        {IkkeUt3Mnd, "Varer som IKKE er tatt ut de siste 3 måneder"},
+    };
+    for (const auto& [u, caption] : entries) {
+        QAction* a = utvalg->addAction(QString::fromUtf8(caption));
+        a->setCheckable(true);
+        a->setData(int(u));
+        a->setChecked(u == AlleVarer);
+        UtvalgGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, u = u] { SetUtvalg(u); });
+    }
+
+    QMenu* muligheter = bar->addMenu(QStringLiteral("&Muligheter"));
+    muligheter->addAction(QStringLiteral("Korriger feil tegn i varetekst"), this, &TVareUttakForm::KorrigerTekst);
+    muligheter->addAction(QStringLiteral("O&ppsett flere vareregistere"), this, &TVareUttakForm::OppsettRegistere);
+}
+
+void TVareUttakForm::buildPopupMenu()
+{
+    varemeny = new QMenu(this);
+    varemeny->setObjectName(QStringLiteral("varemeny"));
+    auto onTable = [this](void (*op)(Table&)) {
+        return [this, op] {
+            if (Table* t = registerTable())
+                op(*t);
+        };
+    };
+    if (TableKeys().showTableInfo)
+        varemeny->addAction(QStringLiteral("Info"), this, [this] {
+            if (Table* t = registerTable(); t && TableKeys().showTableInfo)
+                TableKeys().showTableInfo(*t);
+        });
+    varemeny->addAction(QStringLiteral("Frisk opp"), this, onTable(&ReopenTable));
+    varemeny->addAction(QStringLiteral("Koble til database"), this, [this] {
+        if (Table* t = registerTable())
+            ChooseTableDatabase(*t);
+    });
+    QMenu* verktoy = varemeny->addMenu(QStringLiteral("&Verktøy"));
+    verktoy->addAction(QStringLiteral("Lukk tabell og vent ..."), this, [this] {
+        if (Table* t = registerTable())
+            LockTableUntilOk(*t);
+    });
+    verktoy->addAction(QStringLiteral("Tøm hele tabellen"), this, onTable(&EmptyWholeTable));
+    varemeny->addSeparator();
+    varemeny->addAction(QStringLiteral("O&ppsett flere vareregistere"), this, &TVareUttakForm::OppsettRegistere);
+}
+
+void TVareUttakForm::BuildRegisterList()
+{
+    const QSignalBlocker quiet(VareBaseCombo);
+    VareBaseCombo->clear();
+    TDataFiler* d = module();
+    const Table* lines = d ? d->table(QStringLiteral("VareTable")) : nullptr;
+    int selected = -1;
+    for (int n = 0; n < kRegisters; ++n) {
+        const QString alias = ReadIniString(kRegisterKey + QString::number(n));
+        if (alias.isEmpty())
+            break;
+        VareBaseCombo->addItem(alias);
+        if (lines && alias == lines->databaseName)
+            selected = n;
+    }
+    VareBaseCombo->setCurrentIndex(selected);
+}
+
+void TVareUttakForm::VareBaseComboChange()
+{
+    Table* t = registerTable();
+    if (!t)
+        return;
+    CloseTable(*t);
+    const QString alias = ReadIniString(kRegisterKey + QString::number(VareBaseCombo->currentIndex()));
+    if (!alias.isEmpty()) {
+        WriteIniString(QStringLiteral("Varer_Database_Mappe"), alias);
+        t->databaseName = alias;
+    }
+    forgetRememberedItem();
+    OpenTable(*t);
+}
+
+void TVareUttakForm::SetUtvalg(Utvalg u)
+{
+    for (QAction* a : UtvalgGroup->actions())
+        if (a->data().toInt() == int(u))
+            a->setChecked(true);
+    Table* t = registerTable();
+    if (!t)
+        return;
+    if (u == AlleVarer)
+        t->setFiltered(false);
+    else
+        SetTableFilter(*t, UtvalgFilter(u, QDate::currentDate()));
+}
+
+void TVareUttakForm::LetKnappClick()
+{
+    Table* t = registerTable();
+    TDataFiler* d = module();
+    if (!t || !d)
+        return;
+    LetState().fast = true;
+    const int answer = LetEtter(this);
+    if (answer == 0)
+        return;
+    const QString wanted = LetState().text;
+    if (d->FinnVareNr(wanted))
+        return;
+    if (LetState().fast && t->isOpen() && !t->isEmpty()) {
+        t->findNearest({Value::text(wanted)});
+        return;
+    }
+    LetITekst(wanted, answer == 1);
+}
+
+void TVareUttakForm::LetITekst(const QString& wanted, bool afterCurrent)
+{
+    Table* t = registerTable();
+    if (!t || !t->isOpen())
+        return;
+    // The text walk, read in one pass without stepping the cursor through every item.
+    BusyCursor busy;
+    const int fields[] = {t->def()->fieldIndex(QStringLiteral("Varenr")), t->def()->fieldIndex(QStringLiteral("Tekst")),
+                          t->def()->fieldIndex(QStringLiteral("Interntekst"))};
+    qint64 hit = 0;
+    t->scan(afterCurrent, [&](const Table::Row& r) {
+        for (int f : fields)
+            if (f >= 0 && r.values[size_t(f)].toText().toUpper().contains(wanted)) {
+                hit = r.key;
+                return false;
+            }
+        return true;
+    });
+    Table::Bookmark at;
+    at.key = hit;
+    if (!hit || !t->gotoBookmark(at))
+        t->last();
+}
+
+void TVareUttakForm::VelgKnappClick()
+{
+    // A second click or Enter before the window has gone books nothing more.
+    if (choosing_ || !HentPanel->isVisible())
+        return;
+    choosing_ = true;
+    if (Table* t = registerTable(); t && t->isOpen())
+        remembered_ = t->bookmark();
+    accept();
+}
+
+void TVareUttakForm::BookWithdrawal()
+{
+    TDataFiler* d = module();
+    Table* t = registerTable();
+    if (!d || !t || !t->isOpen() || t->isEmpty())
+        return;
+    d->BokfoerUttak(ParseNumber(Antall->text()));
+}
+
+void TVareUttakForm::KorrigerTekst()
+{
+    Table* t = registerTable();
+    if (!t || !t->isOpen())
+        return;
+    const int tekst = t->def()->fieldIndex(QStringLiteral("Tekst"));
+    const QChar wrong(0x00B0), right(0x00F8); // "°" where "ø" was meant
+    // The view is read first, so saving a text never moves the walk.
+    std::vector<std::pair<qint64, bool>> records;
+    t->scan(false, [&](const Table::Row& r) {
+        records.emplace_back(r.key, r.values[size_t(tekst)].toText().contains(wrong));
+        return true;
+    });
+    BusyCursor busy;
+    t->disableControls();
+    int changed = 0, visited = 0;
+    QElapsedTimer shown;
+    shown.start();
+    for (const auto& [key, needsFix] : records) {
+        ++visited;
+        if (needsFix) {
+            Table::Bookmark b;
+            b.key = key;
+            if (t->gotoBookmark(b) && EditRecord(*t)) {
+                Field& f = t->field(tekst);
+                f.setAsString(f.asString().replace(wrong, right));
+                if (PostRecord(*t))
+                    ++changed;
+                else
+                    t->cancel();
+            }
+        }
+        StatusBar1->showMessage(QString::number(changed) + QStringLiteral(" av ") + QString::number(visited)
+                                + QStringLiteral(" varelinjer konvertert"));
+        // Painted as it goes, without a repaint per item costing more than the work.
+        if (shown.elapsed() >= 40 || visited == int(records.size())) {
+            StatusBar1->repaint();
+            shown.restart();
+        }
+    }
+    t->last();
+    t->enableControls();
+}
+
+void TVareUttakForm::OppsettRegistere()
+{
+    VareregisterOppsett();
+    BuildRegisterList();
+}
+
+void TVareUttakForm::TitleClick(const QString& fieldName)
+{
+    // A title orders the grid by that column: the index named after the field,
+    // made on it when it is missing.
+    if (Table* t = registerTable(); t && t->isOpen())
+        SetIndex(*t, fieldName.toUpper());
+}
+
+void TVareUttakForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    choosing_ = false;
+    LoadWindowPos(this, kWindowName, 0);
+    Table* t = registerTable();
+    if (t && !t->isOpen())
+        OpenTable(*t);
+    // The remembered item may be gone (deleted, or another register): the window
+    // then opens where the register stands.
+    if (t && t->isOpen() && remembered_.valid() && !t->gotoBookmark(remembered_))
+        forgetRememberedItem();
+    DBGrid->setFocus(Qt::OtherFocusReason);
+}
+
+void TVareUttakForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        DBGrid->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TVareUttakForm::done(int result)
+{
+    if (isVisible())
+        SaveWindowPos(this, kWindowName, QString());
+    QDialog::done(result);
+}
+
+bool TVareUttakForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && handleKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::MouseButtonPress && watched == Image1) {
+        varemeny->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TVareUttakForm::handleKey(QObject* watched, QKeyEvent* key)
+{
+    Table* t = registerTable();
+    const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+    if (t && TableKeyDown(*t, key->key(), key->modifiers()))
+        return true;
+    if (key->key() == Qt::Key_F7 && held == Qt::NoModifier) {
+        LetKnappClick();
+        return true;
+    }
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool inGrid = watched == DBGrid || watched == DBGrid->viewport();
+    if (enter && inGrid && held == Qt::NoModifier && !DBGrid->isEditingCell()) {
+        // In browse mode there is no quantity to go to: Enter stays in the grid.
+        if (HentPanel->isVisible()) {
+            Antall->setFocus(Qt::TabFocusReason);
+            Antall->selectAll();
+        }
+        return true;
+    }
+    return false;
+}
+
+VareUttakFormState& VareUttakForms()
+{
+    static VareUttakFormState state;
+    return state;
+}
+
+void ResetVareUttakForm()
+{
+    VareUttakForms().form.reset();
+}
+
+void VelgFraVareregister(int mode, bool release)
+{
+    VareUttakFormState& s = VareUttakForms();
+    if (!s.form) {
+        BusyCursor busy;
+        s.form = std::make_unique<TVareUttakForm>();
+    }
+    TVareUttakForm* form = s.form.get();
+    form->HentPanel->setVisible(mode == 1);
+    const int result = form->exec();
+    if (result == QDialog::Accepted && mode == 1)
+        form->BookWithdrawal();
+    if (release)
+        s.form.reset();
+}

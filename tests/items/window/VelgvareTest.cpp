@@ -1,0 +1,303 @@
+#include "RegisterFixture.h"
+#include "QtPrinters.h"
+
+#include "app/IniStore.h"
+#include "data/Tableuni.h"
+#include "data/engine/Engine.h"
+#include "items/LetUnit.h"
+#include "widgets/DbGrid.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QDate today()
+{
+    return QDate::currentDate();
+}
+
+class VelgvareTest : public RegisterFixture {
+protected:
+    void SetUp() override
+    {
+        RegisterFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addItem({QStringLiteral("A-1"), QStringLiteral("Rør 22 mm"), QStringLiteral("hylle 4"), 10, 12.5});
+        addItem({QStringLiteral("B-2"), QStringLiteral("Bend A-1 til rør"), QStringLiteral(""), 0, 3});
+        addItem({QStringLiteral("LANGT-VARENUMMER-9"), QStringLiteral("Kobberrør"), QStringLiteral("lager"), 4, 7});
+    }
+
+    QAction* utvalg(const QString& caption)
+    {
+        for (QAction* a : form().UtvalgGroup->actions())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    }
+
+    // The lines of VAREUTAK as the database holds them, one field each.
+    QStringList lineTexts(const char* field)
+    {
+        QStringList out;
+        const int i = lines().def()->fieldIndex(QLatin1String(field));
+        lines().forEach([&](const std::vector<Value>& v) {
+            out << v[size_t(i)].toText();
+            return true;
+        });
+        return out;
+    }
+
+    // Opens the window in withdrawal mode and runs steps inside it.
+    void withWindow(int mode, const std::function<void()>& steps)
+    {
+        QTimer::singleShot(0, [&] { steps(); });
+        VelgFraVareregister(mode, false);
+    }
+};
+
+// The whole road: selection, search, quantity, "V&elg", and the line after the window.
+TEST_P(VelgvareTest, BooksOneWithdrawalFromTheWindow)
+{
+    withWindow(1, [&] {
+        ASSERT_TRUE(form().isVisible());
+        utvalg(QStringLiteral("&Varer på lager"))->trigger();
+        EXPECT_EQ(items().filterText(), QStringLiteral("PAALAGER>0"));
+        search(QStringLiteral("a-1"), QStringLiteral("Finn første .."));
+        EXPECT_EQ(currentNr(), QStringLiteral("A-1"));
+        QTest::keyClick(form().DBGrid, Qt::Key_Return);
+        EXPECT_EQ(form().focusWidget(), form().Antall);
+        form().Antall->setText(QStringLiteral("2,5"));
+        QTest::keyClick(form().Antall, Qt::Key_Return);
+    });
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("A-1")), 7.5);
+    EXPECT_EQ(items().fieldByName(QStringLiteral("SistUt"))->asDateTime().date(), today());
+    EXPECT_EQ(lineTexts("VARENR"), QStringList{QStringLiteral("A-1")});
+    EXPECT_EQ(lineTexts("TEKST1"), QStringList{QStringLiteral("Rør 22 mm")});
+    EXPECT_EQ(lineTexts("TEKST2"), QStringList{QStringLiteral("hylle 4")});
+    EXPECT_EQ(lineTexts("ENHET"), QStringList{QStringLiteral("stk")});
+    EXPECT_EQ(lineTexts("SUM"), QStringList{QStringLiteral("12.5")});
+    EXPECT_EQ(lineTexts("ANTALL"), QStringList{QStringLiteral("2.5")});
+    EXPECT_EQ(lineTexts("TOTAL"), QStringList{QStringLiteral("31.25")});
+    // The quantity is kept for the next opening.
+    EXPECT_EQ(form().Antall->text(), QStringLiteral("2,5"));
+}
+
+TEST_P(VelgvareTest, EscapeAndCancelBookNothing)
+{
+    for (const auto& leave : std::vector<std::function<void()>>{
+             [&] { QTest::keyClick(form().DBGrid, Qt::Key_Escape); },
+             [&] { form().AvbrytKnapp->click(); }}) {
+        withWindow(1, [&] {
+            ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+            leave();
+        });
+        EXPECT_FALSE(form().isVisible());
+    }
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("A-1")), 10);
+    EXPECT_TRUE(lineTexts("VARENR").isEmpty());
+}
+
+TEST_P(VelgvareTest, QuantityTextsAndLongNumbers)
+{
+    struct Case {
+        QString nr, quantity;
+        double stockAfter;
+        QString lineNr;
+    };
+    const Case cases[] = {
+        {QStringLiteral("A-1"), QStringLiteral("abc"), 10, QStringLiteral("A-1")},
+        {QStringLiteral("A-1"), QStringLiteral("-1"), 11, QStringLiteral("A-1")},
+        {QStringLiteral("LANGT-VARENUMMER-9"), QStringLiteral("1"), 3, QStringLiteral("LANGT-VARENU")},
+    };
+    for (const Case& c : cases) {
+        withWindow(1, [&] {
+            ASSERT_TRUE(module->FinnVareNr(c.nr));
+            form().Antall->setText(c.quantity);
+            form().VelgKnapp->click();
+        });
+        EXPECT_DOUBLE_EQ(stockOf(c.nr), c.stockAfter) << c.quantity.toStdString();
+        EXPECT_EQ(lineTexts("VARENR").constLast(), c.lineNr);
+    }
+    // Even a quantity of nothing stamps the day of withdrawal.
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+    EXPECT_EQ(items().fieldByName(QStringLiteral("SistUt"))->asDateTime().date(), today());
+    EXPECT_EQ(lineTexts("VARENR").size(), 3);
+}
+
+TEST_P(VelgvareTest, ADoubleChooseBooksOnce)
+{
+    withWindow(1, [&] {
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+        form().VelgKnapp->click();
+        form().VelgKnappClick();
+        QTest::keyClick(form().Antall, Qt::Key_Return);
+    });
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("A-1")), 9);
+    EXPECT_EQ(lineTexts("VARENR").size(), 1);
+}
+
+TEST_P(VelgvareTest, BrowseModeOffersNoChoiceAndReturnsToTheRememberedItem)
+{
+    withWindow(1, [&] {
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("B-2")));
+        form().VelgKnapp->click();
+    });
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+    withWindow(0, [&] {
+        EXPECT_FALSE(form().HentPanel->isVisible());
+        EXPECT_EQ(currentNr(), QStringLiteral("B-2")); // remembered after "V&elg"
+        QTest::keyClick(form().DBGrid, Qt::Key_Return);
+        form().VelgKnappClick();
+        EXPECT_TRUE(form().isVisible());
+        form().reject();
+    });
+    EXPECT_EQ(lineTexts("VARENR").size(), 1);
+    // The remembered item gone: the window still opens.
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("B-2")));
+    AnswerModal(QStringLiteral("Ok"));
+    ASSERT_TRUE(items().remove());
+    withWindow(0, [&] {
+        EXPECT_TRUE(form().isVisible());
+        form().reject();
+    });
+}
+
+TEST_P(VelgvareTest, SearchFindsNumberFirstThenWalksTheTexts)
+{
+    // "A-1" is mentioned in B-2's text, but the number wins.
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("LANGT-VARENUMMER-9")));
+    search(QStringLiteral("A-1"), QStringLiteral("Neste ..."));
+    EXPECT_EQ(currentNr(), QStringLiteral("A-1"));
+    EXPECT_EQ(LetState().text, QStringLiteral("A-1"));
+    EXPECT_FALSE(LetState().fast);
+
+    // A text only: "&Finn første .." from the first, "&Neste ..." after the current.
+    search(QStringLiteral("RØR"), QStringLiteral("Finn første .."));
+    EXPECT_EQ(currentNr(), QStringLiteral("A-1"));
+    search(QStringLiteral("RØR"), QStringLiteral("Neste ..."));
+    EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
+    search(QStringLiteral("RØR"), QStringLiteral("Neste ..."));
+    EXPECT_EQ(currentNr(), QStringLiteral("LANGT-VARENUMMER-9"));
+    search(QStringLiteral("HYLLE"), QStringLiteral("Neste ..."));
+    EXPECT_EQ(currentNr(), QStringLiteral("LANGT-VARENUMMER-9")); // nothing after: at the end
+
+    // Fast search: the nearest key of the current index.
+    search(QStringLiteral("B"), QStringLiteral("Finn første .."), true);
+    EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
+    EXPECT_TRUE(LetState().fast);
+
+    // Cancelled: nothing moves.
+    search(QStringLiteral("A-1"), QStringLiteral("Avbryt"));
+    EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
+}
+
+TEST_P(VelgvareTest, SelectionsFilterTheRegister)
+{
+    addItem({QStringLiteral("C-3"), QStringLiteral("Gammel"), {}, 2, 1, today().addDays(-200)});
+    addItem({QStringLiteral("D-4"), QStringLiteral("Ny"), {}, 2, 1, today()});
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("C-3")) && EditRecord(items()));
+    items().fieldByName(QStringLiteral("Minimum"))->setAsFloat(5);
+    ASSERT_TRUE(PostRecord(items()));
+    struct Case {
+        TVareUttakForm::Utvalg u;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {TVareUttakForm::PaaLager, {"A-1", "C-3", "D-4", "LANGT-VARENUMMER-9"}},
+        {TVareUttakForm::IkkePaaLager, {"B-2"}},
+        {TVareUttakForm::UnderMinimum, {"C-3"}},
+        {TVareUttakForm::UtIDag, {"D-4"}},
+        {TVareUttakForm::UtSisteUke, {"D-4"}},
+        {TVareUttakForm::IkkeUt3Mnd, {"C-3"}},
+        {TVareUttakForm::AlleVarer, {"A-1", "B-2", "C-3", "D-4", "LANGT-VARENUMMER-9"}},
+    };
+    for (const Case& c : cases) {
+        form().SetUtvalg(c.u);
+        QStringList shown;
+        const int nr = items().def()->fieldIndex(QStringLiteral("Varenr"));
+        items().forEach([&](const std::vector<Value>& v) {
+            shown << v[size_t(nr)].toText();
+            return true;
+        });
+        EXPECT_EQ(shown, c.shown) << int(c.u);
+        EXPECT_EQ(form().DBGrid->model()->rowCount(), c.shown.size());
+        EXPECT_TRUE(form().UtvalgGroup->checkedAction()->data().toInt() == int(c.u));
+    }
+    // The same selection twice leaves the filter as it is.
+    form().SetUtvalg(TVareUttakForm::PaaLager);
+    const quint64 generation = items().viewGeneration();
+    form().SetUtvalg(TVareUttakForm::PaaLager);
+    EXPECT_EQ(items().viewGeneration(), generation);
+}
+
+TEST(VelgvareFilters, SelectionTextsUseTheShortDate)
+{
+    const QDate day(2026, 12, 22);
+    EXPECT_EQ(TVareUttakForm::UtvalgFilter(TVareUttakForm::UtIDag, day), QStringLiteral("SISTUT=22.12.2026"));
+    EXPECT_EQ(TVareUttakForm::UtvalgFilter(TVareUttakForm::UtSisteUke, day), QStringLiteral("SISTUT>=15.12.2026"));
+    EXPECT_EQ(TVareUttakForm::UtvalgFilter(TVareUttakForm::UtSiste3Mnd, day), QStringLiteral("SISTUT>=23.09.2026"));
+    EXPECT_EQ(TVareUttakForm::UtvalgFilter(TVareUttakForm::IkkeUt3Mnd, day), QStringLiteral("SISTUT<23.09.2026"));
+    EXPECT_EQ(TVareUttakForm::UtvalgFilter(TVareUttakForm::UnderMinimum, day), QStringLiteral("PAALAGER<MINIMUM"));
+    EXPECT_TRUE(TVareUttakForm::UtvalgFilter(TVareUttakForm::AlleVarer, day).isEmpty());
+}
+
+TEST_P(VelgvareTest, RegisterListStopsAtTheFirstGapAndSwitches)
+{
+    WriteIniString(QStringLiteral("Varer_databaseTekst_1"), QStringLiteral("Reg1"));
+    WriteIniString(QStringLiteral("Varer_databaseTekst_2"), QStringLiteral("Reg2"));
+    WriteIniString(QStringLiteral("Varer_databaseTekst_4"), QStringLiteral("Reg4"));
+    form().BuildRegisterList();
+    QStringList shown;
+    for (int i = 0; i < form().VareBaseCombo->count(); ++i)
+        shown << form().VareBaseCombo->itemText(i);
+    EXPECT_EQ(shown, (QStringList{alias, QStringLiteral("Reg1"), QStringLiteral("Reg2")}));
+    EXPECT_EQ(form().VareBaseCombo->currentIndex(), 0); // the alias of VAREUTAK
+
+    QString err;
+    ASSERT_TRUE(engine->backend()->addAlias(QStringLiteral("Reg2"), tempPath(QStringLiteral("reg2")), &err));
+    form().VareBaseCombo->setCurrentIndex(2);
+    form().VareBaseComboChange();
+    EXPECT_EQ(items().databaseName, QStringLiteral("Reg2"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Varer_Database_Mappe")), QStringLiteral("Reg2"));
+    EXPECT_TRUE(items().isOpen());
+    EXPECT_EQ(form().DBGrid->model()->rowCount(), 0);
+    if (onServer())
+        engine->backend()->connection(QStringLiteral("Reg2"), &err)->exec(QStringLiteral("DROP SCHEMA \"reg2\" CASCADE"), {}, &err);
+}
+
+TEST_P(VelgvareTest, TextCorrectionCountsAndSavesChangedItems)
+{
+    addItem({QStringLiteral("E-5"), QString::fromUtf8("R\u00b0r og m\u00b0tter"), {}, 1, 1});
+    form().KorrigerTekst();
+    EXPECT_EQ(form().StatusBar1->currentMessage(), QStringLiteral("1 av 4 varelinjer konvertert"));
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("E-5")));
+    EXPECT_EQ(items().fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("Rør og møtter"));
+}
+
+TEST_P(VelgvareTest, GridFollowsTheRegisterBothWays)
+{
+    DbGrid* grid = form().DBGrid;
+    withWindow(0, [&] {
+        EXPECT_EQ(grid->model()->columnCount(), 8);
+        EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("varenr."));
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("B-2")));
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        grid->setCurrentIndex(grid->model()->index(2, 1));
+        EXPECT_EQ(currentNr(), QStringLiteral("LANGT-VARENUMMER-9"));
+        EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1)).toString(), QStringLiteral("Rør 22 mm"));
+        form().reject();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VelgvareTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
+
+} // namespace
