@@ -4,6 +4,9 @@
 #include "data/Dbdialog.h"
 #include "data/bruker.h"
 #include "data/datafile.h"
+#include "items/Velgvare.h"
+#include "tools/KalkulatorUnit.h"
+#include "tools/ftpunit.h"
 
 #include <QApplication>
 #include <functional>
@@ -17,6 +20,8 @@ int main(int argc, char** argv)
     InstallTerminationSignals();
 
     EnvironmentStartup(app.arguments().mid(1));
+    // The login window fetches the configuration over FTP when asked to.
+    InstallFtpLoginHook();
     SetApplicationTitle(QStringLiteral("Registrering av vareuttak"));
 
     // The windows and the data module of the run, in their order of creation;
@@ -35,7 +40,12 @@ int main(int argc, char** argv)
         },
         [] { return std::make_unique<TBrukerform>(); },
         [] { return std::make_unique<TInputForm>(); },
+        [] {
+            VareUttakForms().form = std::make_unique<TVareUttakForm>();
+            return nullptr;
+        },
         [] { return std::make_unique<TProgForm>(); },
+        [] { return std::make_unique<TKalkulatorForm>(); },
     };
     for (const auto& create : startup) {
         if (Program().halted)
@@ -46,6 +56,7 @@ int main(int argc, char** argv)
 
     RunMessageLoop(mainWindow);
 
+    ResetVareUttakForm(); // it shows the data module's tables, so it goes first
     while (!windows.empty())
         windows.pop_back();
     ResetAliasdialog();
