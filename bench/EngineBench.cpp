@@ -5,13 +5,17 @@
 #include "app/IniDocument.h"
 #include "app/kt_reg.h"
 #include "data/datafile.h"
+#include "items/Velgvare.h"
+#include "widgets/DbGrid.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
 #include "data/engine/backends/PostgresBackend.h"
 #include "data/Tableuni.h"
 #include "data/schema/Schema.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -240,6 +244,64 @@ struct Bench {
         runModule(lines, items);
     }
 
+    // The item register window over the 100,000 items: opening with its first
+    // rows painted, a text walk that only the last item matches, and the selections.
+    void runRegister(const QByteArray& items)
+    {
+        const QByteArray last = benchdata::itemNumber(benchdata::kItems - 1).toUtf8();
+        base.run("UPDATE " + items + " SET \"Interntekst\" = 'unik hylle' WHERE \"Varenr\" = " + placeholder(1), {last});
+        TVareUttakForm form;
+        Table& t = *DataFiler()->table(QStringLiteral("VareRegister"));
+        report(name, "register_open", medianMs([&] {
+            CloseTable(t);
+            form.show();
+            form.grab(); // the first rows, painted
+            form.hide();
+        }), medianMs([&] {
+            base.run("SELECT COUNT(*) FROM " + items, {});
+            base.run("SELECT * FROM " + items + " ORDER BY \"Varenr\", \"_rowkey\" LIMIT 64", {});
+        }), " (100,000 items)");
+
+        SetIndex(t, QStringLiteral("VARENR"));
+        const QByteArray find = QByteArray(name) == "pg" ? "strpos" : "instr";
+        report(name, "register_search", medianMs([&] {
+            form.LetITekst(QStringLiteral("UNIK HYLLE"), false);
+            if (t.fieldByName(QStringLiteral("Varenr"))->asString() != QString::fromUtf8(last))
+                std::fprintf(stderr, "register_search: wrong item\n");
+        }, 3), medianMs([&] {
+            base.run("SELECT * FROM " + items + " WHERE " + find + "(upper(\"Varenr\"), " + placeholder(1) + ") > 0 OR "
+                         + find + "(upper(\"Tekst\"), " + placeholder(2) + ") > 0 OR " + find
+                         + "(upper(\"Interntekst\"), " + placeholder(3) + ") > 0 ORDER BY \"Varenr\", \"_rowkey\" LIMIT 1",
+                     {"UNIK HYLLE", "UNIK HYLLE", "UNIK HYLLE"});
+        }, 3), " (100,000 items, only the last matches)");
+
+        // Each selection as the grid shows it: filter, count and the first rows.
+        const std::pair<TVareUttakForm::Utvalg, QByteArray> selections[] = {
+            {TVareUttakForm::PaaLager, "\"PaaLager\" > 0"},
+            {TVareUttakForm::UnderMinimum, "\"PaaLager\" < \"Minimum\""},
+            {TVareUttakForm::IkkePaaLager, "\"PaaLager\" <= 0"},
+            {TVareUttakForm::UtSiste3Mnd, "\"SistUt\" >= '2026-09-23 00:00:00.000'"},
+        };
+        double slowest = 0, itsBase = 1;
+        for (const auto& [u, where] : selections) {
+            const double ours = medianMs([&] {
+                form.SetUtvalg(u);
+                form.DBGrid->model()->data(form.DBGrid->model()->index(0, 0));
+                form.SetUtvalg(TVareUttakForm::AlleVarer);
+            });
+            const double plain = medianMs([&] {
+                base.run("SELECT COUNT(*) FROM " + items + " WHERE " + where, {});
+                base.run("SELECT * FROM " + items + " WHERE " + where + " ORDER BY \"Varenr\", \"_rowkey\" LIMIT 64", {});
+                base.run("SELECT COUNT(*) FROM " + items, {});
+            });
+            if (ours > slowest) {
+                slowest = ours;
+                itsBase = plain;
+            }
+        }
+        report(name, "register_select", slowest, itsBase, " (the slowest selection and back to all, 100,000 items)");
+    }
+
     // The data module's booking and item-number search on the same data.
     void runModule(const QByteArray& lines, const QByteArray& items)
     {
@@ -266,6 +328,8 @@ struct Bench {
                          {"2026-12-22 00:00:00.000", nr});
             }
         }) / 100);
+
+        runRegister(items);
 
         const QByteArray wanted = benchdata::itemNumber(77777).toUtf8();
         report(name, "finnvare", medianMs([&] { module.FinnVare(QString::fromUtf8(wanted)); }), medianMs([&] {
@@ -294,7 +358,22 @@ bool prepareTables(Engine& engine, const QString& alias)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The register cases paint a real window, off screen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Nobody answers windows here: one that waits is reported and closed, never a hang.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            QStringList texts;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                texts << l->text();
+            std::fprintf(stderr, "window: %s: %s\n", qPrintable(w->windowTitle()), qPrintable(texts.join(QLatin1Char('|'))));
+            w->close();
+        }
+    });
+    watch.start(500);
     QString pgServer, pgUser = QStringLiteral("postgres");
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
