@@ -112,11 +112,7 @@ bool Table::open()
     buildView();
     loadFirst();
     notifyState();
-    notifyRecord();
-    if (afterOpen)
-        afterOpen(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    scrolled(afterOpen);
     return true;
 }
 
@@ -526,7 +522,8 @@ void Table::fillCalculated(Row& r) const
     }
 }
 
-bool Table::fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out)
+bool Table::read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 offset,
+                 const std::function<bool(const RowReader&)>& take)
 {
     std::vector<Value> params = whereParams_;
     QString where = whereSql_;
@@ -534,18 +531,23 @@ bool Table::fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vect
         const QString cond = rowCondition(dir, orderValues(*from), from->key, inclusive, params);
         where = where.isEmpty() ? cond : where + QStringLiteral(" AND ") + cond;
     }
-    const QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
-                        + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
-                        + QStringLiteral(" ORDER BY ") + orderBy(dir) + QStringLiteral(" LIMIT ")
-                        + QString::number(limit);
+    QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+                  + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + QStringLiteral(" ORDER BY ")
+                  + orderBy(dir);
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT ") + QString::number(limit);
+    if (offset > 0)
+        sql += QStringLiteral(" OFFSET ") + QString::number(offset);
     QString err;
-    const bool ok = db()->query(sql, params, [&](const RowReader& r) {
+    return db()->query(sql, params, take, &err) ? true : fail(err);
+}
+
+bool Table::fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out)
+{
+    return read(dir, from, inclusive, limit, 0, [&](const RowReader& r) {
         out.push_back(readRow(r));
         return true;
-    }, &err);
-    if (!ok)
-        return fail(err);
-    return true;
+    });
 }
 
 bool Table::fetchByKey(qint64 key, Row& out, bool withinView)
@@ -923,11 +925,7 @@ bool Table::insert()
         onNewRecord(*this);
     // What the defaults and the new-record rule filled in is no change of the user's.
     original_ = buffer_;
-    notifyRecord();
-    if (afterInsert)
-        afterInsert(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    scrolled(afterInsert);
     return true;
 }
 
@@ -1149,11 +1147,7 @@ bool Table::remove()
     if (count_ && *count_ > 0)
         --*count_;
     anchorAt(gone, false);
-    notifyRecord();
-    if (afterDelete)
-        afterDelete(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    scrolled(afterDelete);
     return true;
 }
 
@@ -1458,33 +1452,26 @@ bool Table::readView(qint64 first, int count, std::vector<Row>& out, const Row* 
         return false;
     if (count <= 0 || first < 0)
         return true;
-    if (before)
-        return fetch(Dir::Forward, before, false, count, out);
-    if (after) {
-        if (!fetch(Dir::Backward, after, false, count, out))
-            return false;
-        std::reverse(out.begin(), out.end());
-        return true;
+    // From a neighbour already read, a key seek; else an offset counted from the
+    // nearer end of the view, as both ends cost the same.
+    const Row* from = before ? before : after;
+    Dir dir = after ? Dir::Backward : Dir::Forward;
+    qint64 limit = count, offset = 0;
+    if (!from) {
+        const qint64 stored = recordCount() - (state_ == State::Insert ? 1 : 0);
+        if (first >= stored)
+            return true;
+        limit = std::min<qint64>(count, stored - first);
+        const bool fromEnd = stored - (first + limit) < first;
+        offset = fromEnd ? stored - (first + limit) : first;
+        dir = fromEnd ? Dir::Backward : Dir::Forward;
     }
-    const qint64 stored = recordCount() - (state_ == State::Insert ? 1 : 0);
-    if (first >= stored)
-        return true;
-    const qint64 n = std::min<qint64>(count, stored - first);
-    // Both ends cost the same, so the offset is counted from the nearer one.
-    const bool fromEnd = stored - (first + n) < first;
-    const qint64 offset = fromEnd ? stored - (first + n) : first;
-    const Dir dir = fromEnd ? Dir::Backward : Dir::Forward;
-    const QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
-                        + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_)
-                        + QStringLiteral(" ORDER BY ") + orderBy(dir) + QStringLiteral(" LIMIT ") + QString::number(n)
-                        + QStringLiteral(" OFFSET ") + QString::number(offset);
-    QString err;
-    if (!db()->query(sql, whereParams_, [&](const RowReader& r) {
+    if (!read(dir, from, false, limit, offset, [&](const RowReader& r) {
             out.push_back(readRow(r));
             return true;
-        }, &err))
-        return fail(err);
-    if (fromEnd)
+        }))
+        return false;
+    if (dir == Dir::Backward)
         std::reverse(out.begin(), out.end());
     return true;
 }
@@ -1498,20 +1485,10 @@ bool Table::scan(bool afterCurrent, const std::function<bool(const Row&)>& visit
 {
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    std::vector<Value> params = whereParams_;
-    QString where = whereSql_;
     const Row* cur = afterCurrent ? current() : nullptr;
     if (afterCurrent && !cur)
         return true;
-    if (cur) {
-        const QString cond = rowCondition(Dir::Forward, orderValues(*cur), cur->key, false, params);
-        where = where.isEmpty() ? cond : where + QStringLiteral(" AND ") + cond;
-    }
-    QString err;
-    const QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
-                        + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
-                        + QStringLiteral(" ORDER BY ") + orderBy(Dir::Forward);
-    return db()->query(sql, params, [&](const RowReader& r) { return visit(readRow(r)); }, &err) ? true : fail(err);
+    return read(Dir::Forward, cur, false, 0, 0, [&](const RowReader& r) { return visit(readRow(r)); });
 }
 
 void Table::disableControls()
@@ -1533,9 +1510,11 @@ void Table::enableControls()
     }
 }
 
-void Table::scrolled()
+void Table::scrolled(const std::function<void(Table&)>& rule)
 {
     notifyRecord();
+    if (rule)
+        rule(*this);
     if (afterScroll)
         afterScroll(*this);
 }

@@ -165,13 +165,18 @@ private:
     friend class DataSource;
     enum class Dir { Forward, Backward };
 
+    // The view in order (after or before a record of it), at most limit records (0: all)
+    // after skipping offset; take sees each and may stop the read.
+    bool read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 offset,
+              const std::function<bool(const class RowReader&)>& take);
     bool fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out);
     bool fetchByKey(qint64 key, Row& out, bool withinView);
     bool fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found,
                     Dir dir = Dir::Forward, qint64 offset = 0);
     QString firstKeyCondition(const Value& v, KeyRange range, std::vector<Value>& params) const;
     bool readyToSearch(size_t keySize);
-    void scrolled(); // the controls and the after-scroll rule learn of a move
+    // The controls, then the operation's own rule, then the after-scroll rule learn of a move.
+    void scrolled(const std::function<void(Table&)>& rule = {});
     bool extendWindow(Dir dir);
     bool ensureCreated();
     bool buildView();
