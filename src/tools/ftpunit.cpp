@@ -284,17 +284,24 @@ void TFTPform::prepareClient()
     setWindowTitle(s.server);
 }
 
-bool TFTPform::SendFil(const QString& localPath)
+// Both transfers begin alike: no error yet, the window up with the file name, progress at 0.
+QString TFTPform::StartSession(const QString& localPath)
 {
-    FtpState& s = FtpGlobals();
-    s.lastError = 0;
+    FtpGlobals().lastError = 0;
     show();
     const QString name = FileNamePart(localPath);
     ftpfil->setText(name);
     ftpfil->repaint();
-    WriteLog(QStringLiteral("FTP: Starter ny sesjon for opplasting av ") + localPath);
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setValue(0);
+    return name;
+}
+
+bool TFTPform::SendFil(const QString& localPath)
+{
+    FtpState& s = FtpGlobals();
+    const QString name = StartSession(localPath);
+    WriteLog(QStringLiteral("FTP: Starter ny sesjon for opplasting av ") + localPath);
 
     const QFileInfo info(localPath);
     if (!info.isFile() || !info.isReadable()) {
@@ -332,15 +339,9 @@ bool TFTPform::SendFil(const QString& localPath)
 bool TFTPform::HentFil(const QString& localPath)
 {
     FtpState& s = FtpGlobals();
-    s.lastError = 0;
-    show();
-    const QString name = FileNamePart(localPath);
-    ftpfil->setText(name);
-    ftpfil->repaint();
+    const QString name = StartSession(localPath);
     WriteLog(QStringLiteral("FTP: Starter ny sesjon for nedlasting av ") + name + QStringLiteral(" til ") +
              FolderPart(localPath));
-    ProgressBar1->setRange(0, 0);
-    ProgressBar1->setValue(0);
 
     const QString temporary = BesideName(localPath, QStringLiteral("tmp"));
     const QString previous = BesideName(localPath, QStringLiteral("old"));

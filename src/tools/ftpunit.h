@@ -88,6 +88,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QString StartSession(const QString& localPath); // the file name part
     void prepareClient();
     void swapIn(const QString& localPath, const QString& temporary, const QString& previous);
     QLabel* panels_[2];
