@@ -1,3 +1,4 @@
+#include "EngineFixture.h"
 #include "FrameFixture.h"
 #include "ModalAnswer.h"
 
@@ -23,14 +24,6 @@
 
 namespace {
 
-FieldDef field(const QString& name, FieldType type, int size = 0)
-{
-    FieldDef d;
-    d.name = name;
-    d.type = type;
-    d.size = size;
-    return d;
-}
 
 TableDef stockDef()
 {
@@ -38,10 +31,10 @@ TableDef stockDef()
     t.tableName = QStringLiteral("Lager");
     t.componentName = QStringLiteral("LagerTable");
     t.orderFields = {QStringLiteral("Varenr")};
-    t.fields = {field(QStringLiteral("Varenr"), FieldType::String, 10),
-                field(QStringLiteral("Navn"), FieldType::String, 30),
-                field(QStringLiteral("Antall"), FieldType::Float),
-                field(QStringLiteral("Enhet"), FieldType::String, 5)};
+    t.fields = {TestField(QStringLiteral("Varenr"), FieldType::String, 10),
+                TestField(QStringLiteral("Navn"), FieldType::String, 30),
+                TestField(QStringLiteral("Antall"), FieldType::Float),
+                TestField(QStringLiteral("Enhet"), FieldType::String, 5)};
     t.fields[3].required = true;
     t.indexes = {IndexDef{QStringLiteral("Varenr"), {QStringLiteral("Varenr")}}};
     return t;

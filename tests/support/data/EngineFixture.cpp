@@ -81,8 +81,7 @@ QStringList EngineTest::column(Table& t, const QString& field)
     return out;
 }
 
-namespace {
-FieldDef f(const QString& name, FieldType type, int size = 0)
+FieldDef TestField(const QString& name, FieldType type, int size)
 {
     FieldDef d;
     d.name = name;
@@ -90,7 +89,7 @@ FieldDef f(const QString& name, FieldType type, int size = 0)
     d.size = size;
     return d;
 }
-} // namespace
+
 
 TableDef EngineTest::itemDef()
 {
@@ -98,11 +97,11 @@ TableDef EngineTest::itemDef()
     t.tableName = QStringLiteral("Varer");
     t.componentName = QStringLiteral("VareRegister");
     t.orderFields = {QStringLiteral("Varenr")};
-    t.fields = {f(QStringLiteral("Varenr"), FieldType::String, 20), f(QStringLiteral("Tekst"), FieldType::String, 40),
-                f(QStringLiteral("PaaLager"), FieldType::Float), f(QStringLiteral("Minimum"), FieldType::Float),
-                f(QStringLiteral("Avdeling"), FieldType::Smallint), f(QStringLiteral("Konto"), FieldType::Word),
-                f(QStringLiteral("Arbeid"), FieldType::Boolean), f(QStringLiteral("SistUt"), FieldType::DateTime),
-                f(QStringLiteral("Notat"), FieldType::Memo), f(QStringLiteral("Bilde"), FieldType::Graphic)};
+    t.fields = {TestField(QStringLiteral("Varenr"), FieldType::String, 20), TestField(QStringLiteral("Tekst"), FieldType::String, 40),
+                TestField(QStringLiteral("PaaLager"), FieldType::Float), TestField(QStringLiteral("Minimum"), FieldType::Float),
+                TestField(QStringLiteral("Avdeling"), FieldType::Smallint), TestField(QStringLiteral("Konto"), FieldType::Word),
+                TestField(QStringLiteral("Arbeid"), FieldType::Boolean), TestField(QStringLiteral("SistUt"), FieldType::DateTime),
+                TestField(QStringLiteral("Notat"), FieldType::Memo), TestField(QStringLiteral("Bilde"), FieldType::Graphic)};
     t.fields[2].displayFormat = QStringLiteral("0.00");
     t.fields[6].displayValues = QStringLiteral("JA;NEI");
     t.fields[6].defaultText = QStringLiteral("Nei");
@@ -117,7 +116,7 @@ TableDef EngineTest::lineDef()
     t.indexName = QStringLiteral("Varenr");
     t.masterSource = QStringLiteral("VareRegisterSource");
     t.linkField = t.masterField = QStringLiteral("Varenr");
-    t.fields = {f(QStringLiteral("Varenr"), FieldType::String, 20), f(QStringLiteral("Antall"), FieldType::Float)};
+    t.fields = {TestField(QStringLiteral("Varenr"), FieldType::String, 20), TestField(QStringLiteral("Antall"), FieldType::Float)};
     t.indexes = {IndexDef{QStringLiteral("Varenr"), {QStringLiteral("Varenr")}}};
     return t;
 }
@@ -127,8 +126,8 @@ TableDef EngineTest::counterDef()
     TableDef t;
     t.tableName = QStringLiteral("reklamasjon");
     t.fixedFilter = QStringLiteral("aktiv<10");
-    t.fields = {f(QStringLiteral("id"), FieldType::AutoInc), f(QStringLiteral("aktiv"), FieldType::Smallint),
-                f(QStringLiteral("Pris"), FieldType::Float)};
+    t.fields = {TestField(QStringLiteral("id"), FieldType::AutoInc), TestField(QStringLiteral("aktiv"), FieldType::Smallint),
+                TestField(QStringLiteral("Pris"), FieldType::Float)};
     t.fields[2].required = true;
     return t;
 }

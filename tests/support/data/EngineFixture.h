@@ -33,3 +33,5 @@ protected:
 };
 
 std::vector<QString> EngineBackends();
+// A field of a table declared in a test.
+FieldDef TestField(const QString& name, FieldType type, int size = 0);

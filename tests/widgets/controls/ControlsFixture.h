@@ -19,18 +19,11 @@ class ControlsTest : public EngineTest {
 protected:
     static TableDef unitDef()
     {
-        auto f = [](const QString& name, FieldType type, int size = 0) {
-            FieldDef d;
-            d.name = name;
-            d.type = type;
-            d.size = size;
-            return d;
-        };
         TableDef t;
         t.tableName = QStringLiteral("Enheter");
         t.orderFields = {QStringLiteral("Varenr")};
-        t.fields = {f(QStringLiteral("Varenr"), FieldType::String, 10), f(QStringLiteral("Enhet"), FieldType::String, 3),
-                    f(QStringLiteral("Pris"), FieldType::Float), f(QStringLiteral("Antall"), FieldType::Float)};
+        t.fields = {TestField(QStringLiteral("Varenr"), FieldType::String, 10), TestField(QStringLiteral("Enhet"), FieldType::String, 3),
+                    TestField(QStringLiteral("Pris"), FieldType::Float), TestField(QStringLiteral("Antall"), FieldType::Float)};
         t.fields[2].displayFormat = QStringLiteral("0.00");
         t.fields[3].required = true;
         return t;
