@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -66,7 +67,19 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DbGridModel(thi
 
 void DbGrid::setDataSource(DataSource* source)
 {
+    if (DataSource* old = model_->dataSource())
+        old->removeUpdater(this);
     model_->setDataSource(source);
+    // A cell still being typed in is part of the record whoever saves it.
+    if (source)
+        source->setUpdater(this, [this] {
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!isEditingCell() || !editor || !viewport()->isAncestorOf(editor))
+                return true;
+            const QModelIndex at = currentIndex();
+            return editor->text() == model_->data(at, Qt::EditRole).toString()
+                   || model_->setData(at, editor->text(), Qt::EditRole);
+        });
 }
 
 DataSource* DbGrid::dataSource() const

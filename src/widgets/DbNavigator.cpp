@@ -4,7 +4,6 @@
 #include "data/Tableuni.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/Table.h"
-#include "widgets/FieldLink.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -214,8 +213,6 @@ void DbNavigator::updateButtons()
 
 bool DbNavigator::settle(Table& t)
 {
-    if (!FieldLink::updateFocused(&t))
-        return false;
     return !editing(t) || PostRecord(t);
 }
 
@@ -255,10 +252,7 @@ void DbNavigator::act(Table& t, Button b)
         break;
     case Delete: deleteRecord(t); break;
     case Edit: EditRecord(t); break;
-    case Post:
-        if (FieldLink::updateFocused(&t))
-            PostRecord(t);
-        break;
+    case Post: PostRecord(t); break;
     case Cancel:
         if (!t.cancel())
             reportFailure(t);

@@ -5,7 +5,6 @@
 #include "data/engine/Field.h"
 #include "data/engine/Table.h"
 
-#include <QApplication>
 #include <QWidget>
 
 FieldLink::FieldLink(QWidget* control) : QObject(control) {}
@@ -14,10 +13,14 @@ void FieldLink::setDataSource(DataSource* source)
 {
     if (source_ == source)
         return;
-    if (source_)
+    if (source_) {
         disconnect(source_, nullptr, this, nullptr);
+        source_->removeUpdater(this);
+    }
     source_ = source;
     if (source_) {
+        // Typed text reaches the record whoever saves it.
+        source_->setUpdater(this, [this] { return updateRecord(); });
         connect(source_, &DataSource::recordChanged, this, &FieldLink::dataChanged);
         connect(source_, &DataSource::stateChanged, this, &FieldLink::stateChanged);
         connect(source_, &DataSource::fieldChanged, this, &FieldLink::onFieldChanged);
@@ -92,21 +95,6 @@ bool FieldLink::edit()
 bool FieldLink::updateRecord()
 {
     return !updateData || updateData();
-}
-
-bool FieldLink::updateFocused(const Table* table)
-{
-    if (!table)
-        return true;
-    // Only the focused control can hold text not yet in its field; a control
-    // made of several widgets has its link on an outer one.
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        const auto links = w->findChildren<FieldLink*>(Qt::FindDirectChildrenOnly);
-        for (FieldLink* link : links)
-            if (link->table() == table && !link->updateRecord())
-                return false;
-    }
-    return true;
 }
 
 void FieldLink::onFieldChanged(int index)

@@ -13,10 +13,7 @@ class QWidget;
 // (case-insensitive) whenever the table is open, tells the control when the
 // record, the field or the table's state changes, and puts the table into
 // edit for it through the uniform table operations.
-//
-// The link is a child of its control, so a navigator can find the control that
-// holds a pending text (the focused one) and have it written to the field
-// before the table saves or moves.
+// Whoever saves the record, the control's pending text is written first.
 class FieldLink : public QObject {
     Q_OBJECT
 public:
@@ -44,10 +41,6 @@ public:
     // False when the field refused it (the control has shown why).
     std::function<bool()> updateData;
     bool updateRecord();
-
-    // Writes the pending text of the focused control, if it is bound to this
-    // table, before the table saves, moves or reloads.
-    static bool updateFocused(const Table* table);
 
 signals:
     void dataChanged();  // another record, the table opened or closed, or the field changed

@@ -23,3 +23,24 @@ void DataSource::setDataSet(Table* table)
     emit stateChanged();
     emit recordChanged();
 }
+
+void DataSource::setUpdater(QObject* owner, std::function<bool()> update)
+{
+    removeUpdater(owner);
+    updaters_.emplace_back(owner, std::move(update));
+}
+
+void DataSource::removeUpdater(QObject* owner)
+{
+    std::erase_if(updaters_, [owner](const auto& u) { return u.first.isNull() || u.first == owner; });
+}
+
+bool DataSource::updateRecord()
+{
+    // A copy: an updater may bind or unbind controls while it runs.
+    const auto updaters = updaters_;
+    for (const auto& [owner, update] : updaters)
+        if (owner && !update())
+            return false;
+    return true;
+}

@@ -1,5 +1,8 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
 
 class Table;
 
@@ -13,6 +16,13 @@ public:
     void setDataSet(Table* table);
     Table* dataSet() const { return table_; }
 
+    // A control that holds typed text not yet in the record writes it when the
+    // table saves; false stops the save (the control has said why). Each owner
+    // has one; it goes with its owner.
+    void setUpdater(QObject* owner, std::function<bool()> update);
+    void removeUpdater(QObject* owner);
+    bool updateRecord();
+
 signals:
     void recordChanged();          // moved, refreshed, opened or closed
     void stateChanged();           // browse / edit / insert / inactive
@@ -21,4 +31,5 @@ signals:
 private:
     friend class Table;
     Table* table_ = nullptr;
+    std::vector<std::pair<QPointer<QObject>, std::function<bool()>>> updaters_;
 };

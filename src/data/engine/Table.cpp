@@ -950,6 +950,12 @@ bool Table::post()
         return true;
     if (state_ == State::Inactive)
         return fail(QStringLiteral("Tabellen er ikke åpen"));
+    // Text typed into a control belongs to the record being saved.
+    for (DataSource* source : std::vector<DataSource*>(sources_))
+        if (!source->updateRecord()) {
+            outcome_ = Outcome::Aborted;
+            return false;
+        }
     if (beforePost && !beforePost(*this)) {
         outcome_ = Outcome::Aborted;
         return false;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -17,6 +18,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        if (IsSkipped())
+            return;
         def = itemDef();
         table = openTable(def);
         for (int i = 0; i < kItems; ++i)
@@ -142,6 +145,18 @@ TEST_P(DbGridTest, NewLinesShowWhereTheyGoAndEmptyOnesAreDropped)
     QApplication::sendEvent(grid.get(), &out);
     EXPECT_EQ(table->state(), Table::State::Browse);
     EXPECT_EQ(model().rowCount(), kItems + 1);
+}
+
+TEST_P(DbGridTest, ASaveFromElsewhereTakesTheCellBeingTyped)
+{
+    grid->setCurrentIndex(model().index(7, 1));
+    ASSERT_TRUE(table->edit());
+    grid->edit(grid->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("mutter"));
+    ASSERT_TRUE(table->post()); // as the navigator's "Lagre" or F3 would
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("mutter"));
 }
 
 TEST_P(DbGridTest, TitleClickNamesTheField)
