@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        if (IsSkipped())
+            return;
         engine_->catalog = &SuiteCatalog();
     }
 };

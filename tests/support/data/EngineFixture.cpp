@@ -4,12 +4,11 @@
 
 #include <QDir>
 
+// Both, always: the test list is made when the tests are built, before the
+// test server runs, so the server cases skip at run time when it is missing.
 std::vector<QString> EngineBackends()
 {
-    std::vector<QString> out{Engine::singleUser()};
-    if (!qEnvironmentVariableIsEmpty("UTTAK_TEST_PG"))
-        out.push_back(Engine::tcpIp());
-    return out;
+    return {Engine::singleUser(), Engine::tcpIp()};
 }
 
 std::unique_ptr<Engine> EngineTest::newEngine()
@@ -29,6 +28,8 @@ std::unique_ptr<Engine> EngineTest::newEngine()
 void EngineTest::SetUp()
 {
     FrameFixture::SetUp();
+    if (onServer() && qEnvironmentVariableIsEmpty("UTTAK_TEST_PG"))
+        GTEST_SKIP() << "no test server";
     engine_ = newEngine();
     alias_ = QStringLiteral("T") + QUuid::createUuid().toString(QUuid::Id128).left(12);
     QString err;

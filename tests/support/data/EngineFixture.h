@@ -7,8 +7,8 @@
 #include <QUuid>
 #include <memory>
 
-// Runs each engine test on the embedded engine and, when the test servers are
-// up (UTTAK_TEST_PG), on the database server too.
+// Runs each engine test on the embedded engine and on the database server; the
+// server cases skip when the test server is not up (UTTAK_TEST_PG).
 class EngineTest : public FrameFixture, public ::testing::WithParamInterface<QString> {
 protected:
     void SetUp() override;

@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        if (IsSkipped())
+            return;
         def_ = unitDef();
         table = openTable(def_);
         addRecord(*table, {{"Varenr", "A1"}, {"Enhet", "stk"}, {"Pris", "12,5"}, {"Antall", "1"}});
