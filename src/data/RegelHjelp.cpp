@@ -12,9 +12,9 @@ Table& tableOf(const TDataFiler& m, const char* component)
     return *t;
 }
 
-QDateTime today()
+LocalDateTime today()
 {
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
+    return LocalDateTime::from(QDate::currentDate(), QTime(0, 0));
 }
 
 void set(Table& t, const char* field, const Value& v)

@@ -10,7 +10,7 @@ class Table;
 namespace regler {
 
 Table& tableOf(const TDataFiler& m, const char* component);
-QDateTime today(); // today's date, no time of day
+LocalDateTime today(); // today's date, no time of day
 void set(Table& t, const char* field, const Value& v);
 double number(Table& t, const char* field);
 // The current record's value, 0 when the table is closed or empty.

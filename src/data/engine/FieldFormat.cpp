@@ -151,7 +151,7 @@ std::optional<Value> coerce(const FieldDef& f, const Value& v)
     case FieldType::DateTime:
         if (v.kind() == Value::Kind::Text)
             return parse(f, v.toText());
-        if (v.kind() != Value::Kind::DateTime || !v.toDateTime().isValid())
+        if (v.kind() != Value::Kind::DateTime || !v.toLocalDateTime().isValid())
             return std::nullopt;
         return v;
     case FieldType::Graphic: return Value::bytes(v.toBytes());

@@ -13,7 +13,9 @@ struct LocalDateTime {
     static LocalDateTime from(const QDateTime& dt);
     static LocalDateTime from(QDate d, QTime t);
     QDateTime toDateTime() const;
-    LocalDateTime toLocalDateTime() const;
+    // A real day and a time within it; checked without the time zone, which
+    // a zone-less value does not need (and which costs a file check each time).
+    bool isValid() const { return QDate::fromJulianDay(julianDay).isValid() && msecs >= 0 && msecs < 86400000; }
     bool operator==(const LocalDateTime&) const = default;
     auto operator<=>(const LocalDateTime&) const = default;
 };
