@@ -345,12 +345,12 @@ void TVareUttakForm::LetITekst(const QString& wanted, bool afterCurrent)
     qint64 hit = 0;
     t->scan(afterCurrent, [&](const Table::Row& r) {
         for (int f : fields)
-            if (f >= 0 && r.values[size_t(f)].toText().toUpper().contains(wanted)) {
+            if (r.values[size_t(f)].toText().toUpper().contains(wanted)) {
                 hit = r.key;
                 return false;
             }
         return true;
-    });
+    }, {std::begin(fields), std::end(fields)});
     Table::Bookmark at;
     at.key = hit;
     if (!hit || !t->gotoBookmark(at))
@@ -389,7 +389,7 @@ void TVareUttakForm::KorrigerTekst()
     t->scan(false, [&](const Table::Row& r) {
         records.emplace_back(r.key, r.values[size_t(tekst)].toText().contains(wrong));
         return true;
-    });
+    }, {tekst});
     BusyCursor busy;
     t->disableControls();
     int changed = 0, visited = 0;

@@ -523,7 +523,7 @@ void Table::fillCalculated(Row& r) const
 }
 
 bool Table::read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 offset,
-                 const std::function<bool(const RowReader&)>& take)
+                 const std::function<bool(const RowReader&)>& take, const QString& columns)
 {
     std::vector<Value> params = whereParams_;
     QString where = whereSql_;
@@ -531,7 +531,7 @@ bool Table::read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 
         const QString cond = rowCondition(dir, orderValues(*from), from->key, inclusive, params);
         where = where.isEmpty() ? cond : where + QStringLiteral(" AND ") + cond;
     }
-    QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+    QString sql = QStringLiteral("SELECT ") + (columns.isEmpty() ? selectList() : columns) + QStringLiteral(" FROM ") + sqlName_
                   + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + QStringLiteral(" ORDER BY ")
                   + orderBy(dir);
     if (limit > 0)
@@ -1487,14 +1487,28 @@ bool Table::forEach(const std::function<bool(const std::vector<Value>&)>& visit)
     return scan(false, [&](const Row& r) { return visit(r.values); });
 }
 
-bool Table::scan(bool afterCurrent, const std::function<bool(const Row&)>& visit)
+bool Table::scan(bool afterCurrent, const std::function<bool(const Row&)>& visit, const std::vector<int>& only)
 {
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
     const Row* cur = afterCurrent ? current() : nullptr;
     if (afterCurrent && !cur)
         return true;
-    return read(Dir::Forward, cur, false, 0, 0, [&](const RowReader& r) { return visit(readRow(r)); });
+    if (only.empty())
+        return read(Dir::Forward, cur, false, 0, 0, [&](const RowReader& r) { return visit(readRow(r)); });
+    // Only the fields asked for are read: a walk over a wide table costs what it looks at.
+    QStringList cols{dialect_->rowKeyColumn()};
+    for (int f : only)
+        cols << dialect_->quoteIdentifier(def_->fields[size_t(f)].name);
+    Row row;
+    row.values.resize(def_->fields.size());
+    return read(Dir::Forward, cur, false, 0, 0, [&](const RowReader& r) {
+        row.key = r.integer(0);
+        for (size_t n = 0; n < only.size(); ++n)
+            row.values[size_t(only[n])] =
+                SqlConnection::read(r, int(n) + 1, dialect_->columnKind(def_->fields[size_t(only[n])].type));
+        return visit(row);
+    }, cols.join(QStringLiteral(", ")));
 }
 
 void Table::disableControls()

@@ -141,8 +141,9 @@ public:
     // offset is counted from the nearer end of the view.
     // The records of the view after the current one (or all), in order,
     // without moving the cursor or telling the controls; stops when visit
-    // returns false.
-    bool scan(bool afterCurrent, const std::function<bool(const Row&)>& visit);
+    // returns false. With only, just those fields (stored ones) are read;
+    // the others stay empty.
+    bool scan(bool afterCurrent, const std::function<bool(const Row&)>& visit, const std::vector<int>& only = {});
     bool readView(qint64 first, int count, std::vector<Row>& out, const Row* before = nullptr,
                   const Row* after = nullptr);
     // Changes whenever the records of the view may have changed (opened,
@@ -168,7 +169,7 @@ private:
     // The view in order (after or before a record of it), at most limit records (0: all)
     // after skipping offset; take sees each and may stop the read.
     bool read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 offset,
-              const std::function<bool(const class RowReader&)>& take);
+              const std::function<bool(const class RowReader&)>& take, const QString& columns = {});
     bool fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out);
     bool fetchByKey(qint64 key, Row& out, bool withinView);
     bool fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found,

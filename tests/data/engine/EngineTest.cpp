@@ -67,6 +67,20 @@ TEST_P(EngineTest, NavigationAcrossBlocksAndCounts)
     EXPECT_TRUE(t->bof());
     EXPECT_EQ(column(*t, QStringLiteral("Varenr")).size(), 300);
 
+    // A scan after the current record, reading one field only, leaves the cursor where it is.
+    ASSERT_TRUE(t->first());
+    ASSERT_EQ(t->moveBy(297), 297);
+    QStringList after;
+    bool othersEmpty = true;
+    ASSERT_TRUE(t->scan(true, [&](const Table::Row& r) {
+        after << r.values[0].toText();
+        othersEmpty = othersEmpty && r.values[2].isNull();
+        return true;
+    }, {0}));
+    EXPECT_EQ(after, (QStringList{QStringLiteral("V0298"), QStringLiteral("V0299")}));
+    EXPECT_TRUE(othersEmpty);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("V0297"));
+
     const TableDef counters = counterDef();
     auto empty = openTable(counters);
     EXPECT_TRUE(empty->eof());
