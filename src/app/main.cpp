@@ -7,6 +7,7 @@
 #include "items/Velgvare.h"
 #include "tools/KalkulatorUnit.h"
 #include "tools/ftpunit.h"
+#include "withdrawal/Vareutak.h"
 
 #include <QApplication>
 #include <functional>
@@ -30,6 +31,11 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<QObject>> windows;
     QWidget* mainWindow = nullptr;
     const std::vector<std::function<std::unique_ptr<QObject>()>> startup = {
+        [&mainWindow] {
+            auto window = std::make_unique<TVareVindu>();
+            mainWindow = window.get();
+            return window;
+        },
         [] { Aliasdialog(); return nullptr; },
         [] { return std::make_unique<TJaNeiAvbrytForm>(); },
         [] { return std::make_unique<TBildeForm>(); },
@@ -56,7 +62,10 @@ int main(int argc, char** argv)
 
     RunMessageLoop(mainWindow);
 
-    ResetVareUttakForm(); // it shows the data module's tables, so it goes first
+    // The windows that show the data module's tables go before it.
+    ResetVareUttakForm();
+    if (!windows.empty() && windows.front().get() == mainWindow)
+        windows.front().reset();
     while (!windows.empty())
         windows.pop_back();
     ResetAliasdialog();

@@ -251,3 +251,15 @@ private:
     bool pendingNotify_ = false, pendingState_ = false;
     quint64 generation_ = 0;
 };
+
+// Keeps a table's controls quiet for a scope; they resume on every way out.
+class ControlsSuspended {
+public:
+    explicit ControlsSuspended(Table& table) : table_(table) { table_.disableControls(); }
+    ~ControlsSuspended() { table_.enableControls(); }
+    ControlsSuspended(const ControlsSuspended&) = delete;
+    ControlsSuspended& operator=(const ControlsSuspended&) = delete;
+
+private:
+    Table& table_;
+};

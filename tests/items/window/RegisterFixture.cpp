@@ -1,90 +1,23 @@
 #include "RegisterFixture.h"
 
-#include "app/kt_reg.h"
-#include "data/Tableuni.h"
-#include "data/engine/backends/PostgresBackend.h"
 #include "items/LetUnit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QUuid>
-#include <cmath>
 
 void RegisterFixture::SetUp()
 {
-    FrameFixture::SetUp();
-    if (onServer() && qEnvironmentVariableIsEmpty("UTTAK_TEST_PG"))
-        GTEST_SKIP() << "no test server";
-    alias = onServer() ? QStringLiteral("uttak_") + QUuid::createUuid().toString(QUuid::Id128).left(10)
-                       : QStringLiteral("Tindravik");
-    QByteArray ini = "[STANDARD]\r\nautologon=1\r\nDatabase_Varer_\xc5pnes=1\r\nNet_Alias=" + alias.toLatin1()
-                     + "\r\nVarer_databaseTekst_0=" + alias.toLatin1() + "\r\n";
-    if (onServer())
-        ini += "Net_Protokoll=TCP/IP\r\nNet_Servernavn=" + qgetenv("UTTAK_TEST_PG") + "\r\n";
-    writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"), ini);
-    QStringList args{QStringLiteral("-autologon")};
-    if (onServer())
-        args << QStringLiteral("--user") << qEnvironmentVariable("UTTAK_TEST_PG_USER");
-    EnvironmentStartup(args);
-    if (onServer()) {
-        // The server's schema is made by its administrator, not by the program.
-        Engine admin;
-        admin.protocol = Engine::tcpIp();
-        admin.serverName = qEnvironmentVariable("UTTAK_TEST_PG");
-        admin.userName = qEnvironmentVariable("UTTAK_TEST_PG_USER");
-        QString err;
-        ASSERT_TRUE(admin.setActive(true, &err)) << err.toStdString();
-        ASSERT_TRUE(admin.backend()->addAlias(alias, QString(), &err)) << err.toStdString();
-    }
-    engine = std::make_unique<Engine>();
-    module = std::make_unique<TDataFiler>(*engine);
-    module->DataFilerCreate();
-    ASSERT_TRUE(items().isOpen()) << items().lastError().toStdString();
-    ASSERT_TRUE(lines().isOpen());
+    ModuleFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     ResetLetState();
     VareUttakForms().form = std::make_unique<TVareUttakForm>();
 }
 
 void RegisterFixture::TearDown()
 {
-    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
     ResetVareUttakForm();
-    if (onServer() && engine && engine->active()) {
-        QString err;
-        if (SqlConnection* c = engine->backend()->connection(alias, &err))
-            c->exec(QStringLiteral("DROP SCHEMA \"") + alias.toLower() + QStringLiteral("\" CASCADE"), {}, &err);
-    }
-    module.reset();
-    engine.reset();
-    FrameFixture::TearDown();
-}
-
-void RegisterFixture::addItem(const Item& item)
-{
-    ASSERT_TRUE(InsertRecord(items()));
-    auto set = [this](const char* f, const QString& v) { items().fieldByName(QLatin1String(f))->setAsString(v); };
-    set("Varenr", item.nr);
-    set("Tekst", item.tekst);
-    set("Interntekst", item.interntekst);
-    set("Enhet", QStringLiteral("stk"));
-    items().fieldByName(QStringLiteral("Kostpris"))->setAsFloat(item.cost);
-    items().fieldByName(QStringLiteral("PaaLager"))->setAsFloat(item.stock);
-    if (item.sistUt.isValid())
-        items().fieldByName(QStringLiteral("SistUt"))->setAsDateTime(QDateTime(item.sistUt, QTime(0, 0)));
-    ASSERT_TRUE(PostRecord(items())) << items().lastError().toStdString();
-}
-
-double RegisterFixture::stockOf(const QString& nr)
-{
-    double stock = std::nan("");
-    items().forEach([&](const std::vector<Value>& v) {
-        if (v[size_t(items().def()->fieldIndex(QStringLiteral("Varenr")))].toText() == nr) {
-            stock = v[size_t(items().def()->fieldIndex(QStringLiteral("PaaLager")))].toFloat();
-            return false;
-        }
-        return true;
-    });
-    return stock;
+    ModuleFixture::TearDown();
 }
 
 void RegisterFixture::search(const QString& text, const QString& button, bool fast)

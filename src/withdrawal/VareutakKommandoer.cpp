@@ -1,0 +1,354 @@
+#include "withdrawal/Vareutak.h"
+
+#include "app/IniStore.h"
+#include "app/WindowSystem.h"
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+#include "items/LetUnit.h"
+#include "items/Velgvare.h"
+#include "widgets/DbGrid.h"
+#include "widgets/DbGridModel.h"
+#include "widgets/DbNavigator.h"
+#include "withdrawal/VareutakLinjer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+// The window's commands, keys and life.
+
+namespace {
+
+const QString kWindowName = QStringLiteral("VAREUTTAK");
+
+} // namespace
+
+Table* TVareVindu::lines() const
+{
+    TDataFiler* d = DataFiler();
+    return d ? d->table(QStringLiteral("VareTable")) : nullptr;
+}
+
+void TVareVindu::BindData()
+{
+    TDataFiler* d = DataFiler();
+    if (bound_ || !d)
+        return;
+    bound_ = true;
+    DataSource* source = d->source(QStringLiteral("VareSource"));
+    VareGrid->setDataSource(source);
+    DBNavigator1->setDataSource(source);
+    VareGrid->sizeColumns();
+}
+
+void TVareVindu::FilterClick(FilterKnapp knapp)
+{
+    filterButton(knapp)->setChecked(true);
+    Table* t = lines();
+    if (!t)
+        return;
+    const FilterValg valg = VareFilter(knapp, CurrentLineTexts(*t));
+    if (valg.filter.isEmpty())
+        t->setFiltered(false); // the filter text stays for the item-number combination
+    else
+        SetTableFilter(*t, valg.filter);
+    setWindowTitle(valg.title);
+    Summer();
+}
+
+void TVareVindu::VarenrKombiner()
+{
+    Table* t = lines();
+    if (!t)
+        return;
+    const QString varenr = t->isOpen() && !t->isEmpty() ? t->fieldByName(QStringLiteral("VARENR"))->asString() : QString();
+    if (const auto valg = VarenrKombinasjon(t->filterText(), windowTitle(), varenr)) {
+        SetTableFilter(*t, valg->filter);
+        setWindowTitle(valg->title);
+    }
+    Summer();
+}
+
+void TVareVindu::HentVareClick()
+{
+    VelgFraVareregister(1, false);
+    VareGrid->setFocus(Qt::OtherFocusReason);
+    Summer();
+}
+
+void TVareVindu::UtforKnappClick()
+{
+    if (Table* t = lines(); t && t->isOpen() && !t->isEmpty())
+        MerkSomAvlest(*t);
+}
+
+void TVareVindu::MerkAlleSomAvlest()
+{
+    if (Table* t = lines()) {
+        BusyCursor busy;
+        ::MerkAlleSomAvlest(*t);
+    }
+}
+
+void TVareVindu::OppdaterKostPriser()
+{
+    if (TDataFiler* d = DataFiler()) {
+        BusyCursor busy;
+        ::OppdaterKostPriser(*d);
+    }
+}
+
+void TVareVindu::LetKnappClick()
+{
+    TDataFiler* d = DataFiler();
+    if (!d)
+        return;
+    LetState().fast = false;
+    if (LetEtter(this) == TLetForm::Avbrutt)
+        return;
+    BusyCursor busy;
+    d->FinnVare(LetState().text);
+}
+
+void TVareVindu::TitleClick(const QString& fieldName)
+{
+    static const QStringList sortable = {QStringLiteral("UTSTYRNR"), QStringLiteral("PROSJEKTNR"), QStringLiteral("SYSTEMNR"),
+                                         QStringLiteral("DATO"),     QStringLiteral("VARENR"),     QStringLiteral("TIMETYPE2")};
+    Table* t = lines();
+    if (t && t->isOpen() && sortable.contains(fieldName))
+        SetIndex(*t, fieldName);
+}
+
+void TVareVindu::ProsjektVekkKnappClick()
+{
+    if (ProsjektVekkKnapp->isChecked())
+        UtstyrVekkKnapp->setChecked(false);
+    if (TDataFiler* d = DataFiler())
+        d->SetVareListeUtstyr();
+    viewSwitched();
+}
+
+void TVareVindu::UtstyrVekkKnappClick()
+{
+    if (UtstyrVekkKnapp->isChecked())
+        ProsjektVekkKnapp->setChecked(false);
+    if (TDataFiler* d = DataFiler())
+        d->SetVareListeProsjekt();
+    viewSwitched();
+}
+
+void TVareVindu::viewSwitched()
+{
+    // The view switch shows and hides fields; the grid rereads its columns.
+    VareGrid->gridModel()->refreshColumns();
+    VareGrid->sizeColumns();
+}
+
+void TVareVindu::SkrivebeskyttetClick()
+{
+    Table* t = lines();
+    if (!t)
+        return;
+    EksklusivItem->setChecked(false);
+    LukkTabellItem->setChecked(!OpenTableMode(*t, SkrivebeskyttetItem->isChecked() ? 0 : 1));
+}
+
+void TVareVindu::EksklusivClick()
+{
+    Table* t = lines();
+    if (!t)
+        return;
+    SkrivebeskyttetItem->setChecked(false);
+    LukkTabellItem->setChecked(!OpenTableMode(*t, EksklusivItem->isChecked() ? 2 : 1));
+}
+
+void TVareVindu::LukkTabellClick()
+{
+    if (Table* t = lines())
+        OpenTableMode(*t, 3);
+}
+
+void TVareVindu::KnapperadKnappClick()
+{
+    Sorterpanel->setVisible(KnapperadKnapp->isChecked());
+}
+
+void TVareVindu::SumPanelKnappClick()
+{
+    SumPanel->setVisible(SumPanelKnapp->isChecked());
+    Summer();
+}
+
+void TVareVindu::Summer()
+{
+    if (SumPanel->isHidden())
+        return;
+    Table* t = lines();
+    if (!t)
+        return;
+    BusyCursor busy;
+    SumPanel->setText(SumTekst(SummerLinjer(*t)));
+}
+
+void TVareVindu::makeColumnCurrent(const char* fieldName)
+{
+    Table* t = lines();
+    if (!t || !t->def())
+        return;
+    const int column = VareGrid->gridModel()->columnOf(t->def()->fieldIndex(QLatin1String(fieldName)));
+    if (column < 0)
+        return;
+    const int row = qMax(VareGrid->currentIndex().row(), VareGrid->gridModel()->currentRow());
+    if (row >= 0)
+        VareGrid->setCurrentIndex(VareGrid->model()->index(row, column));
+}
+
+void TVareVindu::columnLeft(int, int)
+{
+    Table* t = lines();
+    TDataFiler* d = DataFiler();
+    if (lookingUp_ || !t || !d || t->state() == Table::State::Browse || t->state() == Table::State::Inactive)
+        return;
+    // A typed item number fills the line from the register, unless it is priced already.
+    const QString varenr = t->fieldByName(QStringLiteral("VARENR"))->asString().left(20);
+    if (varenr.size() < 2 || t->fieldByName(QStringLiteral("SUM"))->asFloat() >= 0.001)
+        return;
+    if (!d->FinnVareNr(varenr))
+        return;
+    lookingUp_ = true;
+    Table& items = *d->table(QStringLiteral("VareRegister"));
+    auto copy = [&](const char* to, const char* from) {
+        t->fieldByName(QLatin1String(to))->setValue(items.fieldByName(QLatin1String(from))->value());
+    };
+    copy("SUM", "Kostpris");
+    copy("TEKST1", "Tekst");
+    copy("TEKST2", "Interntekst");
+    copy("ENHET", "Enhet");
+    copy("VARENR", "Varenr");
+    Field* antall = t->fieldByName(QStringLiteral("ANTALL"));
+    if (antall->isNull() || antall->asFloat() == 0)
+        antall->setAsFloat(1);
+    makeColumnCurrent("ANTALL");
+    lookingUp_ = false;
+}
+
+void TVareVindu::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TVareVindu::FormShow()
+{
+    LoadWindowPos(this, kWindowName, 0);
+    BindData();
+    Table* t = lines();
+    if (t && !t->isOpen())
+        OpenTable(*t);
+    showTableModes();
+    VareGrid->setFocus(Qt::OtherFocusReason);
+    if (QCoreApplication::arguments().contains(QStringLiteral("-vareregister"))) {
+        // Only the item register, in browse mode; the program ends with it.
+        QTimer::singleShot(0, this, [this] {
+            VelgFraVareregister(0, true);
+            close();
+        });
+    }
+}
+
+void TVareVindu::showTableModes()
+{
+    Table* t = lines();
+    EksklusivItem->setChecked(t && t->isOpen() && t->exclusive);
+    SkrivebeskyttetItem->setChecked(t && t->isOpen() && t->readOnly);
+}
+
+void TVareVindu::closeEvent(QCloseEvent* event)
+{
+    SaveWindowPos(this, kWindowName, QString());
+    QMainWindow::closeEvent(event);
+}
+
+bool TVareVindu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (w && (w == this || isAncestorOf(w)) && firstReceiver(w, key) && handleKey(w, key)) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == Image1) {
+            if (mouse->button() == Qt::RightButton)
+                PopMeny->popup(mouse->globalPosition().toPoint());
+            return mouse->button() == Qt::RightButton;
+        }
+        if (mouse->button() == Qt::RightButton && watched == UtforKnapp) {
+            MerkAlleSomAvlest();
+            return true;
+        }
+        if (mouse->button() == Qt::RightButton && watched == filterButton(FilterKnapp::Varenr)) {
+            VarenrKombiner();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TVareVindu::firstReceiver(QWidget* w, const QKeyEvent* key)
+{
+    // A key the focus widget leaves goes on to its parents: it counts once.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus)))
+        return w == focus;
+    // No focus here (a key sent straight to a control): the first one that sees it.
+    const bool onItsWay = key == lastKey_ && lastReceiver_ && w->isAncestorOf(lastReceiver_);
+    lastKey_ = key;
+    lastReceiver_ = w;
+    return !onItsWay;
+}
+
+bool TVareVindu::handleKey(QWidget* watched, QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers held =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    Table* t = lines();
+    const bool tableKey = t && TableKeyDown(*t, key->key(), key->modifiers());
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (held == Qt::NoModifier) {
+        switch (key->key()) {
+        case Qt::Key_F4:
+            makeColumnCurrent("VARENR");
+            return true;
+        case Qt::Key_F9:
+            HentVareClick();
+            return true;
+        case Qt::Key_F10:
+            PopMeny->popup(QPoint(36, 36));
+            return true;
+        default:
+            break;
+        }
+        if (enter && (watched == VareGrid || VareGrid->isAncestorOf(watched))) {
+            makeColumnCurrent("ANTALL");
+            return true;
+        }
+    }
+    if (held == Qt::ShiftModifier && key->key() == Qt::Key_F9) {
+        if (TDataFiler* d = DataFiler())
+            d->OppdaterKostPris();
+        return true;
+    }
+    return tableKey;
+}

@@ -1,0 +1,94 @@
+#include "withdrawal/VareutakLinjer.h"
+
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+#include "data/engine/Table.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Runs change on every line of the view from the current one to the end. The
+// lines are listed first: saving a line can take it out of the view (marking
+// an unread line read), and a walk by "next" would then skip its follower.
+void forEachLineToEnd(Table& lines, const std::function<void()>& change)
+{
+    if (!lines.isOpen() || lines.isEmpty())
+        return;
+    ControlsSuspended quiet(lines);
+    if (lines.state() != Table::State::Browse && !PostRecord(lines))
+        return;
+    std::vector<qint64> keys{lines.bookmark().key};
+    lines.scan(true, [&keys](const Table::Row& r) {
+        keys.push_back(r.key);
+        return true;
+    }, {0});
+    for (qint64 key : keys) {
+        // Usually the cursor is on it already: after the last line was saved,
+        // it stands on the next one, whether the saved one stayed or left.
+        if (lines.isEmpty())
+            break;
+        if (lines.bookmark().key != key) {
+            Table::Bookmark at;
+            at.key = key;
+            if (!lines.gotoBookmark(at))
+                continue; // gone meanwhile
+        }
+        change();
+        if (lines.state() != Table::State::Browse)
+            lines.cancel();
+        if (!lines.isEmpty() && lines.bookmark().key == key)
+            lines.next();
+    }
+}
+
+QString field10(double v)
+{
+    return QString::asprintf("%10.2f", v);
+}
+
+} // namespace
+
+bool MerkSomAvlest(Table& lines)
+{
+    if (!EditRecord(lines))
+        return false;
+    lines.fieldByName(QStringLiteral("AVLEST"))->setValue(Value::boolean(true));
+    return PostRecord(lines);
+}
+
+void MerkAlleSomAvlest(Table& lines)
+{
+    if (!lines.isOpen())
+        return;
+    ControlsSuspended quiet(lines);
+    lines.first();
+    forEachLineToEnd(lines, [&lines] { MerkSomAvlest(lines); });
+}
+
+void OppdaterKostPriser(TDataFiler& module)
+{
+    Table* lines = module.table(QStringLiteral("VareTable"));
+    if (lines)
+        forEachLineToEnd(*lines, [&module] { module.OppdaterKostPris(); });
+}
+
+VareSum SummerLinjer(Table& lines)
+{
+    if (!lines.isOpen())
+        return {};
+    ControlsSuspended quiet(lines);
+    const std::vector<double> s = lines.sums({QStringLiteral("ANTALL"), QStringLiteral("TOTAL")});
+    lines.last();
+    return s.size() == 2 ? VareSum{s[0], s[1]} : VareSum{};
+}
+
+QString SumTekst(const VareSum& sum)
+{
+    QString text = field10(sum.antall) + QStringLiteral(" stk varer, totalt kr ") + field10(sum.total);
+    // Without pieces there is no price per piece to show.
+    if (sum.antall != 0)
+        text += QStringLiteral(" til en snittpris på kr ") + field10(sum.total / sum.antall) + QStringLiteral(" pr stk");
+    return text;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+class Table;
+class TDataFiler;
+
+// Work on the lines of the withdrawal list's current view. Each one keeps the
+// grid quiet while it runs and lets it update again however it ends.
+
+// The current line marked as read, through the save rules.
+bool MerkSomAvlest(Table& lines);
+// Every line of the view marked as read, from the first one; every line the
+// view showed ends read, also when marking takes it out of the view.
+void MerkAlleSomAvlest(Table& lines);
+// The register's cost price on every line from the current one to the end of the view.
+void OppdaterKostPriser(TDataFiler& module);
+
+// Quantity and total of the view; the list then stands on its last line.
+struct VareSum {
+    double antall = 0;
+    double total = 0;
+};
+VareSum SummerLinjer(Table& lines);
+// The sum panel's text.
+QString SumTekst(const VareSum& sum);

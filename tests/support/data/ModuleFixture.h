@@ -1,0 +1,37 @@
+#pragma once
+#include "FrameFixture.h"
+#include "ModalAnswer.h"
+
+#include "data/datafile.h"
+#include "data/engine/Engine.h"
+
+#include <QDate>
+#include <memory>
+
+// A data module logged on to a fresh alias, on the embedded engine or on
+// the test server (the parameter is the protocol).
+class ModuleFixture : public FrameFixture, public ::testing::WithParamInterface<QString> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    bool onServer() const { return GetParam() == Engine::tcpIp(); }
+
+    // The test's INI text under [STANDARD] besides the login and alias keys.
+    virtual QByteArray extraSettings() const { return {}; }
+
+    struct Item {
+        QString nr, tekst, interntekst;
+        double stock = 0, cost = 0;
+        QDate sistUt = {};
+    };
+    void addItem(const Item& item);
+    Table& items() { return *module->table(QStringLiteral("VareRegister")); }
+    Table& lines() { return *module->table(QStringLiteral("VareTable")); }
+    // Stock of an item as the database holds it; NaN when it is not there.
+    double stockOf(const QString& nr);
+    QString currentNr() { return items().fieldByName(QStringLiteral("Varenr"))->asString(); }
+
+    QString alias;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<TDataFiler> module;
+};

@@ -1,0 +1,365 @@
+#include "EngineFixture.h"
+#include "ModuleFixture.h"
+#include "QtPrinters.h"
+
+#include "data/Tableuni.h"
+#include "data/engine/Table.h"
+#include "items/LetUnit.h"
+#include "items/Velgvare.h"
+#include "widgets/DbGrid.h"
+#include "widgets/DbGridModel.h"
+#include "withdrawal/Vareutak.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class VareVinduTest : public ModuleFixture {
+protected:
+    void SetUp() override
+    {
+        ModuleFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ResetLetState();
+        VareUttakForms().form = std::make_unique<TVareUttakForm>();
+        window = std::make_unique<TVareVindu>();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        addItem({QStringLiteral("AB"), QStringLiteral("Rør 22 mm"), QStringLiteral("hylle 4"), 10, 12.5});
+        addItem({QStringLiteral("CD"), QStringLiteral("Bend"), QString(), 5, 3});
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ResetVareUttakForm();
+        ModuleFixture::TearDown();
+    }
+
+    struct Line {
+        double prosjekt = 0, system = 0, utstyr = 0;
+        QString varenr;
+        double sum = 0, antall = 0;
+        bool avlest = false;
+        int avdeling = 0;
+    };
+    void addLine(const Line& l)
+    {
+        Table& t = lines();
+        ASSERT_TRUE(InsertRecord(t));
+        t.fieldByName(QStringLiteral("PROSJEKTNR"))->setAsFloat(l.prosjekt);
+        t.fieldByName(QStringLiteral("SYSTEMNR"))->setAsFloat(l.system);
+        t.fieldByName(QStringLiteral("UTSTYRNR"))->setAsFloat(l.utstyr);
+        t.fieldByName(QStringLiteral("VARENR"))->setAsString(l.varenr);
+        t.fieldByName(QStringLiteral("SUM"))->setAsFloat(l.sum);
+        t.fieldByName(QStringLiteral("ANTALL"))->setAsFloat(l.antall);
+        t.fieldByName(QStringLiteral("AVLEST"))->setValue(Value::boolean(l.avlest));
+        t.fieldByName(QStringLiteral("TIMETYPE2"))->setAsInteger(l.avdeling);
+        ASSERT_TRUE(PostRecord(t)) << t.lastError().toStdString();
+    }
+    // One field of every line as the database holds it, in stored order
+    // (the filter is switched off for it).
+    QStringList column(const char* field)
+    {
+        lines().setFiltered(false);
+        QStringList out;
+        const int i = lines().def()->fieldIndex(QLatin1String(field));
+        lines().forEach([&](const std::vector<Value>& v) {
+            out << v[size_t(i)].toText();
+            return true;
+        });
+        return out;
+    }
+    // The same field over the lines of the current view, in view order.
+    QStringList shown(const char* field)
+    {
+        QStringList out;
+        Table::Bookmark at = lines().bookmark();
+        const int i = lines().def()->fieldIndex(QLatin1String(field));
+        lines().scan(false, [&](const Table::Row& r) {
+            out << r.values[size_t(i)].toText();
+            return true;
+        });
+        if (at.valid())
+            lines().gotoBookmark(at);
+        return out;
+    }
+    bool standOn(const QString& varenr, double prosjekt)
+    {
+        for (bool ok = lines().first(); ok && !lines().eof(); ok = lines().next())
+            if (lines().fieldByName(QStringLiteral("VARENR"))->asString() == varenr
+                && lines().fieldByName(QStringLiteral("PROSJEKTNR"))->asFloat() == prosjekt)
+                return true;
+        return false;
+    }
+    QString currentField() const
+    {
+        const int f = window->VareGrid->currentField();
+        return f < 0 ? QString() : module->table(QStringLiteral("VareTable"))->def()->fields[size_t(f)].name;
+    }
+    // A key as the user types it: to the widget that has the focus.
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, k, mods);
+    }
+    void rightPress(QWidget* w) { QTest::mousePress(w, Qt::RightButton, {}, QPoint(5, 5)); }
+
+    std::unique_ptr<TVareVindu> window;
+};
+
+} // namespace
+
+TEST_P(VareVinduTest, FilterButtonsNarrowTheListAndNameItInTheTitle)
+{
+    addLine({1200, 0, 0, "AB", 10, 1});
+    addLine({1200, 0, 0, "CD", 10, 2, true});
+    addLine({1300, 0, 0, "AB", 10, 3});
+    addLine({0, 17, 0, "CD", 10, 4});
+    ASSERT_TRUE(standOn("AB", 1200));
+    window->FilterClick(FilterKnapp::IkkeAvlest);
+    EXPECT_EQ(lines().filterText(), "PROSJEKTNR=1200 AND AVLEST=FALSE");
+    EXPECT_EQ(shown("ANTALL"), QStringList{"1"});
+    EXPECT_EQ(window->windowTitle(), "Vareuttak på prosjekt 1200, ikke avlest");
+    EXPECT_TRUE(window->filterButton(FilterKnapp::IkkeAvlest)->isChecked());
+
+    window->FilterClick(FilterKnapp::FilterAv);
+    EXPECT_EQ(shown("ANTALL").size(), 4);
+    EXPECT_EQ(window->windowTitle(), "Vareuttak");
+    EXPECT_TRUE(window->filterButton(FilterKnapp::FilterAv)->isChecked());
+
+    ASSERT_TRUE(standOn("CD", 0));
+    window->FilterClick(FilterKnapp::Ordre);
+    EXPECT_EQ(lines().filterText(), "PROSJEKTNR=0 AND SYSTEMNR=17");
+    EXPECT_EQ(window->windowTitle(), "Vareuttak på ordre 17");
+    EXPECT_EQ(shown("ANTALL"), QStringList{"4"});
+
+    window->FilterClick(FilterKnapp::Varenr);
+    EXPECT_EQ(shown("ANTALL"), (QStringList{"2", "4"}));
+    EXPECT_EQ(window->windowTitle(), "Vareuttak på varenr. CD");
+
+    window->FilterClick(FilterKnapp::UtenPris);
+    EXPECT_TRUE(shown("ANTALL").isEmpty());
+    EXPECT_EQ(window->windowTitle(), "Vareuttak ikke priset, eller varenr mangler");
+}
+
+TEST_P(VareVinduTest, RightButtonOnTheItemNumberNarrowsTheFilter)
+{
+    addLine({5, 0, 0, "AB", 10, 1});
+    addLine({5, 0, 0, "CD", 10, 2});
+    addLine({6, 0, 0, "AB", 10, 3});
+    window->SumPanelKnapp->click();
+    // No filter text yet: nothing is filtered, the sums are made all the same.
+    rightPress(window->filterButton(FilterKnapp::Varenr));
+    EXPECT_FALSE(lines().filtered());
+    EXPECT_EQ(window->windowTitle(), "Vareuttak");
+    EXPECT_TRUE(window->SumPanel->text().startsWith("      6.00 stk varer"));
+
+    ASSERT_TRUE(standOn("AB", 5));
+    window->FilterClick(FilterKnapp::Prosjekt); // the sums leave the list on its last line
+    ASSERT_TRUE(standOn("AB", 5));
+    rightPress(window->filterButton(FilterKnapp::Varenr));
+    EXPECT_EQ(lines().filterText(), "PROSJEKTNR=5 AND VARENR='AB'");
+    EXPECT_EQ(window->windowTitle(), "Vareuttak på prosjekt 5, utvalgt varenr.");
+    EXPECT_EQ(shown("ANTALL"), QStringList{"1"});
+    EXPECT_TRUE(window->SumPanel->text().startsWith("      1.00 stk varer"));
+}
+
+TEST_P(VareVinduTest, SumPanelTotalsTheViewAndLeavesTheListOnItsLastLine)
+{
+    addLine({1, 0, 0, "AB", 50, 2});
+    addLine({1, 0, 0, "CD", 50, 1});
+    addLine({1, 0, 0, "AB", 42, 2});
+    lines().first();
+    window->Summer(); // hidden: nothing is computed and the list stays
+    EXPECT_EQ(window->SumPanel->text(), "  Sum");
+    EXPECT_EQ(lines().recNo(), 1);
+
+    window->SumPanelKnapp->click();
+    EXPECT_TRUE(window->SumPanel->isVisible());
+    EXPECT_EQ(window->SumPanel->text(),
+              "      5.00 stk varer, totalt kr     234.00 til en snittpris på kr      46.80 pr stk");
+    EXPECT_EQ(lines().recNo(), 3);
+    EXPECT_FALSE(lines().controlsDisabled());
+}
+
+TEST_P(VareVinduTest, MarkingAsReadLeavesEveryShownLineRead)
+{
+    addLine({1200, 0, 0, "AB", 1, 1});
+    addLine({1200, 0, 0, "CD", 1, 2});
+    addLine({1300, 0, 0, "AB", 1, 3});
+    addLine({1200, 3, 0, "CD", 1, 4});
+    ASSERT_TRUE(standOn("AB", 1300));
+    window->UtforKnapp->click();
+    EXPECT_EQ(column("AVLEST"), (QStringList{"0", "0", "1", "0"}));
+
+    ASSERT_TRUE(standOn("AB", 1200));
+    window->FilterClick(FilterKnapp::IkkeAvlest);
+    ASSERT_EQ(shown("ANTALL").size(), 3);
+    // Each marked line leaves the view: none may be skipped.
+    rightPress(window->UtforKnapp);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_FALSE(lines().controlsDisabled());
+    EXPECT_EQ(column("AVLEST"), (QStringList{"1", "1", "1", "1"}));
+    // The last line saved gives the numbers of the next new one.
+    EXPECT_EQ(module->Siste.SystemNr, 3);
+}
+
+TEST_P(VareVinduTest, CostPricesFromTheCurrentLineToTheEnd)
+{
+    addLine({1, 0, 0, "AB", 0, 1});
+    addLine({1, 0, 0, "XX", 0, 1});
+    addLine({1, 0, 0, "CD", 0, 2});
+    addLine({1, 0, 0, "AB", 0, 3});
+    window->FilterClick(FilterKnapp::UtenPris); // priced lines leave this view
+    ASSERT_EQ(shown("ANTALL").size(), 4);
+    lines().first();
+    lines().next();
+    window->SpeedButton6->click();
+    EXPECT_EQ(column("SUM"), (QStringList{"0", "0", "3", "12.5"}));
+    EXPECT_EQ(column("TOTAL"), (QStringList{"0", "0", "6", "37.5"}));
+    EXPECT_FALSE(lines().controlsDisabled());
+
+    // Shift+F9: the current line only.
+    window->FilterClick(FilterKnapp::FilterAv);
+    lines().first();
+    key(Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_EQ(column("SUM"), (QStringList{"12.5", "0", "3", "12.5"}));
+}
+
+TEST_P(VareVinduTest, TypedItemNumberIsLookedUpWhenTheColumnIsLeft)
+{
+    DbGrid* grid = window->VareGrid;
+    grid->setFocus();
+    key(Qt::Key_F4); // a new line, in the item-number column
+    ASSERT_EQ(lines().state(), Table::State::Insert);
+    EXPECT_EQ(currentField(), "VARENR");
+    lines().fieldByName(QStringLiteral("VARENR"))->setAsString(QStringLiteral("A"));
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(lines().fieldByName(QStringLiteral("TEKST1"))->isNull()) << "one character is no number";
+
+    window->VareGrid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), 0));
+    lines().fieldByName(QStringLiteral("VARENR"))->setAsString(QStringLiteral("AB"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(lines().fieldByName(QStringLiteral("TEKST1"))->asString(), "Rør 22 mm");
+    EXPECT_EQ(lines().fieldByName(QStringLiteral("TEKST2"))->asString(), "hylle 4");
+    EXPECT_EQ(lines().fieldByName(QStringLiteral("ENHET"))->asString(), "stk");
+    EXPECT_EQ(lines().fieldByName(QStringLiteral("SUM"))->asFloat(), 12.5);
+    EXPECT_EQ(lines().fieldByName(QStringLiteral("ANTALL"))->asFloat(), 1);
+    EXPECT_EQ(currentField(), "ANTALL");
+    ASSERT_TRUE(PostRecord(lines()));
+
+    // A priced line is never filled from the register.
+    ASSERT_TRUE(EditRecord(lines()));
+    lines().fieldByName(QStringLiteral("VARENR"))->setAsString(QStringLiteral("CD"));
+    window->VareGrid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), 0));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(lines().fieldByName(QStringLiteral("TEKST1"))->asString(), "Rør 22 mm");
+    lines().cancel();
+}
+
+TEST_P(VareVinduTest, HentVareBooksALineAndTotals)
+{
+    window->SumPanelKnapp->click();
+    QTimer::singleShot(0, [&] {
+        TVareUttakForm& f = *VareUttakForms().form;
+        ASSERT_TRUE(f.isVisible());
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("CD")));
+        f.Antall->setText(QStringLiteral("2"));
+        f.VelgKnapp->click();
+    });
+    window->VareGrid->setFocus();
+    key(Qt::Key_F9);
+    EXPECT_EQ(column("VARENR"), QStringList{"CD"});
+    EXPECT_EQ(column("TOTAL"), QStringList{"6"});
+    EXPECT_EQ(stockOf(QStringLiteral("CD")), 3);
+    EXPECT_EQ(window->SumPanel->text(),
+              "      2.00 stk varer, totalt kr       6.00 til en snittpris på kr       3.00 pr stk");
+    EXPECT_EQ(window->focusWidget(), window->VareGrid);
+}
+
+TEST_P(VareVinduTest, TitlesSortOnlyTheirOwnColumns)
+{
+    addLine({3, 0, 0, "CD", 1, 1});
+    addLine({1, 0, 0, "AB", 1, 2});
+    EXPECT_EQ(lines().indexName(), QString());
+    window->TitleClick(QStringLiteral("TEKST1"));
+    EXPECT_EQ(lines().indexName(), QString());
+    window->TitleClick(QStringLiteral("PROSJEKTNR"));
+    EXPECT_EQ(lines().indexName(), "PROSJEKTNR");
+    EXPECT_EQ(shown("ANTALL"), (QStringList{"2", "1"}));
+}
+
+TEST_P(VareVinduTest, SearchFindsTheItemNumberInTheList)
+{
+    addLine({1, 0, 0, "CD", 1, 1});
+    addLine({1, 0, 0, "AB", 1, 2});
+    AnswerModal(QStringLiteral("Finn første .."),
+                [](QWidget* w) { w->findChild<QLineEdit*>(QStringLiteral("LetEdit"))->setText(QStringLiteral("ab")); });
+    window->LetKnappClick();
+    EXPECT_EQ(lines().indexName(), "VARENR");
+    EXPECT_EQ(lines().fieldByName(QStringLiteral("VARENR"))->asString(), "AB");
+}
+
+TEST_P(VareVinduTest, TableModesReopenTheLines)
+{
+    window->SkrivebeskyttetItem->trigger();
+    EXPECT_TRUE(lines().isOpen());
+    EXPECT_TRUE(lines().readOnly);
+    EXPECT_FALSE(window->LukkTabellItem->isChecked());
+    window->SkrivebeskyttetItem->trigger();
+    EXPECT_FALSE(lines().readOnly);
+
+    window->EksklusivItem->trigger();
+    EXPECT_TRUE(lines().exclusive);
+    EXPECT_FALSE(window->SkrivebeskyttetItem->isChecked());
+    window->EksklusivItem->trigger();
+    EXPECT_FALSE(lines().exclusive);
+
+    window->LukkTabellItem->trigger();
+    EXPECT_FALSE(lines().isOpen());
+    window->LukkTabellItem->trigger();
+    EXPECT_TRUE(lines().isOpen());
+}
+
+TEST_P(VareVinduTest, ViewButtonsSwitchTheColumns)
+{
+    auto titles = [&] {
+        QStringList out;
+        for (int c = 0; c < window->VareGrid->model()->columnCount(); ++c)
+            out << window->VareGrid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return out;
+    };
+    EXPECT_TRUE(titles().contains("prosjektnr."));
+    window->ProsjektVekkKnapp->click();
+    EXPECT_FALSE(titles().contains("prosjektnr."));
+    EXPECT_TRUE(titles().contains("utstyrnr."));
+    window->UtstyrVekkKnapp->click();
+    EXPECT_FALSE(window->ProsjektVekkKnapp->isChecked());
+    EXPECT_TRUE(titles().contains("prosjektnr."));
+    EXPECT_FALSE(titles().contains("utstyrnr."));
+    // A down button can be released.
+    window->UtstyrVekkKnapp->click();
+    EXPECT_FALSE(window->UtstyrVekkKnapp->isChecked());
+}
+
+TEST_P(VareVinduTest, EnterGoesToTheQuantity)
+{
+    addLine({1, 0, 0, "AB", 1, 1});
+    window->VareGrid->setFocus();
+    window->VareGrid->setCurrentIndex(window->VareGrid->model()->index(0, 0));
+    key(Qt::Key_Return);
+    EXPECT_EQ(currentField(), "ANTALL");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VareVinduTest, ::testing::ValuesIn(EngineBackends()));
