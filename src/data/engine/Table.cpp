@@ -1090,7 +1090,13 @@ bool Table::postEdit()
     if (!matchesView(saved)) {
         if (count_ && *count_ > 0)
             --*count_;
-        anchorAt(before, false); // left the view: the record that followed it
+        // Left the view: the record that followed it. The window usually holds
+        // it already; reading it again would scan the filter anew on every save
+        // of a walk that takes records out of the view one by one.
+        if (size_t(pos_) + 1 < window_.size())
+            window_.erase(window_.begin() + pos_);
+        else
+            anchorAt(before, false);
     } else if (orderValues(saved) == orderValues(before)) {
         window_[size_t(pos_)] = saved; // same place in the view
     } else {

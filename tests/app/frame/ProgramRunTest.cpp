@@ -16,6 +16,33 @@
 
 namespace {
 
+// The program process at or below pid (runuser starts it as a child).
+qint64 programProcess(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "uttak")
+        return pid;
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (children.open(QIODevice::ReadOnly))
+        for (const QByteArray& child : children.readAll().split(' '))
+            if (!child.trimmed().isEmpty())
+                if (const qint64 found = programProcess(child.trimmed().toLongLong()))
+                    return found;
+    return 0;
+}
+
+// True once the program catches SIGTERM, so asking it to end runs its shutdown.
+bool catchesTerm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
 // Runs the real program binary the way a user starts it.
 class ProgramRunTest : public FrameFixture {
 protected:
@@ -48,6 +75,15 @@ protected:
                                                            QStringLiteral("QT_QPA_PLATFORM=offscreen"), copy}
                                                    + args);
         }
+        // The main window stays until someone ends the program: as soon as it
+        // listens, it is asked to end, as the system does at log-off.
+        QDeadlineTimer deadline(20000);
+        qint64 program = 0;
+        while (!deadline.hasExpired() && p.state() != QProcess::NotRunning
+               && !((program = programProcess(p.processId())) && catchesTerm(program)))
+            QThread::msleep(10);
+        if (program)
+            ::kill(pid_t(program), SIGTERM);
         EXPECT_TRUE(p.waitForFinished(30000));
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }

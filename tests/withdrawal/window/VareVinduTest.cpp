@@ -153,6 +153,26 @@ TEST_P(VareVinduTest, FilterButtonsNarrowTheListAndNameItInTheTitle)
     EXPECT_EQ(window->windowTitle(), "Vareuttak ikke priset, eller varenr mangler");
 }
 
+TEST_P(VareVinduTest, EveryButtonFiltersOnTheCurrentLine)
+{
+    addLine({1200, 4, 7, "AB", 10, 1, false, 3});
+    addLine({1300, 5, 8, "CD", 10, 2, true, 2});
+    for (int k = 0; k < kFilterKnapper; ++k) {
+        lines().setFiltered(false);
+        ASSERT_TRUE(standOn("AB", 1200));
+        window->FilterClick(FilterKnapp(k));
+        const QStringList seen = shown("VARENR");
+        const auto knapp = FilterKnapp(k);
+        const int expected = knapp == FilterKnapp::FilterAv || knapp == FilterKnapp::Dato ? 2
+                             : (knapp == FilterKnapp::Avleste || knapp == FilterKnapp::TilleggIkkeAvlest
+                                || knapp == FilterKnapp::TilleggAvlest || knapp == FilterKnapp::UtenPris)
+                                 ? 0
+                                 : 1;
+        EXPECT_EQ(seen.size(), expected) << FilterKnappInfoOf(knapp).name << " " << lines().filterText().toStdString();
+        EXPECT_EQ(TakeUnexpectedModals(), QStringList()) << FilterKnappInfoOf(knapp).name;
+    }
+}
+
 TEST_P(VareVinduTest, RightButtonOnTheItemNumberNarrowsTheFilter)
 {
     addLine({5, 0, 0, "AB", 10, 1});
