@@ -1,6 +1,7 @@
 #include "withdrawal/Vareutak.h"
 
 #include "app/IniStore.h"
+#include "app/kt_reg.h"
 #include "app/WindowSystem.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
@@ -254,7 +255,7 @@ void TVareVindu::FormShow()
         OpenTable(*t);
     showTableModes();
     VareGrid->setFocus(Qt::OtherFocusReason);
-    if (QCoreApplication::arguments().contains(QStringLiteral("-vareregister"))) {
+    if (Env().arguments.contains(QStringLiteral("-vareregister"))) {
         // Only the item register, in browse mode; the program ends with it.
         QTimer::singleShot(0, this, [this] {
             VelgFraVareregister(0, true);

@@ -2,6 +2,7 @@
 #include "ModuleFixture.h"
 #include "QtPrinters.h"
 
+#include "app/kt_reg.h"
 #include "data/Tableuni.h"
 #include "data/engine/Table.h"
 #include "items/LetUnit.h"
@@ -380,6 +381,27 @@ TEST_P(VareVinduTest, EnterGoesToTheQuantity)
     window->VareGrid->setCurrentIndex(window->VareGrid->model()->index(0, 0));
     key(Qt::Key_Return);
     EXPECT_EQ(currentField(), "ANTALL");
+}
+
+TEST_P(VareVinduTest, ItemRegisterArgumentShowsOnlyTheRegister)
+{
+    window.reset();
+    Env().arguments << QStringLiteral("-vareregister");
+    TVareVindu main;
+    bool browsing = false;
+    // The register comes up by itself once the main window shows; closing it ends the main window.
+    QTimer::singleShot(50, [&] {
+        TVareUttakForm* f = VareUttakForms().form.get();
+        ASSERT_NE(f, nullptr);
+        browsing = f->isVisible() && !f->HentPanel->isVisible();
+        f->reject();
+    });
+    main.show();
+    for (int waited = 0; waited < 3000 && main.isVisible(); waited += 10)
+        QTest::qWait(10);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(browsing);
+    EXPECT_EQ(VareUttakForms().form, nullptr) << "released";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, VareVinduTest, ::testing::ValuesIn(EngineBackends()));
