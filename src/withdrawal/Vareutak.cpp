@@ -134,7 +134,8 @@ TVareVindu::TVareVindu(QWidget* parent) : QMainWindow(parent)
             });
 
     // The window sees every key before its controls, also those of cell
-    // editors and pop-ups made later, so it listens on the whole program.
+    // editors made later, and the right button on its own buttons, so it
+    // listens on the whole program.
     qApp->installEventFilter(this);
 }
 
@@ -156,7 +157,6 @@ void TVareVindu::buildToolBar()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
     Image1->setToolTip(QStringLiteral("Tabell"));
-    Image1->installEventFilter(this);
     row->addWidget(Image1);
     row->addSpacing(6);
 
@@ -191,7 +191,6 @@ void TVareVindu::buildToolBar()
     UtforKnapp = toolButton(Panel1, "UtforKnapp",
                             QStringLiteral("Merk varen(e) som avlest.  Høgre mustast: Merker alle varer som avlest."),
                             style()->standardIcon(QStyle::SP_DialogApplyButton));
-    UtforKnapp->installEventFilter(this);
     row->addWidget(UtforKnapp);
     SpeedButton6 = toolButton(Panel1, "SpeedButton6",
                               QStringLiteral("Oppdater kostpriser i vareuttak i fra gjeldende vareregister"),
@@ -240,7 +239,6 @@ void TVareVindu::buildFilterRow()
         row->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, k] { FilterClick(k); });
     }
-    filterButton(FilterKnapp::Varenr)->installEventFilter(this);
     filterButton(FilterKnapp::FilterAv)->setChecked(true);
     row->addStretch(1);
     Sorterpanel->hide();
