@@ -818,6 +818,8 @@ qint64 Table::recordCount()
 {
     if (!isOpen())
         return 0;
+    if (!count_ && windowAtStart_ && windowAtEnd_ && state_ == State::Browse)
+        count_ = qint64(window_.size()); // the window holds the whole view
     if (!count_) {
         Value v;
         QString err;
@@ -1439,21 +1441,36 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
     std::vector<double> out(size_t(fieldNames.size()), 0.0);
     if (!isOpen() || fieldNames.isEmpty())
         return out;
+    std::vector<int> fields;
     QStringList terms;
     for (const QString& name : fieldNames) {
         const FieldDef* f = def_->field(name);
         if (!f || f->calculated)
             return out;
+        fields.push_back(def_->fieldIndex(name));
         terms << QStringLiteral("SUM(") + dialect_->quoteIdentifier(f->name) + QLatin1Char(')');
     }
+    // A view that the window holds whole is added up where it is.
+    if (state_ == State::Browse && windowAtStart_ && windowAtEnd_) {
+        for (const Row& r : window_)
+            for (size_t i = 0; i < fields.size(); ++i)
+                out[i] += r.values[size_t(fields[i])].toFloat();
+        return out;
+    }
+    // The count comes with the totals: a grid over the view asks for it next.
+    terms << QStringLiteral("COUNT(*)");
     QString err;
+    std::optional<qint64> counted;
     db()->query(QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sqlName_
                      + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_),
                  whereParams_, [&](const RowReader& r) {
-                     for (int i = 0; i < r.columnCount() && size_t(i) < out.size(); ++i)
-                         out[size_t(i)] = r.isNull(i) ? 0.0 : r.real(i);
+                     for (size_t i = 0; i < out.size(); ++i)
+                         out[i] = r.isNull(int(i)) ? 0.0 : r.real(int(i));
+                     counted = r.integer(int(out.size()));
                      return false;
                  }, &err);
+    if (counted && !count_)
+        count_ = counted;
     return out;
 }
 

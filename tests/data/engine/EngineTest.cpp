@@ -206,6 +206,64 @@ TEST_P(EngineTest, AfterSaveTheRecordStaysCurrentOrTheNextOneIs)
     EXPECT_EQ(t->recordCount(), 3);
 }
 
+TEST_P(EngineTest, SavesThatEmptyAViewOneByOneVisitEveryRecord)
+{
+    // Over several blocks: each saved record leaves the view and the next one is current.
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    t->disableControls();
+    for (int i = 0; i < 150; ++i)
+        addRecord(*t, {{QStringLiteral("Varenr"), QStringLiteral("V%1").arg(i, 3, 10, QLatin1Char('0'))}, {"PaaLager", "1"}});
+    t->setFilterText(QStringLiteral("PaaLager>0"));
+    t->setFiltered(true);
+    ASSERT_TRUE(t->first());
+    QStringList visited;
+    while (!t->isEmpty()) {
+        visited << t->fieldByName(QStringLiteral("Varenr"))->asString();
+        ASSERT_TRUE(t->edit());
+        t->fieldByName(QStringLiteral("PaaLager"))->setAsFloat(0);
+        ASSERT_TRUE(t->post()) << t->lastError().toStdString();
+    }
+    t->enableControls();
+    ASSERT_EQ(visited.size(), 150);
+    for (int i = 0; i < 150; ++i)
+        EXPECT_EQ(visited[i], QStringLiteral("V%1").arg(i, 3, 10, QLatin1Char('0')));
+    EXPECT_EQ(t->recordCount(), 0);
+}
+
+TEST_P(EngineTest, TotalsAndCountOfSmallAndLargeViews)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    t->disableControls();
+    for (int i = 0; i < 200; ++i)
+        addRecord(*t, {{QStringLiteral("Varenr"), QString::number(i)}, {"PaaLager", QString::number(i % 10)}, {"Minimum", "2"}});
+    t->enableControls();
+    const QStringList fields{QStringLiteral("PaaLager"), QStringLiteral("Minimum")};
+    struct Case {
+        QString filter;
+        double stock, minimum;
+        qint64 count;
+    };
+    // A view the window holds whole (20 records) and one read in blocks (180).
+    for (const Case& c : {Case{QStringLiteral("PaaLager>8"), 180, 40, 20},
+                          Case{QStringLiteral("PaaLager>0"), 900, 360, 180}}) {
+        t->setFiltered(false);
+        t->setFilterText(c.filter);
+        t->setFiltered(true);
+        const std::vector<double> s = t->sums(fields);
+        EXPECT_DOUBLE_EQ(s[0], c.stock) << c.filter.toStdString();
+        EXPECT_DOUBLE_EQ(s[1], c.minimum) << c.filter.toStdString();
+        EXPECT_EQ(t->recordCount(), c.count) << c.filter.toStdString();
+    }
+    // A record saved out of the view is out of its totals.
+    ASSERT_TRUE(t->first() && t->edit());
+    t->fieldByName(QStringLiteral("PaaLager"))->setAsFloat(0);
+    ASSERT_TRUE(t->post());
+    EXPECT_DOUBLE_EQ(t->sums(fields)[0], 899);
+    EXPECT_EQ(t->recordCount(), 179);
+}
+
 TEST_P(EngineTest, DetailFollowsItsMaster)
 {
     const TableDef items = itemDef();
