@@ -1484,6 +1484,12 @@ bool Table::readView(qint64 first, int count, std::vector<Row>& out, const Row* 
     // From a neighbour already read, a key seek; else an offset counted from the
     // nearer end of the view, as both ends cost the same.
     const Row* from = before ? before : after;
+    // A view the window holds whole is not read again: a rare filter would scan anew.
+    if (!from && state_ == State::Browse && windowAtStart_ && windowAtEnd_) {
+        for (qint64 i = first; i < first + count && i < qint64(window_.size()); ++i)
+            out.push_back(window_[size_t(i)]);
+        return true;
+    }
     Dir dir = after ? Dir::Backward : Dir::Forward;
     qint64 limit = count, offset = 0;
     if (!from) {
