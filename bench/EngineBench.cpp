@@ -2,6 +2,8 @@
 // databases' own C APIs, on the same data in the same process.
 //   uttak-bench [--pg database@host:port [--pg-user name]]
 #include "BenchData.h"
+#include "BenchSupport.h"
+#include "MainWindowBench.h"
 #include "app/IniDocument.h"
 #include "app/kt_reg.h"
 #include "data/datafile.h"
@@ -30,51 +32,7 @@
 
 namespace {
 
-double medianMs(const std::function<void()>& work, int runs = 7)
-{
-    work(); // warm-up
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const char* backend, const char* name, double ours, double base, const char* extra = "")
-{
-    std::printf("%s.%s ours_ms=%.3f base_ms=%.3f ratio=%.2f%s\n", backend, name, ours, base, ours / base, extra);
-    std::fflush(stdout);
-}
-
-double rssMb()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * 4096.0 / (1024 * 1024) : 0;
-}
-
-volatile double sink = 0;
-
-void readAll(Table& t)
-{
-    for (int i = 0; i < t.fieldCount(); ++i) {
-        const Value v = t.field(i).value();
-        sink = sink + (v.kind() == Value::Kind::Text ? double(v.toText().size()) : v.toFloat());
-    }
-}
-
-// The plain SQL side, one small interface over both C APIs.
-struct Base {
-    virtual ~Base() = default;
-    // Runs the statement and reads every column of every row.
-    virtual void run(const QByteArray& sql, const std::vector<QByteArray>& params) = 0;
-};
+using namespace bench;
 
 struct SqliteBase : Base {
     sqlite3* db = nullptr;
@@ -102,6 +60,8 @@ struct SqliteBase : Base {
         }
         sqlite3_reset(s);
     }
+    QByteArray placeholder(int) const override { return "?"; }
+    QByteArray falseText() const override { return "0"; }
 };
 
 struct PgBase : Base {
@@ -127,6 +87,8 @@ struct PgBase : Base {
             PQclear(r);
         }
     }
+    QByteArray placeholder(int n) const override { return "$" + QByteArray::number(n); }
+    QByteArray falseText() const override { return "f"; }
 };
 
 struct Bench {
@@ -135,7 +97,7 @@ struct Bench {
     QString alias;
     Base& base;
     QByteArray table; // qualified SQL name prefix for the base ("" or "schema".)
-    QByteArray placeholder(int n) const { return name[0] == 'p' ? "$" + QByteArray::number(n) : "?"; }
+    QByteArray placeholder(int n) const { return base.placeholder(n); }
 
     std::unique_ptr<Table> open(const char* tableName)
     {
@@ -175,7 +137,7 @@ struct Bench {
         }), medianMs([&] {
             base.run("SELECT SUM(\"ANTALL\"), SUM(\"TOTAL\") FROM " + lines + " WHERE \"PROSJEKTNR\" = " + placeholder(1)
                          + " AND \"AVLEST\" = " + placeholder(2),
-                     {"1200", name[0] == 'p' ? "f" : "0"});
+                     {"1200", base.falseText()});
         }));
 
         const double before = rssMb();
@@ -330,6 +292,7 @@ struct Bench {
         }) / 100);
 
         runRegister(items);
+        RunMainWindowCases(name, base, lines, items);
 
         const QByteArray wanted = benchdata::itemNumber(77777).toUtf8();
         report(name, "finnvare", medianMs([&] { module.FinnVare(QString::fromUtf8(wanted)); }), medianMs([&] {

@@ -5,6 +5,9 @@
 #include "data/bruker.h"
 #include "data/datafile.h"
 #include "items/Velgvare.h"
+#include "print/PrinterPort.h"
+#include "print/TPrintForm.h"
+#include "print/TablePrint.h"
 #include "tools/KalkulatorUnit.h"
 #include "tools/ftpunit.h"
 #include "withdrawal/Vareutak.h"
@@ -23,6 +26,8 @@ int main(int argc, char** argv)
     EnvironmentStartup(app.arguments().mid(1));
     // The login window fetches the configuration over FTP when asked to.
     InstallFtpLoginHook();
+    // Ctrl+P in any table window prints the table.
+    InstallTablePrint();
     SetApplicationTitle(QStringLiteral("Registrering av vareuttak"));
 
     // The windows and the data module of the run, in their order of creation;
@@ -50,6 +55,10 @@ int main(int argc, char** argv)
             VareUttakForms().form = std::make_unique<TVareUttakForm>();
             return nullptr;
         },
+        [] {
+            PrintForms().form = std::make_unique<TPrintForm>();
+            return nullptr;
+        },
         [] { return std::make_unique<TProgForm>(); },
         [] { return std::make_unique<TKalkulatorForm>(); },
     };
@@ -64,11 +73,13 @@ int main(int argc, char** argv)
 
     // The windows that show the data module's tables go before it.
     ResetVareUttakForm();
+    ResetPrintForm(); // keeps its zoom and place in the settings
     if (!windows.empty() && windows.front().get() == mainWindow)
         windows.front().reset();
     while (!windows.empty())
         windows.pop_back();
     ResetAliasdialog();
+    ResetPrinter(); // the printer goes before the application
     EnvironmentShutdown();
     return Program().exitCode;
 }

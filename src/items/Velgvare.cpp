@@ -6,11 +6,13 @@
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "items/LetUnit.h"
+#include "items/VareregisterUtskrift.h"
 #include "items/varesetu.h"
 #include "tools/KalkulatorUnit.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbNavigator.h"
+#include "widgets/Icons.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -106,6 +108,13 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
     LetKnapp->setAutoRaise(true);
     LetKnapp->setToolTip(QStringLiteral("Let"));
     toolRow->addWidget(LetKnapp);
+    SpeedButton1 = new QToolButton(tools);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setIcon(PrinterIcon());
+    SpeedButton1->setIconSize(QSize(22, 22));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setToolTip(QStringLiteral("Varelager med kostpris"));
+    toolRow->addWidget(SpeedButton1);
     toolRow->addSpacing(12);
     VareBaseCombo = new QComboBox(tools);
     VareBaseCombo->setObjectName(QStringLiteral("VareBaseCombo"));
@@ -184,6 +193,10 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
     connect(VelgKnapp, &QPushButton::clicked, this, &TVareUttakForm::VelgKnappClick);
     connect(AvbrytKnapp, &QPushButton::clicked, this, &QDialog::reject);
     connect(LetKnapp, &QToolButton::clicked, this, &TVareUttakForm::LetKnappClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        if (Table* t = registerTable())
+            VarelagerMedKostpris(*t);
+    });
     connect(KalkisKnapp, &QToolButton::clicked, this, [] { ShowKalkulator(); });
     connect(VareBaseCombo, &QComboBox::activated, this, &TVareUttakForm::VareBaseComboChange);
     connect(DBGrid, &DbGrid::titleClicked, this, &TVareUttakForm::TitleClick);
@@ -206,6 +219,15 @@ Table* TVareUttakForm::registerTable() const
 void TVareUttakForm::buildMenus(QMenuBar* bar)
 {
     QMenu* fil = bar->addMenu(QStringLiteral("&Fil"));
+    QMenu* utskrift = fil->addMenu(QStringLiteral("&Utskrift"));
+    utskrift->addAction(QStringLiteral("Varelager med kostpris"), this, [this] {
+        if (Table* t = registerTable())
+            VarelagerMedKostpris(*t);
+    });
+    utskrift->addAction(QStringLiteral("Varelager plukkliste"), this, [this] {
+        if (Table* t = registerTable())
+            VarelagerPlukkliste(*t);
+    });
     fil->addAction(QStringLiteral("&Avslutt"), this, &QDialog::reject);
 
     QMenu* vis = bar->addMenu(QStringLiteral("&Vis"));

@@ -56,6 +56,7 @@ public:
     DbNavigator* DBNavigator1;
     QComboBox* VareBaseCombo;
     QToolButton* LetKnapp;
+    QToolButton* SpeedButton1; // the stock list
     QToolButton* KalkisKnapp;
     QLabel* Image1;
     QMenu* varemeny;

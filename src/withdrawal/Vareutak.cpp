@@ -5,6 +5,7 @@
 #include "tools/KalkulatorUnit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbNavigator.h"
+#include "widgets/Icons.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -130,7 +131,7 @@ TVareVindu::TVareVindu(QWidget* parent) : QMainWindow(parent)
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (current.isValid() && previous.isValid() && current.row() == previous.row()
                     && current.column() != previous.column())
-                    columnLeft(previous.column(), current.column());
+                    columnLeft();
             });
 
     // The window sees every key before its controls, also those of cell
@@ -196,6 +197,8 @@ void TVareVindu::buildToolBar()
                               QStringLiteral("Oppdater kostpriser i vareuttak i fra gjeldende vareregister"),
                               badge(QColor(0xC8, 0x8C, 0x28), QStringLiteral("kr")));
     row->addWidget(SpeedButton6);
+    SpeedButton11 = toolButton(Panel1, "SpeedButton11", QStringLiteral("Utskriftmeny"), PrinterIcon());
+    row->addWidget(SpeedButton11);
     row->addSpacing(6);
     KalkisKnapp = toolButton(Panel1, "KalkisKnapp", QStringLiteral("Kalkulator"), {}, QStringLiteral("Kalkulator"));
     row->addWidget(KalkisKnapp);
@@ -209,6 +212,7 @@ void TVareVindu::buildToolBar()
     connect(HentVareKnapp, &QToolButton::clicked, this, &TVareVindu::HentVareClick);
     connect(UtforKnapp, &QToolButton::clicked, this, &TVareVindu::UtforKnappClick);
     connect(SpeedButton6, &QToolButton::clicked, this, &TVareVindu::OppdaterKostPriser);
+    connect(SpeedButton11, &QToolButton::clicked, this, &TVareVindu::SpeedButton11Click);
     connect(KalkisKnapp, &QToolButton::clicked, this, [] { ShowKalkulator(); });
 }
 
@@ -265,6 +269,12 @@ void TVareVindu::buildPopupMenu()
     PopMeny->addSeparator();
     SkrivebeskyttetItem = PopMeny->addAction(QStringLiteral("&Skrivebeskyttet"), this, &TVareVindu::SkrivebeskyttetClick);
     EksklusivItem = PopMeny->addAction(QStringLiteral("&Eksklusiv"), this, &TVareVindu::EksklusivClick);
+    UtskriftMeny = new QMenu(this);
+    UtskriftMeny->setObjectName(QStringLiteral("UtskriftMeny"));
+    // F8 prints with cost prices, so the key is shown beside that entry.
+    UtskriftMeny->addAction(QStringLiteral("Utskrift av vareliste &med kostpris\tF8"), this, &TVareVindu::UtskriftMedPris);
+    UtskriftMeny->addAction(QStringLiteral("Utskrift av &vareliste"), this, &TVareVindu::PrintKnappClick);
+
     LukkTabellItem = PopMeny->addAction(QStringLiteral("&Lukk tabell\tF11"), this, &TVareVindu::LukkTabellClick);
     // A triggered check item has toggled its check before its handler runs.
     for (QAction* a : {SkrivebeskyttetItem, EksklusivItem, LukkTabellItem})
@@ -287,6 +297,9 @@ void TVareVindu::buildMenus()
         if (Table* t = lines())
             ChooseTableDatabase(*t);
     });
+    QMenu* utskrift = fil->addMenu(QStringLiteral("&Utskrift ..."));
+    utskrift->addAction(QStringLiteral("Vareliste med priser"), this, &TVareVindu::UtskriftMedPris);
+    utskrift->addAction(QStringLiteral("Vareliste uten priser"), this, &TVareVindu::PrintKnappClick);
     fil->addSeparator();
     fil->addAction(QStringLiteral("&Avslutt"), this, &QWidget::close);
 }

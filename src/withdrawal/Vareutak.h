@@ -44,6 +44,9 @@ public:
     void SumPanelKnappClick();
     // Recomputes the sum panel; nothing while it is hidden.
     void Summer();
+    void UtskriftMedPris();  // the list with cost prices, F8
+    void PrintKnappClick();  // the list without prices
+    void SpeedButton11Click(); // the print menu
 
     QWidget* Panel1;
     QLabel* Image1;
@@ -56,12 +59,14 @@ public:
     QToolButton* HentVareKnapp;
     QToolButton* UtforKnapp;
     QToolButton* SpeedButton6;
+    QToolButton* SpeedButton11;
     QToolButton* KalkisKnapp;
     QWidget* Sorterpanel;
     QButtonGroup* FilterGroup;
     DbGrid* VareGrid;
     QLabel* SumPanel;
     QMenu* PopMeny;
+    QMenu* UtskriftMeny;
     QAction* SkrivebeskyttetItem;
     QAction* EksklusivItem;
     QAction* LukkTabellItem;
@@ -83,7 +88,7 @@ private:
     bool handleKey(QWidget* watched, class QKeyEvent* key);
     void showTableModes();
     void makeColumnCurrent(const char* fieldName);
-    void columnLeft(int previousColumn, int currentColumn); // the item lookup of a typed line
+    void columnLeft(); // the item lookup of a typed line
     void viewSwitched();
     void FormShow();
 

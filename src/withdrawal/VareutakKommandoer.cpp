@@ -11,6 +11,7 @@
 #include "widgets/DbGridModel.h"
 #include "widgets/DbNavigator.h"
 #include "withdrawal/VareutakLinjer.h"
+#include "withdrawal/VareutakUtskrift.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -195,6 +196,23 @@ void TVareVindu::Summer()
     SumPanel->setText(SumTekst(SummerLinjer(*t)));
 }
 
+void TVareVindu::UtskriftMedPris()
+{
+    if (Table* t = lines(); t && t->isOpen())
+        ::UtskriftMedPris(*t, windowTitle());
+}
+
+void TVareVindu::PrintKnappClick()
+{
+    if (Table* t = lines(); t && t->isOpen())
+        UtskriftUtenPris(*t, windowTitle());
+}
+
+void TVareVindu::SpeedButton11Click()
+{
+    UtskriftMeny->popup(frameGeometry().topLeft() + QPoint(580, 70));
+}
+
 void TVareVindu::makeColumnCurrent(const char* fieldName)
 {
     Table* t = lines();
@@ -208,7 +226,7 @@ void TVareVindu::makeColumnCurrent(const char* fieldName)
         VareGrid->setCurrentIndex(VareGrid->model()->index(row, column));
 }
 
-void TVareVindu::columnLeft(int, int)
+void TVareVindu::columnLeft()
 {
     Table* t = lines();
     TDataFiler* d = DataFiler();
@@ -331,6 +349,9 @@ bool TVareVindu::handleKey(QWidget* watched, QKeyEvent* key)
         switch (key->key()) {
         case Qt::Key_F4:
             makeColumnCurrent("VARENR");
+            return true;
+        case Qt::Key_F8:
+            UtskriftMedPris();
             return true;
         case Qt::Key_F9:
             HentVareClick();

@@ -1484,12 +1484,6 @@ bool Table::readView(qint64 first, int count, std::vector<Row>& out, const Row* 
     // From a neighbour already read, a key seek; else an offset counted from the
     // nearer end of the view, as both ends cost the same.
     const Row* from = before ? before : after;
-    // A view the window holds whole is not read again: a rare filter would scan anew.
-    if (!from && state_ == State::Browse && windowAtStart_ && windowAtEnd_) {
-        for (qint64 i = first; i < first + count && i < qint64(window_.size()); ++i)
-            out.push_back(window_[size_t(i)]);
-        return true;
-    }
     Dir dir = after ? Dir::Backward : Dir::Forward;
     qint64 limit = count, offset = 0;
     if (!from) {
@@ -1497,6 +1491,15 @@ bool Table::readView(qint64 first, int count, std::vector<Row>& out, const Row* 
         if (first >= stored)
             return true;
         limit = std::min<qint64>(count, stored - first);
+        // Rows the window holds at either end of the view are not read again: a
+        // filter that few records pass would be scanned anew.
+        const qint64 held = qint64(window_.size());
+        const qint64 start = windowAtStart_ ? 0 : (windowAtEnd_ ? stored - held : -1);
+        if (state_ == State::Browse && start >= 0 && first >= start && first + limit <= start + held) {
+            for (qint64 i = first; i < first + limit; ++i)
+                out.push_back(window_[size_t(i - start)]);
+            return true;
+        }
         const bool fromEnd = stored - (first + limit) < first;
         offset = fromEnd ? stored - (first + limit) : first;
         dir = fromEnd ? Dir::Backward : Dir::Forward;

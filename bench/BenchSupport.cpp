@@ -1,0 +1,51 @@
+#include "BenchSupport.h"
+
+#include "data/engine/Table.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+
+namespace bench {
+
+volatile double sink = 0;
+
+double medianMs(const std::function<void()>& work, int runs)
+{
+    work(); // warm-up
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const char* backend, const char* name, double ours, double base, const char* extra)
+{
+    std::printf("%s.%s ours_ms=%.3f base_ms=%.3f ratio=%.2f%s\n", backend, name, ours, base, ours / base, extra);
+    std::fflush(stdout);
+}
+
+double rssMb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * 4096.0 / (1024 * 1024) : 0;
+}
+
+void readAll(Table& t)
+{
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        const Value v = t.field(i).value();
+        sink = sink + (v.kind() == Value::Kind::Text ? double(v.toText().size()) : v.toFloat());
+    }
+}
+
+} // namespace bench

@@ -1,0 +1,196 @@
+#include "MainWindowBench.h"
+
+#include "BenchData.h"
+#include "BenchSupport.h"
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+#include "widgets/DbGrid.h"
+#include "withdrawal/Vareutak.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <QLabel>
+#include <QToolButton>
+#include <cstdio>
+#include <memory>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kMarked = 10000;       // lines of the project that the bulk cases work on
+const QString kProject = QStringLiteral("9999");
+
+double elapsedMs(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The median of runs of work, each after an untimed preparation.
+double medianPreparedMs(const std::function<void()>& prepare, const std::function<void()>& work, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i <= runs; ++i) {
+        prepare();
+        const double ms = elapsedMs(work);
+        if (i > 0) // the first one warms up
+            times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Case {
+    const char* name;
+    Base& base;
+    QByteArray lines;
+    QByteArray items;
+    bool pg() const { return name[0] == 'p'; }
+    QByteArray boolean(bool on) const { return pg() ? (on ? "t" : "f") : (on ? "1" : "0"); }
+    QByteArray p(int n) const { return base.placeholder(n); }
+
+    void stand(Table& t, const QString& filter)
+    {
+        SetTableFilter(t, filter);
+        t.first();
+        const Table::Bookmark at = t.bookmark();
+        t.setFiltered(false);
+        t.gotoBookmark(at);
+    }
+
+    // Opening the main window over the lines: the window shown, the first rows painted.
+    void firstPaint(Table& t)
+    {
+        report(name, "main_first_paint", medianMs([&] {
+            CloseTable(t);
+            TVareVindu w;
+            w.show();
+            w.grab();
+        }, 5), medianMs([&] {
+            base.run("SELECT COUNT(*) FROM " + lines, {});
+            base.run("SELECT * FROM " + lines + " ORDER BY \"_rowkey\" LIMIT 64", {});
+        }), " (1,000,000 lines)");
+    }
+
+    // Each filter button with its sums, from a line of project 1200, against the
+    // same filter and aggregate in SQL.
+    void summer(TVareVindu& w, Table& t)
+    {
+        stand(t, QStringLiteral("PROSJEKTNR=1200"));
+        const Table::Bookmark line = t.bookmark();
+        const LinjeTekster texts = CurrentLineTexts(t);
+        const QByteArray date = t.fieldByName(QStringLiteral("DATO"))->asDateTime().toString(
+            pg() ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8();
+        const QByteArray project = texts.prosjekt.toUtf8(), varenr = texts.varenr.toUtf8();
+        const std::pair<FilterKnapp, std::pair<QByteArray, std::vector<QByteArray>>> buttons[] = {
+            {FilterKnapp::FilterAv, {"", {}}},
+            {FilterKnapp::IkkeAvlest, {"\"PROSJEKTNR\" = " + p(1) + " AND \"AVLEST\" = " + p(2), {project, boolean(false)}}},
+            {FilterKnapp::Avleste, {"\"PROSJEKTNR\" = " + p(1) + " AND \"AVLEST\" = " + p(2), {project, boolean(true)}}},
+            {FilterKnapp::TilleggIkkeAvlest,
+             {"\"PROSJEKTNR\" = " + p(1) + " AND \"TILLEGG\" = " + p(2) + " AND \"AVLEST\" = " + p(3),
+              {project, boolean(true), boolean(false)}}},
+            {FilterKnapp::TilleggAvlest,
+             {"\"PROSJEKTNR\" = " + p(1) + " AND \"TILLEGG\" = " + p(2) + " AND \"AVLEST\" = " + p(3),
+              {project, boolean(true), boolean(true)}}},
+            {FilterKnapp::Prosjekt, {"\"PROSJEKTNR\" = " + p(1), {project}}},
+            {FilterKnapp::Ordre, {"\"PROSJEKTNR\" = " + p(1) + " AND \"SYSTEMNR\" = " + p(2), {project, "0"}}},
+            {FilterKnapp::Utstyr, {"\"UTSTYRNR\" = " + p(1), {"0"}}},
+            {FilterKnapp::Avdeling, {"\"TIMETYPE2\" = " + p(1), {"0"}}},
+            {FilterKnapp::Dato, {"\"DATO\" = " + p(1), {date}}},
+            {FilterKnapp::Varenr, {"\"VARENR\" = " + p(1), {varenr}}},
+            {FilterKnapp::UtenPris, {"\"VARENR\" = '' OR \"TOTAL\" = 0", {}}},
+        };
+        double ours = 0, plain = 0, worst = 0;
+        const char* worstName = "";
+        for (const auto& [button, sql] : buttons) {
+            const double o = medianPreparedMs([&] {
+                // Back on the line, with the last button's filter still set but switched off.
+                t.setFiltered(false);
+                t.gotoBookmark(line);
+            }, [&] { w.FilterClick(button); }, 3);
+            const QByteArray where = sql.first.isEmpty() ? QByteArray() : " WHERE " + sql.first;
+            const double b = medianMs([&] {
+                base.run("SELECT SUM(\"ANTALL\"), SUM(\"TOTAL\") FROM " + lines + where, sql.second);
+            }, 3);
+            ours += o;
+            plain += b;
+            if (o / b > worst) {
+                worst = o / b;
+                worstName = FilterKnappInfoOf(button).name;
+            }
+        }
+        w.FilterClick(FilterKnapp::FilterAv);
+        report(name, "summer", ours, plain,
+               qPrintable(QStringLiteral(" (the twelve buttons with their sums, 1,000,000 lines; worst button %1 at %2)")
+                              .arg(QString::fromLatin1(worstName))
+                              .arg(worst, 0, 'f', 2)));
+    }
+
+    // 10,000 lines of a filtered view marked as read, against one update per line.
+    void markAll(TVareVindu& w, Table& t)
+    {
+        auto unread = [&] {
+            base.run("UPDATE " + lines + " SET \"AVLEST\" = " + p(1) + " WHERE \"PROSJEKTNR\" = " + p(2),
+                     {boolean(false), kProject.toUtf8()});
+        };
+        const double ours = medianPreparedMs([&] {
+            unread();
+            stand(t, QStringLiteral("PROSJEKTNR=") + kProject);
+            w.FilterClick(FilterKnapp::IkkeAvlest);
+        }, [&] { w.MerkAlleSomAvlest(); }, 3);
+        if (t.recordCount() != 0)
+            std::fprintf(stderr, "mark_all: %lld lines left unread\n", t.recordCount());
+        w.FilterClick(FilterKnapp::FilterAv);
+        const double plain = medianPreparedMs(unread, [&] {
+            for (int key = 1; key <= kMarked; ++key)
+                base.run("UPDATE " + lines + " SET \"AVLEST\" = " + p(1) + " WHERE \"_rowkey\" = " + p(2),
+                         {boolean(true), QByteArray::number(key)});
+        }, 3);
+        report(name, "mark_all", ours, plain, " (10,000 lines of a filtered view)");
+    }
+
+    // The register's cost price on 10,000 lines, against a lookup and an update per line.
+    void costPrices(TVareVindu& w, Table& t)
+    {
+        const double ours = medianPreparedMs([&] {
+            stand(t, QStringLiteral("PROSJEKTNR=") + kProject);
+            w.FilterClick(FilterKnapp::Prosjekt);
+            t.first();
+        }, [&] { w.OppdaterKostPriser(); }, 3);
+        w.FilterClick(FilterKnapp::FilterAv);
+        const double plain = medianPreparedMs([] {}, [&] {
+            for (int key = 1; key <= kMarked; ++key) {
+                const QByteArray nr = benchdata::itemNumber((key - 1) % benchdata::kItems).toUtf8();
+                base.run("SELECT * FROM " + items + " WHERE \"Varenr\" = " + p(1), {nr});
+                const QByteArray price = QByteArray::number(10 + (key - 1) % benchdata::kItems % 90);
+                base.run("UPDATE " + lines + " SET \"SUM\" = " + p(1) + ", \"TOTAL\" = " + p(2) + " * \"ANTALL\" WHERE \"_rowkey\" = " + p(3),
+                         {price, price, QByteArray::number(key)});
+            }
+        }, 3);
+        report(name, "cost_prices", ours, plain, " (10,000 lines)");
+    }
+};
+
+} // namespace
+
+void RunMainWindowCases(const char* name, Base& base, const QByteArray& lines, const QByteArray& items)
+{
+    Table& t = *DataFiler()->table(QStringLiteral("VareTable"));
+    Case c{name, base, lines, items};
+    c.firstPaint(t);
+
+    // The first 10,000 lines make one project of their own for the bulk cases.
+    base.run("UPDATE " + lines + " SET \"PROSJEKTNR\" = " + c.p(1) + " WHERE \"_rowkey\" <= " + c.p(2),
+             {kProject.toUtf8(), QByteArray::number(kMarked)});
+    TVareVindu w;
+    w.show();
+    ReopenTable(t);
+    w.SumPanelKnapp->click();
+    c.summer(w, t);
+    w.SumPanelKnapp->click(); // the bulk cases are timed without the sums
+    c.markAll(w, t);
+    c.costPrices(w, t);
+}

@@ -1,0 +1,165 @@
+#include "items/VareregisterUtskrift.h"
+
+#include "app/Felles.h"
+#include "app/IniStore.h"
+#include "app/dialogs/JaNei.h"
+#include "data/engine/FieldFormat.h"
+#include "data/engine/Table.h"
+#include "print/PrinterPort.h"
+#include "print/Prnproc.h"
+
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+// The edit text of a number field without an edit format of its own is
+// written in its display format ("0.00"), as the list's columns expect.
+QString Edit(Table& t, const char* field)
+{
+    const Field* f = t.fieldByName(QLatin1String(field));
+    if (!f)
+        return {};
+    const FieldDef& d = f->def();
+    if (d.type == FieldType::Float && d.editFormat.isEmpty() && !d.displayFormat.isEmpty() && !f->isNull())
+        return fieldformat::formatNumber(f->asFloat(), d.displayFormat);
+    return f->editText();
+}
+
+double Number(Table& t, const char* field)
+{
+    const Field* f = t.fieldByName(QLatin1String(field));
+    return f ? f->asFloat() : 0;
+}
+
+QString L(const QString& text, int width)
+{
+    return PadRight(text, width);
+}
+
+QString R(const QString& text, int width)
+{
+    return PadLeft(text, width);
+}
+
+QString VarelagerHeading()
+{
+    return L(QStringLiteral("varenr"), 13) + L(QStringLiteral("tekst"), 31) + R(QStringLiteral("kostpris"), 15)
+           + R(QStringLiteral("antall"), 10) + QStringLiteral(" ") + L(QStringLiteral("enh."), 5)
+           + R(QStringLiteral("sum"), 12);
+}
+
+QString PlukklisteHeading()
+{
+    return L(QStringLiteral("varenr"), 13) + L(QStringLiteral("tekst"), 31) + R(QStringLiteral("antall"), 10)
+           + QStringLiteral(" enh.");
+}
+
+void Heading(const QString& heading)
+{
+    PrnBold(true);
+    PrnLine(heading);
+    PrnRule();
+    PrnBold(false);
+}
+
+// The common walk of both lists; each included item goes to print, which
+// answers PrnLine's answer. Rules follow the 2nd, 5th, 8th ... item.
+template <typename PrintItem, typename AfterBreak>
+void WalkItems(Table& t, bool withoutStock, const QString& heading, PrintItem print, AfterBreak afterBreak)
+{
+    ControlsSuspended suspended(t);
+    t.first();
+    int c = 0;
+    while (!t.eof()) {
+        if (withoutStock || Number(t, "PaaLager") > 0) {
+            if (c == 2) {
+                PrnRule();
+                c = 0;
+            } else {
+                ++c;
+            }
+            if (!print()) {
+                PrnNewPage();
+                Heading(heading);
+                afterBreak();
+            }
+        }
+        if (!t.next())
+            break;
+    }
+}
+
+bool Begin(Table& t, bool& withoutStock)
+{
+    if (!PrnSetup())
+        return false;
+    withoutStock = JaNei(QStringLiteral("Ta med varer som ikke er på lager"), true);
+    return PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), QStringLiteral("Varelager: ") + t.databaseName);
+}
+
+void DateLines()
+{
+    PrnLine(QStringLiteral("Dato:") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    PrnLine(QString());
+}
+
+} // namespace
+
+double VarelagerVerdi(Table& t)
+{
+    // A stock of 2.5 counts as 2: the whole number nearest, halves to the even one.
+    return Number(t, "Kostpris") * std::nearbyint(Number(t, "PaaLager"));
+}
+
+QString VarelagerLinje(Table& t)
+{
+    return L(Edit(t, "Varenr"), 13) + L(Edit(t, "Tekst"), 30) + QStringLiteral(" ") + R(Edit(t, "Kostpris"), 15)
+           + R(Edit(t, "PaaLager"), 10) + QStringLiteral(" ") + L(Edit(t, "Enhet"), 5)
+           + FormatNumber(12, 2, VarelagerVerdi(t));
+}
+
+QString PlukklisteLinje(Table& t)
+{
+    return L(Edit(t, "Varenr"), 13) + L(Edit(t, "Tekst"), 30) + QStringLiteral(" ") + R(Edit(t, "PaaLager"), 10)
+           + QStringLiteral(" ") + L(Edit(t, "Enhet"), 5) + QStringLiteral("  ________________");
+}
+
+void VarelagerMedKostpris(Table& varer)
+{
+    bool withoutStock = true;
+    if (!Begin(varer, withoutStock))
+        return;
+    const QString heading = VarelagerHeading();
+    PrnPageHeader();
+    DateLines();
+    Heading(heading);
+    double total = 0;
+    WalkItems(
+        varer, withoutStock, heading,
+        [&] {
+            total += VarelagerVerdi(varer);
+            return PrnLine(VarelagerLinje(varer));
+        },
+        [] {});
+    PrnLine(QString());
+    PrnBold(true);
+    PrnLine(QStringLiteral("Sum KOSTPRIS varelager") + FormatNumber(65, 2, total));
+    PrnEndDoc();
+}
+
+void VarelagerPlukkliste(Table& varer)
+{
+    bool withoutStock = true;
+    if (!Begin(varer, withoutStock))
+        return;
+    const QString heading = PlukklisteHeading();
+    PrnSetBodySize(10);
+    PrnPageHeader();
+    DateLines();
+    Heading(heading);
+    WalkItems(
+        varer, withoutStock, heading, [&] { return PrnLine(PlukklisteLinje(varer)); }, [] { PrnSetBodySize(10); });
+    PrnEndDoc();
+}

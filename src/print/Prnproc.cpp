@@ -1,0 +1,259 @@
+#include "print/Prnproc.h"
+
+#include "app/IniStore.h"
+#include "app/dialogs/JaNei.h"
+#include "app/dialogs/MsgForm.h"
+#include "print/Canvas.h"
+#include "print/PrinterPort.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+PrnprocState& State()
+{
+    static PrnprocState state;
+    return state;
+}
+
+uint16_t To16(long long v)
+{
+    return uint16_t(std::clamp<long long>(v, 0, 0xFFFF));
+}
+
+const QString kProbe = QStringLiteral("ABCJabcj");
+
+void PrinterError(const QString& text)
+{
+    MsgDialog(QStringLiteral("Utskriften kan ikke gjennomføres:"), text, QString(), MsgError);
+}
+
+Canvas& PrnCanvas()
+{
+    return Printer().canvas();
+}
+
+void SetFont(const QString& name, int size)
+{
+    Canvas& c = PrnCanvas();
+    c.font.name = name;
+    c.font.size = size;
+}
+
+} // namespace
+
+PrnprocState& Prn()
+{
+    return State();
+}
+
+void ResetPrnproc()
+{
+    State() = PrnprocState();
+}
+
+int PrnUnit()
+{
+    PrinterPort& p = Printer();
+    return p.pageWidth() / (p.landscape() ? 300 : 200);
+}
+
+int PrnRightMargin()
+{
+    return ReadIniInteger(QStringLiteral("Skriver_HoyreMarg")) * PrnUnit();
+}
+
+int PrnBottomLimit()
+{
+    return Printer().pageHeight() - State().PrnBottom;
+}
+
+int PrnTabStop(int k)
+{
+    const PrnprocState& s = State();
+    if (k < PrnprocState::kTabStops)
+        return s.PrnTabStops[size_t(std::max(k, 0))];
+    return To16(static_cast<long long>(k) * PrnUnit() * 10);
+}
+
+bool PrnSetup()
+{
+    PrinterPort& p = Printer();
+    if (!p.setPrinterIndex(ReadIniInteger(QStringLiteral("Skriver_Index")))) {
+        PrinterError(p.lastError());
+        return false;
+    }
+    const bool go = ReadIniInteger(QStringLiteral("Skriver_VisDialog")) == 1 || p.printDialog(QApplication::activeWindow());
+    // After the dialog, and also when it was cancelled: the setting decides.
+    p.setLandscape(ReadIniInteger(QStringLiteral("Skriver_Orientering")) == 1);
+    if (p.printing() && JaNei(QStringLiteral("En utskrift pågår allerede, vil du avbryte denne ?"), true))
+        p.abort();
+    return go;
+}
+
+bool PrnBeginDoc(const QString& companyName, const QString& title)
+{
+    PrnprocState& s = State();
+    const int unit = PrnUnit();
+    s.PrnY = 0;
+    s.PrnTabIndex = 0;
+    s.PrnX = 0;
+    s.PrnLeft = To16(static_cast<long long>(ReadIniInteger(QStringLiteral("Skriver_VenstreMarg"))) * unit);
+    s.PrnTop = To16(static_cast<long long>(ReadIniInteger(QStringLiteral("Skriver_ToppMarg"))) * unit);
+    s.PrnBottom = To16(static_cast<long long>(ReadIniInteger(QStringLiteral("Skriver_BunnMarg"))) * unit);
+    s.PrnLineHeight = 50;
+    s.PrnBodySize = 8;
+    s.PrnPaged = false;
+    s.PrnTabStops[0] = 0;
+    for (int k = 1; k < PrnprocState::kTabStops; ++k)
+        s.PrnTabStops[size_t(k)] = To16(static_cast<long long>(k) * unit * 10);
+
+    auto v = [](const char* key) { return ReadIniString(QLatin1String(key)); };
+    s.PrnCompanyLine = (v("Firma_PostNr") + QStringLiteral(" ") + v("Firma_PostSted") + QStringLiteral("   e-post: ")
+                        + v("Firma_Epost") + QStringLiteral("   telefon: ") + v("Firma_Telefon")
+                        + QStringLiteral("   telefax: ") + v("Firma_Telefax") + QStringLiteral("   mobiltlf.: ")
+                        + v("Firma_Mobil") + QStringLiteral("   org.nr.: ") + v("Firma_OrgNr")
+                        + QStringLiteral("   kontonr.: ") + v("Firma_KontoNr"))
+                           .left(255);
+
+    PrinterPort& p = Printer();
+    Canvas& c = p.canvas();
+    c.brush = CanvasBrush{Qt::white, CanvasBrush::Solid};
+    c.pen = CanvasPen{Qt::black, 1, CanvasPen::Solid};
+    // The page engine draws on the same canvas and may have left white text.
+    c.font.colour = Qt::black;
+    p.setTitle(title.left(255));
+    if (!p.beginDoc()) {
+        PrinterError(p.lastError());
+        return false;
+    }
+    if (s.PrnBottom == 0)
+        s.PrnBottom = To16(p.pageHeight() / 10);
+    s.PrnCompanyName = companyName.left(255);
+    s.PrnTitle = title.left(255);
+    return true;
+}
+
+void PrnBold(bool on)
+{
+    PrnCanvas().font.bold = on;
+    if (!on) {
+        Canvas& c = PrnCanvas();
+        c.font.italic = c.font.underline = c.font.strikeOut = false;
+    }
+}
+
+void PrnBodyFont()
+{
+    SetFont(QStringLiteral("Courier New"), State().PrnBodySize);
+}
+
+void PrnSetBodySize(int points)
+{
+    State().PrnBodySize = uint8_t(std::clamp(points, 1, 255));
+    PrnCanvas().font.size = State().PrnBodySize;
+}
+
+void PrnLineFeed(double lines)
+{
+    PrnprocState& s = State();
+    Canvas& c = PrnCanvas();
+    s.PrnLineHeight = c.textHeight(kProbe);
+    s.PrnStep = uint8_t(std::clamp(s.PrnLineHeight + s.PrnLineHeight / 12, 0, 0xFF));
+    s.PrnY = To16(static_cast<long long>(s.PrnY) + static_cast<long long>(std::nearbyint(s.PrnStep * lines)));
+    s.PrnTabIndex = 0;
+    s.PrnX = s.PrnLeft;
+    c.brush.colour = Qt::white;
+}
+
+void PrnColumnText(int stop, const QString& text)
+{
+    PrnprocState& s = State();
+    stop = std::clamp(stop, 0, 0xFF);
+    PrnCanvas().textOut(PrnTabStop(stop), s.PrnY - s.PrnLineHeight, text);
+    s.PrnTabIndex = uint8_t(std::min(stop + 1, 0xFF));
+    s.PrnX = To16(PrnTabStop(stop + 1));
+}
+
+bool PrnPageFull()
+{
+    return State().PrnY >= PrnBottomLimit();
+}
+
+bool PrnLine(const QString& text)
+{
+    PrnprocState& s = State();
+    PrnLineFeed(1);
+    QString rest = text.left(255);
+    for (qsizetype tab = rest.indexOf(QLatin1Char('\t')); tab >= 0; tab = rest.indexOf(QLatin1Char('\t'))) {
+        PrnColumnText(s.PrnTabIndex, rest.left(tab));
+        rest.remove(0, tab + 1);
+    }
+    PrnCanvas().textOut(s.PrnX, s.PrnY - s.PrnLineHeight, rest);
+    return !PrnPageFull();
+}
+
+void PrnPageHeader()
+{
+    PrnprocState& s = State();
+    PrinterPort& p = Printer();
+    Canvas& c = p.canvas();
+    PrnBold(false);
+    s.PrnPreprinted = ReadIniInteger(QStringLiteral("Skriver_Fortrykt")) == 1;
+    if (!s.PrnPreprinted) {
+        SetFont(QStringLiteral("Times New Roman"), 20);
+        c.textOut(s.PrnLeft, s.PrnTop, s.PrnCompanyName);
+        c.textOut(p.pageWidth() - c.textWidth(s.PrnTitle) - PrnRightMargin(), s.PrnTop, s.PrnTitle);
+        s.PrnY = To16(static_cast<long long>(s.PrnTop) + c.textHeight(kProbe));
+        c.line(s.PrnLeft, s.PrnY, p.pageWidth() - PrnRightMargin(), s.PrnY);
+        SetFont(QStringLiteral("Arial"), 6);
+        PrnLine(s.PrnCompanyLine);
+    } else {
+        SetFont(QStringLiteral("Arial"), 30);
+        c.textOut(s.PrnLeft, s.PrnTop, s.PrnTitle);
+        s.PrnLineHeight = s.PrnTop + c.textHeight(kProbe);
+        s.PrnY = To16(static_cast<long long>(s.PrnY) + s.PrnLineHeight);
+    }
+    SetFont(QStringLiteral("Arial"), 12);
+    PrnLineFeed(2);
+    PrnBodyFont();
+}
+
+void PrnPageNumber()
+{
+    if (ReadIniInteger(QStringLiteral("Skriver_Sidenummer")) == 0)
+        return;
+    PrinterPort& p = Printer();
+    Canvas& c = p.canvas();
+    PrnBodyFont();
+    c.textOut(p.pageWidth() / 2, PrnBottomLimit() + 5 * c.textHeight(kProbe),
+              QStringLiteral("-") + QString::number(p.pageNumber()) + QStringLiteral("-"));
+}
+
+void PrnNewPage()
+{
+    PrnprocState& s = State();
+    PrnPageNumber();
+    s.PrnPaged = true;
+    s.PrnY = 0;
+    s.PrnTabIndex = 0;
+    Printer().newPage();
+    PrnPageHeader();
+}
+
+void PrnEndDoc()
+{
+    if (State().PrnPaged)
+        PrnPageNumber();
+    PrinterPort& p = Printer();
+    if (p.printing() && !p.endDoc())
+        PrinterError(p.lastError());
+}
+
+void PrnRule()
+{
+    const PrnprocState& s = State();
+    PrnCanvas().line(s.PrnLeft, s.PrnY - 1, Printer().pageWidth() - s.PrnLeft, s.PrnY - 1);
+}

@@ -1,0 +1,115 @@
+#include "withdrawal/VareutakUtskrift.h"
+
+#include "app/Felles.h"
+#include "app/IniStore.h"
+#include "data/engine/Table.h"
+#include "print/Prnproc.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace {
+
+const QString kHeadingMedPris = QStringLiteral("  varenr                  sum    antall enh.         total  tekst");
+const QString kHeadingUtenPris = QStringLiteral("  varenr           antall enh.  tekst");
+
+QString Edit(Table& t, const char* field)
+{
+    const Field* f = t.fieldByName(QLatin1String(field));
+    return f ? f->editText() : QString();
+}
+
+double Number(Table& t, const char* field)
+{
+    const Field* f = t.fieldByName(QLatin1String(field));
+    return f ? f->asFloat() : 0;
+}
+
+QString Mark(Table& t)
+{
+    const Field* f = t.fieldByName(QStringLiteral("AVLEST"));
+    return f && f->asBoolean() ? QStringLiteral("x ") : QStringLiteral("  ");
+}
+
+void Heading(const QString& heading)
+{
+    PrnBold(true);
+    PrnLine(heading);
+    PrnRule();
+    PrnBold(false);
+}
+
+// The common walk: head, date line, heading, and every line of the view with
+// a rule after every third; the second text under the first one's column.
+// False when the document could not begin; total is the sum of the lines' totals.
+bool PrintLines(Table& t, const QString& title, const QString& heading, QString (*lineOf)(Table&), int tekst2Column,
+                double& total)
+{
+    total = 0;
+    if (!PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), title.left(255)))
+        return false;
+    PrnPageHeader();
+    PrnLine(QStringLiteral("Dato:") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    PrnLine(QString());
+    Heading(heading);
+    {
+        ControlsSuspended suspended(t);
+        t.first();
+        int counter = 0;
+        while (!t.eof()) {
+            if (++counter == 3) {
+                counter = 0;
+                PrnRule();
+            }
+            if (!PrnLine(lineOf(t))) {
+                PrnNewPage();
+                Heading(heading);
+            }
+            const QString tekst2 = Edit(t, "TEKST2");
+            if (!tekst2.isEmpty())
+                PrnLine(QString(tekst2Column, QLatin1Char(' ')) + tekst2);
+            total += Number(t, "TOTAL");
+            if (!t.next())
+                break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString UttakLinjeMedPris(Table& t)
+{
+    return (Mark(t) + PadRight(Edit(t, "VARENR"), 13) + PadLeft(Edit(t, "SUM"), 14) + PadLeft(Edit(t, "ANTALL"), 10)
+            + QStringLiteral(" ") + PadRight(Edit(t, "ENHET"), 4) + PadLeft(Edit(t, "TOTAL"), 14)
+            + QStringLiteral("  ") + Edit(t, "TEKST1"))
+        .left(255);
+}
+
+QString UttakLinjeUtenPris(Table& t)
+{
+    return (Mark(t) + PadRight(Edit(t, "VARENR"), 13) + PadLeft(Edit(t, "ANTALL"), 10) + QStringLiteral(" ")
+            + PadRight(Edit(t, "ENHET"), 4) + QStringLiteral("  ") + Edit(t, "TEKST1"))
+        .left(255);
+}
+
+void UtskriftMedPris(Table& vareTable, const QString& title)
+{
+    if (!PrnSetup())
+        return;
+    double total = 0;
+    if (!PrintLines(vareTable, title, kHeadingMedPris, &UttakLinjeMedPris, 60, total))
+        return;
+    PrnLine(QString());
+    PrnLine(FormatNumber(58, 2, total));
+    PrnEndDoc();
+}
+
+void UtskriftUtenPris(Table& vareTable, const QString& title)
+{
+    if (!PrnSetup())
+        return;
+    double total = 0;
+    if (PrintLines(vareTable, title, kHeadingUtenPris, &UttakLinjeUtenPris, 46, total))
+        PrnEndDoc();
+}

@@ -1,0 +1,32 @@
+#include "ListPrintFixture.h"
+
+#include "app/IniStore.h"
+#include "data/Tableuni.h"
+#include "print/PrinterPort.h"
+#include "print/Prnproc.h"
+
+void ListPrintFixture::SetUp()
+{
+    ModuleFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ResetPrnproc();
+    SetPrinter(&printer);
+    WriteIniInteger(QStringLiteral("Skriver_VisDialog"), 1);
+    WriteIniString(QStringLiteral("Firma_Navn"), QStringLiteral("Rørlegger AS"));
+}
+
+void ListPrintFixture::TearDown()
+{
+    ResetPrinter();
+    ResetPrnproc();
+    ResetTableKeys();
+    ModuleFixture::TearDown();
+}
+
+void ListPrintFixture::margins(int left, int top, int bottom)
+{
+    WriteIniInteger(QStringLiteral("Skriver_VenstreMarg"), left);
+    WriteIniInteger(QStringLiteral("Skriver_ToppMarg"), top);
+    WriteIniInteger(QStringLiteral("Skriver_BunnMarg"), bottom);
+}
