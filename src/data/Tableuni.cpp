@@ -209,7 +209,7 @@ bool OpenTableMode(Table& table, int mode)
     return false;
 }
 
-bool SetTableFilter(Table& table, const QString& filter)
+bool SetTableFilter(Table& table, const QString& filter, bool atEnd)
 {
     if (!table.isOpen() && !OpenTable(table))
         return false;
@@ -224,7 +224,7 @@ bool SetTableFilter(Table& table, const QString& filter)
         BusyCursor busy(true); // an hourglass already up stays as it is
         const QString oldText = table.filterText();
         const bool wasFiltered = table.filtered();
-        ok = table.setFiltered(false) && table.setFilterText(filter) && table.setFiltered(true);
+        ok = table.setFiltered(false) && table.setFilterText(filter) && table.setFiltered(true, atEnd);
         if (!ok) {
             // A filter that does not parse leaves the one that was in force.
             table.setFiltered(false);

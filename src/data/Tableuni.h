@@ -31,7 +31,8 @@ void CloseTable(Table& table);
 void ReopenTable(Table& table);
 // 0 read-only, 1 read-write, 2 exclusive; 3 closes an open table, else opens it.
 bool OpenTableMode(Table& table, int mode);
-bool SetTableFilter(Table& table, const QString& filter);
+// atEnd: the list then stands on the last record of the view (a caller that totals it next).
+bool SetTableFilter(Table& table, const QString& filter, bool atEnd = false);
 
 bool EditRecord(Table& table);
 bool PostRecord(Table& table);

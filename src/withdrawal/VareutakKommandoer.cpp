@@ -54,10 +54,12 @@ void TVareVindu::FilterClick(FilterKnapp knapp)
     if (!t)
         return;
     const FilterValg valg = VareFilter(knapp, CurrentLineTexts(*t));
+    // The sums leave the list on its last line: the new view is read from there.
+    const bool atEnd = !SumPanel->isHidden();
     if (valg.filter.isEmpty())
-        t->setFiltered(false); // the filter text stays for the item-number combination
+        t->setFiltered(false, atEnd); // the filter text stays for the item-number combination
     else
-        SetTableFilter(*t, valg.filter);
+        SetTableFilter(*t, valg.filter, atEnd);
     setWindowTitle(valg.title);
     Summer();
 }
@@ -69,7 +71,7 @@ void TVareVindu::VarenrKombiner()
         return;
     const QString varenr = t->isOpen() && !t->isEmpty() ? t->fieldByName(QStringLiteral("VARENR"))->asString() : QString();
     if (const auto valg = VarenrKombinasjon(t->filterText(), windowTitle(), varenr)) {
-        SetTableFilter(*t, valg->filter);
+        SetTableFilter(*t, valg->filter, !SumPanel->isHidden());
         setWindowTitle(valg->title);
     }
     Summer();

@@ -324,7 +324,7 @@ bool Table::setFilterText(const QString& text)
     return true;
 }
 
-bool Table::setFiltered(bool on)
+bool Table::setFiltered(bool on, bool atEnd)
 {
     if (!isOpen()) {
         filtered_ = on;
@@ -343,7 +343,13 @@ bool Table::setFiltered(bool on)
     }
     filtered_ = on;
     buildView();
-    loadFirst();
+    if (atEnd) {
+        loadLast();
+        eof_ = true;
+        bof_ = window_.empty();
+    } else {
+        loadFirst();
+    }
     notifyRecord();
     return true;
 }

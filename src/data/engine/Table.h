@@ -67,7 +67,8 @@ public:
     QString filterText() const { return filterText_; }
     bool filtered() const { return filtered_; }
     bool setFilterText(const QString& text);
-    bool setFiltered(bool on);
+    // atEnd: the cursor lands on the last record of the new view instead of the first.
+    bool setFiltered(bool on, bool atEnd = false);
 
     void setMasterSource(DataSource* master, const QString& masterField, const QString& linkField);
     DataSource* masterSource() const { return master_; }

@@ -256,6 +256,13 @@ TEST_P(EngineTest, TotalsAndCountOfSmallAndLargeViews)
         EXPECT_DOUBLE_EQ(s[1], c.minimum) << c.filter.toStdString();
         EXPECT_EQ(t->recordCount(), c.count) << c.filter.toStdString();
     }
+    // A view can be entered at its end.
+    t->setFiltered(false);
+    ASSERT_TRUE(t->setFiltered(true, true));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("99")) << "last by its text";
+    EXPECT_TRUE(t->eof());
+    EXPECT_EQ(t->recNo(), 180);
+
     // A record saved out of the view is out of its totals.
     ASSERT_TRUE(t->first() && t->edit());
     t->fieldByName(QStringLiteral("PaaLager"))->setAsFloat(0);
