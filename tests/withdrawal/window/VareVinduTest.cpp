@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "ModuleFixture.h"
+#include "ListPrintFixture.h"
 #include "QtPrinters.h"
 
 #include "app/kt_reg.h"
@@ -23,11 +23,11 @@
 
 namespace {
 
-class VareVinduTest : public ModuleFixture {
+class VareVinduTest : public ListPrintFixture {
 protected:
     void SetUp() override
     {
-        ModuleFixture::SetUp();
+        ListPrintFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         ResetLetState();
@@ -43,7 +43,7 @@ protected:
     {
         window.reset();
         ResetVareUttakForm();
-        ModuleFixture::TearDown();
+        ListPrintFixture::TearDown();
     }
 
     struct Line {
@@ -381,6 +381,31 @@ TEST_P(VareVinduTest, EnterGoesToTheQuantity)
     window->VareGrid->setCurrentIndex(window->VareGrid->model()->index(0, 0));
     key(Qt::Key_Return);
     EXPECT_EQ(currentField(), "ANTALL");
+}
+
+TEST_P(VareVinduTest, PrintsTheViewUnderItsTitle)
+{
+    addLine({1200, 0, 0, "AB", 12.5, 2});
+    ASSERT_TRUE(standOn("AB", 1200));
+    window->FilterClick(FilterKnapp::Prosjekt);
+    auto printed = [&] {
+        QStringList out;
+        for (const auto* item : printer.recorder.texts())
+            out << item->text;
+        return out.join(QLatin1Char('\n'));
+    };
+    window->VareGrid->setFocus();
+    key(Qt::Key_F8); // with cost prices
+    EXPECT_TRUE(printer.events.contains("begin Vareuttak på prosjekt 1200")) << printer.events.join(",").toStdString();
+    EXPECT_TRUE(printer.events.contains("end"));
+    EXPECT_TRUE(printed().contains("  varenr                  sum    antall enh.         total  tekst")) << printed().toStdString();
+    EXPECT_FALSE(lines().controlsDisabled());
+
+    printer.events.clear();
+    printer.recorder.clear();
+    window->UtskriftMeny->actions().at(1)->trigger(); // "Utskrift av &vareliste"
+    EXPECT_TRUE(printed().contains("  varenr           antall enh.  tekst")) << printed().toStdString();
+    EXPECT_FALSE(printed().contains("total"));
 }
 
 TEST_P(VareVinduTest, ItemRegisterArgumentShowsOnlyTheRegister)
