@@ -95,7 +95,6 @@ private:
     std::array<QToolButton*, kFilterKnapper> filterButtons_{};
     bool bound_ = false;
     bool shownOnce_ = false;
-    bool lookingUp_ = false;
     const class QKeyEvent* lastKey_ = nullptr; // a key seen once, also when it travels to the parents
     QPointer<QWidget> lastReceiver_;
 };

@@ -232,7 +232,7 @@ void TVareVindu::columnLeft()
 {
     Table* t = lines();
     TDataFiler* d = DataFiler();
-    if (lookingUp_ || !t || !d || t->state() == Table::State::Browse || t->state() == Table::State::Inactive)
+    if (!t || !d || t->state() == Table::State::Browse || t->state() == Table::State::Inactive)
         return;
     // A typed item number fills the line from the register, unless it is priced already.
     const QString varenr = t->fieldByName(QStringLiteral("VARENR"))->asString().left(20);
@@ -240,7 +240,6 @@ void TVareVindu::columnLeft()
         return;
     if (!d->FinnVareNr(varenr))
         return;
-    lookingUp_ = true;
     Table& items = *d->table(QStringLiteral("VareRegister"));
     auto copy = [&](const char* to, const char* from) {
         t->fieldByName(QLatin1String(to))->setValue(items.fieldByName(QLatin1String(from))->value());
@@ -253,8 +252,9 @@ void TVareVindu::columnLeft()
     Field* antall = t->fieldByName(QStringLiteral("ANTALL"));
     if (antall->isNull() || antall->asFloat() == 0)
         antall->setAsFloat(1);
-    makeColumnCurrent("ANTALL");
-    lookingUp_ = false;
+    // After the grid has finished the key that left the column: a Tab still
+    // opens its editor on the cell it reached, which must not take the quantity.
+    QTimer::singleShot(0, this, [this] { makeColumnCurrent("ANTALL"); });
 }
 
 void TVareVindu::showEvent(QShowEvent* event)

@@ -272,12 +272,14 @@ TEST_P(VareVinduTest, TypedItemNumberIsLookedUpWhenTheColumnIsLeft)
     window->VareGrid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), 0));
     lines().fieldByName(QStringLiteral("VARENR"))->setAsString(QStringLiteral("AB"));
     key(Qt::Key_Tab);
+    QCoreApplication::processEvents();
     EXPECT_EQ(lines().fieldByName(QStringLiteral("TEKST1"))->asString(), "Rør 22 mm");
     EXPECT_EQ(lines().fieldByName(QStringLiteral("TEKST2"))->asString(), "hylle 4");
     EXPECT_EQ(lines().fieldByName(QStringLiteral("ENHET"))->asString(), "stk");
     EXPECT_EQ(lines().fieldByName(QStringLiteral("SUM"))->asFloat(), 12.5);
     EXPECT_EQ(lines().fieldByName(QStringLiteral("ANTALL"))->asFloat(), 1);
     EXPECT_EQ(currentField(), "ANTALL");
+    EXPECT_FALSE(grid->isEditingCell()) << "no editor left on the price";
     ASSERT_TRUE(PostRecord(lines()));
 
     // A priced line is never filled from the register.
