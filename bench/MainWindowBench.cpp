@@ -117,6 +117,7 @@ struct Case {
             }, 3);
             ours += o;
             plain += b;
+            std::printf("  %s.summer.%s ours_ms=%.3f base_ms=%.3f ratio=%.2f\n", name, FilterKnappInfoOf(button).name, o, b, o / b);
             if (o / b > worst) {
                 worst = o / b;
                 worstName = FilterKnappInfoOf(button).name;

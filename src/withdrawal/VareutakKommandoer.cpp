@@ -54,14 +54,18 @@ void TVareVindu::FilterClick(FilterKnapp knapp)
     if (!t)
         return;
     const FilterValg valg = VareFilter(knapp, CurrentLineTexts(*t));
-    // The sums leave the list on its last line: the new view is read from there.
+    // The sums leave the list on its last line: the new view is read from there,
+    // and the grid is shown it once, when its count is known from the sums.
     const bool atEnd = !SumPanel->isHidden();
-    if (valg.filter.isEmpty())
-        t->setFiltered(false, atEnd); // the filter text stays for the item-number combination
-    else
-        SetTableFilter(*t, valg.filter, atEnd);
-    setWindowTitle(valg.title);
-    Summer();
+    {
+        ControlsSuspended quiet(*t);
+        if (valg.filter.isEmpty())
+            t->setFiltered(false, atEnd); // the filter text stays for the item-number combination
+        else
+            SetTableFilter(*t, valg.filter, atEnd);
+        setWindowTitle(valg.title);
+        Summer();
+    }
 }
 
 void TVareVindu::VarenrKombiner()
@@ -70,6 +74,7 @@ void TVareVindu::VarenrKombiner()
     if (!t)
         return;
     const QString varenr = t->isOpen() && !t->isEmpty() ? t->fieldByName(QStringLiteral("VARENR"))->asString() : QString();
+    ControlsSuspended quiet(*t);
     if (const auto valg = VarenrKombinasjon(t->filterText(), windowTitle(), varenr)) {
         SetTableFilter(*t, valg->filter, !SumPanel->isHidden());
         setWindowTitle(valg->title);

@@ -842,6 +842,11 @@ qint64 Table::recNo()
     const Row* cur = current();
     if (!cur)
         return 0;
+    // Near either end of the view the window knows the place without counting.
+    if (!recNo_ && state_ == State::Browse && windowAtStart_)
+        recNo_ = qint64(pos_) + 1;
+    else if (!recNo_ && state_ == State::Browse && windowAtEnd_ && count_)
+        recNo_ = *count_ - (qint64(window_.size()) - 1 - pos_);
     if (!recNo_) {
         std::vector<Value> params = whereParams_;
         const QString cond = rowCondition(Dir::Backward, orderValues(*cur), cur->key, false, params);
