@@ -3,7 +3,6 @@
 #include "app/Felles.h"
 #include "app/IniStore.h"
 #include "app/dialogs/JaNei.h"
-#include "data/engine/FieldFormat.h"
 #include "data/engine/Table.h"
 #include "print/PrinterPort.h"
 #include "print/Prnproc.h"
@@ -14,17 +13,10 @@
 
 namespace {
 
-// The edit text of a number field without an edit format of its own is
-// written in its display format ("0.00"), as the list's columns expect.
 QString Edit(Table& t, const char* field)
 {
     const Field* f = t.fieldByName(QLatin1String(field));
-    if (!f)
-        return {};
-    const FieldDef& d = f->def();
-    if (d.type == FieldType::Float && d.editFormat.isEmpty() && !d.displayFormat.isEmpty() && !f->isNull())
-        return fieldformat::formatNumber(f->asFloat(), d.displayFormat);
-    return f->editText();
+    return f ? f->editText() : QString();
 }
 
 double Number(Table& t, const char* field)

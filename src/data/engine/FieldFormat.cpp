@@ -109,8 +109,10 @@ QString editText(const FieldDef& f, const Value& v)
     if (v.isNull())
         return {};
     if (f.type == FieldType::Float) {
-        if (!f.editFormat.isEmpty())
-            return formatNumber(v.toFloat(), f.editFormat);
+        // Without an edit format of its own a number is edited in its display format.
+        const QString& format = f.editFormat.isEmpty() ? f.displayFormat : f.editFormat;
+        if (!format.isEmpty())
+            return formatNumber(v.toFloat(), format);
         if (f.currency)
             return formatNumber(v.toFloat(), QStringLiteral("0.00"));
     }

@@ -33,6 +33,7 @@ TEST_P(EngineTest, ValuesFitTheirDeclaredFields)
     EXPECT_EQ(again->fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("Rør ?? €"));
     EXPECT_EQ(again->fieldByName(QStringLiteral("Avdeling"))->asInteger(), 3) << "whole numbers round";
     EXPECT_EQ(again->fieldByName(QStringLiteral("PaaLager"))->displayText(), QStringLiteral("12,50"));
+    EXPECT_EQ(again->fieldByName(QStringLiteral("PaaLager"))->editText(), QStringLiteral("12,50")) << "edited as displayed";
     EXPECT_TRUE(again->fieldByName(QStringLiteral("Konto"))->isNull());
     EXPECT_FALSE(again->fieldByName(QStringLiteral("Minimum"))->isNull()) << "0 is not empty";
     EXPECT_EQ(again->fieldByName(QStringLiteral("SistUt"))->asDateTime(), QDateTime(QDate(2011, 3, 15), QTime(0, 0)));

@@ -22,11 +22,11 @@ TEST_P(DbEditTest, ShowsTheFieldAndFollowsItsSource)
 
     QTest::mouseClick(price, Qt::LeftButton);
     ASSERT_TRUE(price->hasFocus());
-    EXPECT_EQ(price->text(), "12,5") << "edit text while it has the focus";
+    EXPECT_EQ(price->text(), "12,50") << "edit text while it has the focus, in the display format";
 
     press(B::Next);
     EXPECT_TRUE(price->hasFocus());
-    EXPECT_EQ(price->text(), "3");
+    EXPECT_EQ(price->text(), "3,00");
     EXPECT_EQ(unit->text(), "m");
     press(B::Last);
     EXPECT_EQ(unit->text(), "kg");
@@ -36,7 +36,7 @@ TEST_P(DbEditTest, ShowsTheFieldAndFollowsItsSource)
     table->fieldByName("Enhet")->setAsString("ltr");
     table->fieldByName("Pris")->setAsString("7");
     EXPECT_EQ(unit->text(), "ltr");
-    EXPECT_EQ(price->text(), "7");
+    EXPECT_EQ(price->text(), "7,00");
     table->cancel();
     EXPECT_EQ(unit->text(), "kg");
 
