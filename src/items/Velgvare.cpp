@@ -5,6 +5,7 @@
 #include "app/WindowSystem.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
+#include "data/engine/FieldFormat.h"
 #include "items/LetUnit.h"
 #include "items/VareregisterUtskrift.h"
 #include "items/varesetu.h"
@@ -46,7 +47,7 @@ TDataFiler* module()
 // D(x): the short date form, at most 10 characters.
 QString D(QDate d)
 {
-    return QLocale::system().toString(d, QLocale::ShortFormat).left(10);
+    return QLocale::system().toString(d, fieldformat::shortDateFormat()).left(10);
 }
 
 } // namespace

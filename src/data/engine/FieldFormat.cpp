@@ -19,7 +19,7 @@ QStringList booleanTexts(const FieldDef& f)
 QString dateTimeText(const QDateTime& dt)
 {
     const QLocale l = QLocale::system();
-    QString text = l.toString(dt.date(), QLocale::ShortFormat);
+    QString text = l.toString(dt.date(), shortDateFormat());
     if (dt.time().msecsSinceStartOfDay() != 0)
         text += QLatin1Char(' ') + l.toString(dt.time(), QStringLiteral("HH:mm:ss"));
     return text;
@@ -38,6 +38,14 @@ std::optional<double> parseLocaleNumber(const QString& text)
 }
 
 } // namespace
+
+QString shortDateFormat()
+{
+    const QString own = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const bool numeric = !own.contains(QLatin1Char(' ')) && !own.contains(QStringLiteral("MMM"))
+                         && !own.contains(QLatin1Char('\''));
+    return numeric ? own : QStringLiteral("dd.MM.yyyy");
+}
 
 QString formatNumber(double v, const QString& format)
 {
@@ -182,7 +190,7 @@ std::optional<Value> parse(const FieldDef& f, const QString& text)
     }
     case FieldType::DateTime: {
         const QLocale l = QLocale::system();
-        const QString dateFormat = l.dateFormat(QLocale::ShortFormat);
+        const QString dateFormat = shortDateFormat();
         for (const QString& fmt : {dateFormat, dateFormat + QStringLiteral(" HH:mm:ss"), dateFormat + QStringLiteral(" HH:mm")}) {
             const QDateTime dt = l.toDateTime(t, fmt);
             if (dt.isValid())

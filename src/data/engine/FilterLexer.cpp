@@ -1,5 +1,7 @@
 #include "data/engine/FilterLexer.h"
 
+#include "data/engine/FieldFormat.h"
+
 #include <QLocale>
 
 namespace filter::detail {
@@ -25,7 +27,7 @@ bool isDigit(QChar c)
 QString dateSeparators()
 {
     QString out;
-    const QString fmt = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const QString fmt = fieldformat::shortDateFormat();
     for (QChar c : fmt)
         if (!c.isLetterOrNumber() && !c.isSpace() && c != QLatin1Char('\'') && !out.contains(c))
             out += c;
@@ -81,7 +83,7 @@ double numberValue(const QString& s)
 QDate parseDate(const QString& s)
 {
     const QLocale l = QLocale::system();
-    const QString fmt = l.dateFormat(QLocale::ShortFormat);
+    const QString fmt = fieldformat::shortDateFormat();
     QDate d = l.toDate(s, fmt);
     if (!d.isValid()) {
         // "d" and "M" also read two digits, so 1.3.2011 and 01.03.2011 both pass.
