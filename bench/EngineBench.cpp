@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "MainWindowBench.h"
 #include "app/IniDocument.h"
+#include "app/WindowSystem.h"
 #include "app/kt_reg.h"
 #include "data/datafile.h"
 #include "items/Velgvare.h"
@@ -326,17 +327,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Nobody answers windows here: one that waits is reported and closed, never a hang.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            QStringList texts;
-            for (QLabel* l : w->findChildren<QLabel*>())
-                texts << l->text();
-            std::fprintf(stderr, "window: %s: %s\n", qPrintable(w->windowTitle()), qPrintable(texts.join(QLatin1Char('|'))));
-            w->close();
-        }
-    });
-    watch.start(500);
+    CloseWaitingWindows(500);
     QString pgServer, pgUser = QStringLiteral("postgres");
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
+#include <QTimer>
+#include <cstdio>
 
 bool HaveWindowSystem()
 {
@@ -26,4 +29,19 @@ BusyCursor::~BusyCursor()
 {
     if (active_)
         QGuiApplication::restoreOverrideCursor();
+}
+
+void CloseWaitingWindows(int intervalMs)
+{
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            QStringList texts;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                texts << l->text();
+            std::fprintf(stderr, "window: %s: %s\n", qPrintable(w->windowTitle()), qPrintable(texts.join(QLatin1Char('|'))));
+            w->close();
+        }
+    });
+    watch->start(intervalMs);
 }

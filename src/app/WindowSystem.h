@@ -16,3 +16,8 @@ public:
 private:
     bool active_;
 };
+
+// For programs that run with nobody at the screen (clients of the tests, the
+// benchmark): every interval a window that waits for an answer is reported on
+// the error output with its texts and closed, so it never hangs the program.
+void CloseWaitingWindows(int intervalMs);

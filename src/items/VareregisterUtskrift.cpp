@@ -5,6 +5,7 @@
 #include "app/dialogs/JaNei.h"
 #include "data/engine/Table.h"
 #include "print/PrinterPort.h"
+#include "print/ListFields.h"
 #include "print/Prnproc.h"
 
 #include <QDate>
@@ -12,18 +13,6 @@
 #include <cmath>
 
 namespace {
-
-QString Edit(Table& t, const char* field)
-{
-    const Field* f = t.fieldByName(QLatin1String(field));
-    return f ? f->editText() : QString();
-}
-
-double Number(Table& t, const char* field)
-{
-    const Field* f = t.fieldByName(QLatin1String(field));
-    return f ? f->asFloat() : 0;
-}
 
 QString L(const QString& text, int width)
 {
@@ -65,7 +54,7 @@ void WalkItems(Table& t, bool withoutStock, const QString& heading, PrintItem pr
     t.first();
     int c = 0;
     while (!t.eof()) {
-        if (withoutStock || Number(t, "PaaLager") > 0) {
+        if (withoutStock || ListNumber(t, "PaaLager") > 0) {
             if (c == 2) {
                 PrnRule();
                 c = 0;
@@ -102,20 +91,20 @@ void DateLines()
 double VarelagerVerdi(Table& t)
 {
     // A stock of 2.5 counts as 2: the whole number nearest, halves to the even one.
-    return Number(t, "Kostpris") * std::nearbyint(Number(t, "PaaLager"));
+    return ListNumber(t, "Kostpris") * std::nearbyint(ListNumber(t, "PaaLager"));
 }
 
 QString VarelagerLinje(Table& t)
 {
-    return L(Edit(t, "Varenr"), 13) + L(Edit(t, "Tekst"), 30) + QStringLiteral(" ") + R(Edit(t, "Kostpris"), 15)
-           + R(Edit(t, "PaaLager"), 10) + QStringLiteral(" ") + L(Edit(t, "Enhet"), 5)
+    return L(ListText(t, "Varenr"), 13) + L(ListText(t, "Tekst"), 30) + QStringLiteral(" ") + R(ListText(t, "Kostpris"), 15)
+           + R(ListText(t, "PaaLager"), 10) + QStringLiteral(" ") + L(ListText(t, "Enhet"), 5)
            + FormatNumber(12, 2, VarelagerVerdi(t));
 }
 
 QString PlukklisteLinje(Table& t)
 {
-    return L(Edit(t, "Varenr"), 13) + L(Edit(t, "Tekst"), 30) + QStringLiteral(" ") + R(Edit(t, "PaaLager"), 10)
-           + QStringLiteral(" ") + L(Edit(t, "Enhet"), 5) + QStringLiteral("  ________________");
+    return L(ListText(t, "Varenr"), 13) + L(ListText(t, "Tekst"), 30) + QStringLiteral(" ") + R(ListText(t, "PaaLager"), 10)
+           + QStringLiteral(" ") + L(ListText(t, "Enhet"), 5) + QStringLiteral("  ________________");
 }
 
 void VarelagerMedKostpris(Table& varer)

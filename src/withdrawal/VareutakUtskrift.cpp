@@ -3,6 +3,7 @@
 #include "app/Felles.h"
 #include "app/IniStore.h"
 #include "data/engine/Table.h"
+#include "print/ListFields.h"
 #include "print/Prnproc.h"
 
 #include <QDate>
@@ -12,18 +13,6 @@ namespace {
 
 const QString kHeadingMedPris = QStringLiteral("  varenr                  sum    antall enh.         total  tekst");
 const QString kHeadingUtenPris = QStringLiteral("  varenr           antall enh.  tekst");
-
-QString Edit(Table& t, const char* field)
-{
-    const Field* f = t.fieldByName(QLatin1String(field));
-    return f ? f->editText() : QString();
-}
-
-double Number(Table& t, const char* field)
-{
-    const Field* f = t.fieldByName(QLatin1String(field));
-    return f ? f->asFloat() : 0;
-}
 
 QString Mark(Table& t)
 {
@@ -65,10 +54,10 @@ bool PrintLines(Table& t, const QString& title, const QString& heading, QString 
                 PrnNewPage();
                 Heading(heading);
             }
-            const QString tekst2 = Edit(t, "TEKST2");
+            const QString tekst2 = ListText(t, "TEKST2");
             if (!tekst2.isEmpty())
                 PrnLine(QString(tekst2Column, QLatin1Char(' ')) + tekst2);
-            total += Number(t, "TOTAL");
+            total += ListNumber(t, "TOTAL");
             if (!t.next())
                 break;
         }
@@ -80,16 +69,16 @@ bool PrintLines(Table& t, const QString& title, const QString& heading, QString 
 
 QString UttakLinjeMedPris(Table& t)
 {
-    return (Mark(t) + PadRight(Edit(t, "VARENR"), 13) + PadLeft(Edit(t, "SUM"), 14) + PadLeft(Edit(t, "ANTALL"), 10)
-            + QStringLiteral(" ") + PadRight(Edit(t, "ENHET"), 4) + PadLeft(Edit(t, "TOTAL"), 14)
-            + QStringLiteral("  ") + Edit(t, "TEKST1"))
+    return (Mark(t) + PadRight(ListText(t, "VARENR"), 13) + PadLeft(ListText(t, "SUM"), 14) + PadLeft(ListText(t, "ANTALL"), 10)
+            + QStringLiteral(" ") + PadRight(ListText(t, "ENHET"), 4) + PadLeft(ListText(t, "TOTAL"), 14)
+            + QStringLiteral("  ") + ListText(t, "TEKST1"))
         .left(255);
 }
 
 QString UttakLinjeUtenPris(Table& t)
 {
-    return (Mark(t) + PadRight(Edit(t, "VARENR"), 13) + PadLeft(Edit(t, "ANTALL"), 10) + QStringLiteral(" ")
-            + PadRight(Edit(t, "ENHET"), 4) + QStringLiteral("  ") + Edit(t, "TEKST1"))
+    return (Mark(t) + PadRight(ListText(t, "VARENR"), 13) + PadLeft(ListText(t, "ANTALL"), 10) + QStringLiteral(" ")
+            + PadRight(ListText(t, "ENHET"), 4) + QStringLiteral("  ") + ListText(t, "TEKST1"))
         .left(255);
 }
 

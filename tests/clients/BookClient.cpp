@@ -4,6 +4,7 @@
 // APPDATA and the working folder are the caller's; the settings there say
 // which database to use.
 #include "app/Program.h"
+#include "app/WindowSystem.h"
 #include "app/kt_reg.h"
 #include "data/datafile.h"
 
@@ -22,17 +23,7 @@ int main(int argc, char** argv)
     const int count = args[2].toInt();
     EnvironmentStartup(args.mid(3));
     // Nobody answers windows here: a window that waits is a failure to report, not a hang.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            QStringList texts;
-            for (QLabel* l : w->findChildren<QLabel*>())
-                texts << l->text();
-            std::fprintf(stderr, "window: %s: %s\n", qPrintable(w->windowTitle()), qPrintable(texts.join(QLatin1Char('|'))));
-            w->close();
-        }
-    });
-    watch.start(200);
+    CloseWaitingWindows(200);
     int booked = 0;
     {
         Engine engine;
