@@ -19,22 +19,7 @@ protected:
 
     void addLine(const QString& nr, double sum, double antall)
     {
-        Table& t = lines();
-        ASSERT_TRUE(InsertRecord(t));
-        t.fieldByName(QStringLiteral("VARENR"))->setAsString(nr);
-        t.fieldByName(QStringLiteral("SUM"))->setAsFloat(sum);
-        t.fieldByName(QStringLiteral("ANTALL"))->setAsFloat(antall);
-        t.fieldByName(QStringLiteral("TEKST1"))->setAsString(QStringLiteral("tekst ") + nr);
-        ASSERT_TRUE(PostRecord(t));
-    }
-
-    QStringList body(int page = 0) const
-    {
-        QStringList out;
-        for (const auto* t : printer.recorder.texts(page))
-            if (t->font.name == QStringLiteral("Courier New"))
-                out << t->text;
-        return out;
+        ModuleFixture::addLine({.varenr = nr, .sum = sum, .antall = antall, .tekst1 = QStringLiteral("tekst ") + nr});
     }
 
 };

@@ -32,15 +32,6 @@ protected:
         addItem({QStringLiteral("D-4"), QStringLiteral("Minus"), {}, -1, 4});
     }
 
-    QStringList body(int page = 0) const
-    {
-        QStringList out;
-        for (const auto* t : printer.recorder.texts(page))
-            if (t->font.name == QStringLiteral("Courier New"))
-                out << t->text;
-        return out;
-    }
-
     static QString dateLine()
     {
         return QStringLiteral("Dato:") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);

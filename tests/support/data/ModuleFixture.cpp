@@ -80,3 +80,23 @@ double ModuleFixture::stockOf(const QString& nr)
     });
     return stock;
 }
+
+void ModuleFixture::addLine(const Line& l)
+{
+    Table& t = lines();
+    ASSERT_TRUE(InsertRecord(t));
+    auto text = [&t](const char* f, const QString& v) { t.fieldByName(QLatin1String(f))->setAsString(v); };
+    auto real = [&t](const char* f, double v) { t.fieldByName(QLatin1String(f))->setAsFloat(v); };
+    real("PROSJEKTNR", l.prosjekt);
+    real("SYSTEMNR", l.system);
+    real("UTSTYRNR", l.utstyr);
+    text("VARENR", l.varenr);
+    real("SUM", l.sum);
+    real("ANTALL", l.antall);
+    t.fieldByName(QStringLiteral("AVLEST"))->setValue(Value::boolean(l.avlest));
+    t.fieldByName(QStringLiteral("TIMETYPE2"))->setAsInteger(l.avdeling);
+    text("TEKST1", l.tekst1);
+    text("TEKST2", l.tekst2);
+    text("ENHET", l.enhet);
+    ASSERT_TRUE(PostRecord(t)) << t.lastError().toStdString();
+}

@@ -25,6 +25,16 @@ protected:
         QDate sistUt = {};
     };
     void addItem(const Item& item);
+    struct Line {
+        double prosjekt = 0, system = 0, utstyr = 0;
+        QString varenr;
+        double sum = 0, antall = 0;
+        bool avlest = false;
+        int avdeling = 0;
+        QString tekst1 = {}, tekst2 = {}, enhet = {};
+    };
+    // One withdrawal line saved through the table operations and its rules.
+    void addLine(const Line& line);
     Table& items() { return *module->table(QStringLiteral("VareRegister")); }
     Table& lines() { return *module->table(QStringLiteral("VareTable")); }
     // Stock of an item as the database holds it; NaN when it is not there.

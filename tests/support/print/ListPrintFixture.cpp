@@ -30,3 +30,12 @@ void ListPrintFixture::margins(int left, int top, int bottom)
     WriteIniInteger(QStringLiteral("Skriver_ToppMarg"), top);
     WriteIniInteger(QStringLiteral("Skriver_BunnMarg"), bottom);
 }
+
+QStringList ListPrintFixture::body(int page) const
+{
+    QStringList out;
+    for (const auto* t : printer.recorder.texts(page))
+        if (t->font.name == QStringLiteral("Courier New"))
+            out << t->text;
+    return out;
+}

@@ -11,6 +11,8 @@ protected:
     void TearDown() override;
     // Left, top and bottom margins in the list printer's units.
     void margins(int left, int top, int bottom);
+    // The lines printed in the body font (not the page head), on one page when page > 0.
+    QStringList body(int page = 0) const;
 
     RecordingPrinter printer;
 };

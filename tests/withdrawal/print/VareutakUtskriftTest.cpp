@@ -29,26 +29,8 @@ protected:
     void addLine(const QString& nr, double sum, double antall, const QString& tekst1, const QString& tekst2 = {},
                  bool avlest = false)
     {
-        Table& t = lines();
-        ASSERT_TRUE(InsertRecord(t));
-        t.fieldByName(QStringLiteral("VARENR"))->setAsString(nr);
-        t.fieldByName(QStringLiteral("SUM"))->setAsFloat(sum);
-        t.fieldByName(QStringLiteral("ANTALL"))->setAsFloat(antall);
-        t.fieldByName(QStringLiteral("ENHET"))->setAsString(QStringLiteral("stk"));
-        t.fieldByName(QStringLiteral("TEKST1"))->setAsString(tekst1);
-        t.fieldByName(QStringLiteral("TEKST2"))->setAsString(tekst2);
-        t.fieldByName(QStringLiteral("AVLEST"))->setAsBoolean(avlest);
-        ASSERT_TRUE(PostRecord(t)) << t.lastError().toStdString();
-    }
-
-    // The body texts after the page head (name, title, company line) of each page.
-    QStringList body(int page = 0) const
-    {
-        QStringList out;
-        for (const auto* t : printer.recorder.texts(page))
-            if (t->font.name == QStringLiteral("Courier New"))
-                out << t->text;
-        return out;
+        ModuleFixture::addLine({.varenr = nr, .sum = sum, .antall = antall, .avlest = avlest, .tekst1 = tekst1,
+                                .tekst2 = tekst2, .enhet = QStringLiteral("stk")});
     }
 
     static QString today() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }

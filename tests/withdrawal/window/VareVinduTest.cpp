@@ -46,27 +46,6 @@ protected:
         ListPrintFixture::TearDown();
     }
 
-    struct Line {
-        double prosjekt = 0, system = 0, utstyr = 0;
-        QString varenr;
-        double sum = 0, antall = 0;
-        bool avlest = false;
-        int avdeling = 0;
-    };
-    void addLine(const Line& l)
-    {
-        Table& t = lines();
-        ASSERT_TRUE(InsertRecord(t));
-        t.fieldByName(QStringLiteral("PROSJEKTNR"))->setAsFloat(l.prosjekt);
-        t.fieldByName(QStringLiteral("SYSTEMNR"))->setAsFloat(l.system);
-        t.fieldByName(QStringLiteral("UTSTYRNR"))->setAsFloat(l.utstyr);
-        t.fieldByName(QStringLiteral("VARENR"))->setAsString(l.varenr);
-        t.fieldByName(QStringLiteral("SUM"))->setAsFloat(l.sum);
-        t.fieldByName(QStringLiteral("ANTALL"))->setAsFloat(l.antall);
-        t.fieldByName(QStringLiteral("AVLEST"))->setValue(Value::boolean(l.avlest));
-        t.fieldByName(QStringLiteral("TIMETYPE2"))->setAsInteger(l.avdeling);
-        ASSERT_TRUE(PostRecord(t)) << t.lastError().toStdString();
-    }
     // One field of every line as the database holds it, in stored order
     // (the filter is switched off for it).
     QStringList column(const char* field)
