@@ -169,21 +169,24 @@ bool TDataFiler::BokfoerUttak(double quantity)
     return false;
 }
 
-void TDataFiler::OppdaterKostPris()
+bool TDataFiler::OppdaterKostPris()
 {
     Table& lines = tableOf(*this, "VareTable");
     Table& items = tableOf(*this, "VareRegister");
     if (!lines.isOpen() || lines.isEmpty())
-        return;
+        return true;
     if (!FinnVareNr(lines.fieldByName(QStringLiteral("VARENR"))->asString()))
-        return;
+        return true; // no such item: the line keeps its price
     const bool wasEditing = lines.state() != Table::State::Browse;
     if (!EditRecord(lines))
-        return;
+        return false;
     lines.fieldByName(QStringLiteral("SUM"))->setValue(items.fieldByName(QStringLiteral("Kostpris"))->value());
     // The save recomputes the total; a line that we put into edit is not left there.
-    if (!PostRecord(lines) && !wasEditing)
+    if (PostRecord(lines))
+        return true;
+    if (!wasEditing)
         lines.cancel();
+    return false;
 }
 
 bool TDataFiler::FinnVare(const QString& varenr)

@@ -60,7 +60,9 @@ public:
     // line; when the line cannot be saved the stock is put back. False when
     // nothing was booked (the error has been shown).
     bool BokfoerUttak(double quantity);
-    void OppdaterKostPris();
+    // The register's cost price on the current line; false when the line could
+    // not be edited or saved (the error has been shown).
+    bool OppdaterKostPris();
     bool FinnVare(const QString& varenr);
     void SetVareListeUtstyr();
     void SetVareListeProsjekt();

@@ -12,7 +12,9 @@ namespace {
 // Runs change on every line of the view from the current one to the end. The
 // lines are listed first: saving a line can take it out of the view (marking
 // an unread line read), and a walk by "next" would then skip its follower.
-void forEachLineToEnd(Table& lines, const std::function<void()>& change)
+// A line that cannot be changed ends the walk: its error has been shown, and
+// the next lines would only show it again (a read-only table).
+void forEachLineToEnd(Table& lines, const std::function<bool()>& change)
 {
     if (!lines.isOpen() || lines.isEmpty())
         return;
@@ -35,9 +37,11 @@ void forEachLineToEnd(Table& lines, const std::function<void()>& change)
             if (!lines.gotoBookmark(at))
                 continue; // gone meanwhile
         }
-        change();
+        const bool changed = change();
         if (lines.state() != Table::State::Browse)
             lines.cancel();
+        if (!changed)
+            break;
         if (!lines.isEmpty() && lines.bookmark().key == key)
             lines.next();
     }
@@ -64,14 +68,14 @@ void MerkAlleSomAvlest(Table& lines)
         return;
     ControlsSuspended quiet(lines);
     lines.first();
-    forEachLineToEnd(lines, [&lines] { MerkSomAvlest(lines); });
+    forEachLineToEnd(lines, [&lines] { return MerkSomAvlest(lines); });
 }
 
 void OppdaterKostPriser(TDataFiler& module)
 {
     Table* lines = module.table(QStringLiteral("VareTable"));
     if (lines)
-        forEachLineToEnd(*lines, [&module] { module.OppdaterKostPris(); });
+        forEachLineToEnd(*lines, [&module] { return module.OppdaterKostPris(); });
 }
 
 VareSum SummerLinjer(Table& lines)

@@ -10,7 +10,8 @@ class TDataFiler;
 // The current line marked as read, through the save rules.
 bool MerkSomAvlest(Table& lines);
 // Every line of the view marked as read, from the first one; every line the
-// view showed ends read, also when marking takes it out of the view.
+// view showed ends read, also when marking takes it out of the view. A line
+// that cannot be saved ends the work after its error.
 void MerkAlleSomAvlest(Table& lines);
 // The register's cost price on every line from the current one to the end of the view.
 void OppdaterKostPriser(TDataFiler& module);

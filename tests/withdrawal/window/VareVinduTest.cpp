@@ -215,6 +215,28 @@ TEST_P(VareVinduTest, MarkingAsReadLeavesEveryShownLineRead)
     EXPECT_EQ(module->Siste.SystemNr, 3);
 }
 
+TEST_P(VareVinduTest, ARefusedLineEndsTheWorkWithOneMessage)
+{
+    for (int i = 0; i < 5; ++i)
+        addLine({1, 0, 0, "AB", 0, 1});
+    window->SkrivebeskyttetItem->trigger();
+    ASSERT_TRUE(lines().readOnly);
+    for (QToolButton* b : {window->UtforKnapp, window->SpeedButton6}) {
+        lines().first();
+        const auto seen = AnswerModal(QStringLiteral("O&k"));
+        if (b == window->UtforKnapp)
+            rightPress(b);
+        else
+            b->click();
+        EXPECT_TRUE(seen->answered);
+        EXPECT_EQ(TakeUnexpectedModals(), QStringList()) << "one message, not one per line";
+        EXPECT_FALSE(lines().controlsDisabled());
+    }
+    window->SkrivebeskyttetItem->trigger();
+    EXPECT_EQ(column("AVLEST"), (QStringList{"0", "0", "0", "0", "0"}));
+    EXPECT_EQ(column("SUM"), (QStringList{"0", "0", "0", "0", "0"}));
+}
+
 TEST_P(VareVinduTest, CostPricesFromTheCurrentLineToTheEnd)
 {
     addLine({1, 0, 0, "AB", 0, 1});
