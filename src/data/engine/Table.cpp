@@ -638,6 +638,32 @@ bool Table::anchorAt(const Row& from, bool inclusive)
     return true;
 }
 
+void Table::standOnFollower(const Row& gone)
+{
+    if (count_ && *count_ > 0)
+        --*count_;
+    // The window usually holds the follower already; reading it again would
+    // scan the filter anew on every step of a walk that takes records out of
+    // the view one by one.
+    if (size_t(pos_) + 1 < window_.size()) {
+        window_.erase(window_.begin() + pos_);
+        eof_ = bof_ = false;
+    } else {
+        anchorAt(gone, false);
+    }
+}
+
+std::optional<qint64> Table::windowStart() const
+{
+    if (state_ != State::Browse || window_.empty())
+        return std::nullopt;
+    if (windowAtStart_)
+        return 0;
+    if (windowAtEnd_ && count_)
+        return *count_ - qint64(window_.size());
+    return std::nullopt;
+}
+
 // The cursor on a record already in hand; its neighbours are fetched when needed.
 void Table::placeOn(const Row& row)
 {
@@ -824,8 +850,8 @@ qint64 Table::recordCount()
 {
     if (!isOpen())
         return 0;
-    if (!count_ && windowAtStart_ && windowAtEnd_ && state_ == State::Browse)
-        count_ = qint64(window_.size()); // the window holds the whole view
+    if (!count_ && windowHoldsView())
+        count_ = qint64(window_.size());
     if (!count_) {
         Value v;
         QString err;
@@ -843,10 +869,9 @@ qint64 Table::recNo()
     if (!cur)
         return 0;
     // Near either end of the view the window knows the place without counting.
-    if (!recNo_ && state_ == State::Browse && windowAtStart_)
-        recNo_ = qint64(pos_) + 1;
-    else if (!recNo_ && state_ == State::Browse && windowAtEnd_ && count_)
-        recNo_ = *count_ - (qint64(window_.size()) - 1 - pos_);
+    if (!recNo_)
+        if (const std::optional<qint64> start = windowStart())
+            recNo_ = *start + pos_ + 1;
     if (!recNo_) {
         std::vector<Value> params = whereParams_;
         const QString cond = rowCondition(Dir::Backward, orderValues(*cur), cur->key, false, params);
@@ -1101,15 +1126,7 @@ bool Table::postEdit()
     const Row before = original_;
     setBrowse();
     if (!matchesView(saved)) {
-        if (count_ && *count_ > 0)
-            --*count_;
-        // Left the view: the record that followed it. The window usually holds
-        // it already; reading it again would scan the filter anew on every save
-        // of a walk that takes records out of the view one by one.
-        if (size_t(pos_) + 1 < window_.size())
-            window_.erase(window_.begin() + pos_);
-        else
-            anchorAt(before, false);
+        standOnFollower(before);
     } else if (orderValues(saved) == orderValues(before)) {
         window_[size_t(pos_)] = saved; // same place in the view
     } else {
@@ -1169,9 +1186,7 @@ bool Table::remove()
         return fail(err);
     if (state_ == State::Edit)
         setBrowse();
-    if (count_ && *count_ > 0)
-        --*count_;
-    anchorAt(gone, false);
+    standOnFollower(gone);
     scrolled(afterDelete);
     return true;
 }
@@ -1462,7 +1477,7 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
         terms << QStringLiteral("SUM(") + dialect_->quoteIdentifier(f->name) + QLatin1Char(')');
     }
     // A view that the window holds whole is added up where it is.
-    if (state_ == State::Browse && windowAtStart_ && windowAtEnd_) {
+    if (windowHoldsView()) {
         for (const Row& r : window_)
             for (size_t i = 0; i < fields.size(); ++i)
                 out[i] += r.values[size_t(fields[i])].toFloat();
@@ -1504,11 +1519,10 @@ bool Table::readView(qint64 first, int count, std::vector<Row>& out, const Row* 
         limit = std::min<qint64>(count, stored - first);
         // Rows the window holds at either end of the view are not read again: a
         // filter that few records pass would be scanned anew.
-        const qint64 held = qint64(window_.size());
-        const qint64 start = windowAtStart_ ? 0 : (windowAtEnd_ ? stored - held : -1);
-        if (state_ == State::Browse && start >= 0 && first >= start && first + limit <= start + held) {
+        const std::optional<qint64> start = windowStart();
+        if (start && first >= *start && first + limit <= *start + qint64(window_.size())) {
             for (qint64 i = first; i < first + limit; ++i)
-                out.push_back(window_[size_t(i - start)]);
+                out.push_back(window_[size_t(i - *start)]);
             return true;
         }
         const bool fromEnd = stored - (first + limit) < first;

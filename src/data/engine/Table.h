@@ -183,6 +183,12 @@ private:
     bool ensureCreated();
     bool buildView();
     bool anchorAt(const Row& from, bool inclusive);
+    // The current record has left the view: the one that followed it.
+    void standOnFollower(const Row& gone);
+    // Where the window's first record stands in the view, when the window
+    // reaches either end of it; nullopt otherwise (or while editing).
+    std::optional<qint64> windowStart() const;
+    bool windowHoldsView() const { return state_ == State::Browse && windowAtStart_ && windowAtEnd_; }
     void placeOn(const Row& row);
     bool matchesView(const Row& row) const;
     bool loadFrom(Dir dir, const Row* from);
