@@ -248,55 +248,49 @@ void TVareVindu::buildFilterRow()
     Sorterpanel->hide();
 }
 
+void TVareVindu::addTableCommands(QMenu* menu, const QString& info, const QString& reopen, const QString& choose)
+{
+    // Table information exists only once its window is built.
+    if (TableKeys().showTableInfo)
+        menu->addAction(info, this, [this] {
+            if (Table* t = lines(); t && TableKeys().showTableInfo)
+                TableKeys().showTableInfo(*t);
+        });
+    menu->addAction(reopen, this, [this] {
+        if (Table* t = lines())
+            ReopenTable(*t);
+    });
+    menu->addAction(choose, this, [this] {
+        if (Table* t = lines())
+            ChooseTableDatabase(*t);
+    });
+}
+
 void TVareVindu::buildPopupMenu()
 {
     PopMeny = new QMenu(this);
     PopMeny->setObjectName(QStringLiteral("PopMeny"));
     // Shortcuts are only shown: the window's keys do the work.
-    if (TableKeys().showTableInfo)
-        PopMeny->addAction(QStringLiteral("&Info\tShift+F1"), this, [this] {
-            if (Table* t = lines(); t && TableKeys().showTableInfo)
-                TableKeys().showTableInfo(*t);
-        });
-    PopMeny->addAction(QStringLiteral("&Frisk opp"), this, [this] {
-        if (Table* t = lines())
-            ReopenTable(*t);
-    });
-    PopMeny->addAction(QStringLiteral("&Koble til database"), this, [this] {
-        if (Table* t = lines())
-            ChooseTableDatabase(*t);
-    });
+    addTableCommands(PopMeny, QStringLiteral("&Info\tShift+F1"), QStringLiteral("&Frisk opp"), QStringLiteral("&Koble til database"));
     PopMeny->addSeparator();
     SkrivebeskyttetItem = PopMeny->addAction(QStringLiteral("&Skrivebeskyttet"), this, &TVareVindu::SkrivebeskyttetClick);
     EksklusivItem = PopMeny->addAction(QStringLiteral("&Eksklusiv"), this, &TVareVindu::EksklusivClick);
+    LukkTabellItem = PopMeny->addAction(QStringLiteral("&Lukk tabell\tF11"), this, &TVareVindu::LukkTabellClick);
+    // A triggered check item has toggled its check before its handler runs.
+    for (QAction* a : {SkrivebeskyttetItem, EksklusivItem, LukkTabellItem})
+        a->setCheckable(true);
+
     UtskriftMeny = new QMenu(this);
     UtskriftMeny->setObjectName(QStringLiteral("UtskriftMeny"));
     // F8 prints with cost prices, so the key is shown beside that entry.
     UtskriftMeny->addAction(QStringLiteral("Utskrift av vareliste &med kostpris\tF8"), this, &TVareVindu::UtskriftMedPris);
     UtskriftMeny->addAction(QStringLiteral("Utskrift av &vareliste"), this, &TVareVindu::PrintKnappClick);
-
-    LukkTabellItem = PopMeny->addAction(QStringLiteral("&Lukk tabell\tF11"), this, &TVareVindu::LukkTabellClick);
-    // A triggered check item has toggled its check before its handler runs.
-    for (QAction* a : {SkrivebeskyttetItem, EksklusivItem, LukkTabellItem})
-        a->setCheckable(true);
 }
 
 void TVareVindu::buildMenus()
 {
     QMenu* fil = menuBar()->addMenu(QStringLiteral("&Fil"));
-    if (TableKeys().showTableInfo)
-        fil->addAction(QStringLiteral("&Info"), this, [this] {
-            if (Table* t = lines(); t && TableKeys().showTableInfo)
-                TableKeys().showTableInfo(*t);
-        });
-    fil->addAction(QStringLiteral("&Frisk opp"), this, [this] {
-        if (Table* t = lines())
-            ReopenTable(*t);
-    });
-    fil->addAction(QStringLiteral("Koble til database"), this, [this] {
-        if (Table* t = lines())
-            ChooseTableDatabase(*t);
-    });
+    addTableCommands(fil, QStringLiteral("&Info"), QStringLiteral("&Frisk opp"), QStringLiteral("Koble til database"));
     QMenu* utskrift = fil->addMenu(QStringLiteral("&Utskrift ..."));
     utskrift->addAction(QStringLiteral("Vareliste med priser"), this, &TVareVindu::UtskriftMedPris);
     utskrift->addAction(QStringLiteral("Vareliste uten priser"), this, &TVareVindu::PrintKnappClick);

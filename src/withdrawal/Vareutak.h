@@ -84,6 +84,7 @@ private:
     void buildFilterRow();
     void buildMenus();
     void buildPopupMenu();
+    void addTableCommands(QMenu* menu, const QString& info, const QString& reopen, const QString& choose);
     bool firstReceiver(QWidget* w, const class QKeyEvent* key);
     bool handleKey(QWidget* watched, class QKeyEvent* key);
     void showTableModes();
