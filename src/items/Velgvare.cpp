@@ -194,10 +194,7 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
     connect(VelgKnapp, &QPushButton::clicked, this, &TVareUttakForm::VelgKnappClick);
     connect(AvbrytKnapp, &QPushButton::clicked, this, &QDialog::reject);
     connect(LetKnapp, &QToolButton::clicked, this, &TVareUttakForm::LetKnappClick);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-        if (Table* t = registerTable())
-            VarelagerMedKostpris(*t);
-    });
+    connect(SpeedButton1, &QToolButton::clicked, this, &TVareUttakForm::VarelagerClick);
     connect(KalkisKnapp, &QToolButton::clicked, this, [] { ShowKalkulator(); });
     connect(VareBaseCombo, &QComboBox::activated, this, &TVareUttakForm::VareBaseComboChange);
     connect(DBGrid, &DbGrid::titleClicked, this, &TVareUttakForm::TitleClick);
@@ -221,10 +218,7 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
 {
     QMenu* fil = bar->addMenu(QStringLiteral("&Fil"));
     QMenu* utskrift = fil->addMenu(QStringLiteral("&Utskrift"));
-    utskrift->addAction(QStringLiteral("Varelager med kostpris"), this, [this] {
-        if (Table* t = registerTable())
-            VarelagerMedKostpris(*t);
-    });
+    utskrift->addAction(QStringLiteral("Varelager med kostpris"), this, &TVareUttakForm::VarelagerClick);
     utskrift->addAction(QStringLiteral("Varelager plukkliste"), this, [this] {
         if (Table* t = registerTable())
             VarelagerPlukkliste(*t);
@@ -287,6 +281,12 @@ void TVareUttakForm::buildPopupMenu()
     verktoy->addAction(QStringLiteral("Tøm hele tabellen"), this, onTable(&EmptyWholeTable));
     varemeny->addSeparator();
     varemeny->addAction(QStringLiteral("O&ppsett flere vareregistere"), this, &TVareUttakForm::OppsettRegistere);
+}
+
+void TVareUttakForm::VarelagerClick()
+{
+    if (Table* t = registerTable())
+        VarelagerMedKostpris(*t);
 }
 
 void TVareUttakForm::BuildRegisterList()

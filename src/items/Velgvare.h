@@ -43,6 +43,7 @@ public:
     void KorrigerTekst();       // "Korriger feil tegn i varetekst"
     void OppsettRegistere();    // "O&ppsett flere vareregistere"
     void TitleClick(const QString& fieldName);
+    void VarelagerClick();      // the stock list, from the menu and the tool bar
 
     // The booking after the window has ended with "V&elg", in withdrawal mode.
     void BookWithdrawal();
