@@ -1,5 +1,6 @@
 #include "app/IniStore.h"
 
+#include "app/UserFileName.h"
 #include "app/kt_reg.h"
 #include "app/platform/MachineInfo.h"
 #include "app/textfil.h"
@@ -198,7 +199,7 @@ bool FlushSettingsStore()
 bool UseUserIni()
 {
     const bool written = FlushSettingsStore();
-    Settings().openUser(EtcFolder() + CurrentUser() + QStringLiteral(".INI"));
+    Settings().openUser(UserIniFile());
     return written;
 }
 
@@ -240,6 +241,11 @@ void SetCurrentUser(const QString& name)
 {
     WriteIniString(QStringLiteral("Brukernavn"), name);
     Settings().userName = name.left(kMaxUser);
+}
+
+QString UserIniFile()
+{
+    return EtcFolder() + UserFileName(CurrentUser()) + QStringLiteral(".INI");
 }
 
 QString IniUserName()

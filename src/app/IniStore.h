@@ -64,6 +64,9 @@ bool RebindMainIni(const QString& path);
 
 QString CurrentUser();
 void SetCurrentUser(const QString& name);
+// The current user's own settings file in the etc folder; the user name is
+// made a safe file name, so no name writes outside the folder.
+QString UserIniFile();
 QString IniUserName();
 
 void SaveWindowPos(QWidget* window, const QString& name, const QString& extra);

@@ -1,5 +1,6 @@
 #include "app/platform/Secrets.h"
 
+#include "app/UserFileName.h"
 #include "app/dialogs/FeilBox.h"
 #include "app/kt_reg.h"
 #include "app/platform/MachineInfo.h"
@@ -47,18 +48,6 @@ void ReportKeyFailure(const QString& path, int code)
                          + QString::number(code) + QLatin1Char(')');
     WriteLog(QStringLiteral("FEIL: ") + text);
     ShowFeilBox(text);
-}
-
-// The user name as one safe file-name part: it comes from the environment.
-QString KeyFileBaseName()
-{
-    QString name = LogonUserName().toUpper();
-    for (QChar& c : name)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_') && c != QLatin1Char('.'))
-            c = QLatin1Char('_');
-    if (name.count(QLatin1Char('.')) == name.size())
-        name.replace(QLatin1Char('.'), QLatin1Char('_')).prepend(QLatin1Char('_'));
-    return name;
 }
 
 // The existing key, or empty when there is none that can be read.
@@ -166,7 +155,7 @@ QString SecretKeyFile()
     QString root = DataRoot();
     if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
-    return root + QStringLiteral("keys/") + KeyFileBaseName() + QStringLiteral(".key");
+    return root + QStringLiteral("keys/") + UserFileName(LogonUserName()) + QStringLiteral(".key");
 }
 
 bool IsProtectedSecret(const QString& stored)

@@ -2,6 +2,7 @@
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QWidget>
@@ -159,6 +160,36 @@ TEST_F(IniStoreTest, CurrentUserComesFromOverrideThenLogonName)
     EXPECT_EQ(CurrentUser(), QStringLiteral("PER"));
     EXPECT_EQ(IniUserName(), QStringLiteral("Per"));
     qunsetenv("USERNAME");
+}
+
+TEST_F(IniStoreTest, UserFileIsAPlainNameInTheEtcFolder)
+{
+    const QString etc = workFolder() + QStringLiteral("etc/");
+    QDir().mkpath(etc);
+    Env().etcFolder = etc;
+    Settings().openMain(iniPath());
+    const struct {
+        const char* user;
+        const char* file;
+    } cases[] = {
+        {"kari", "KARI.INI"},
+        {"../../x", ".._.._X.INI"},
+        {"..", "___.INI"},
+        {"a/b\\c", "A_B_C.INI"},
+        {"Ødegård-2", "ØDEGÅRD-2.INI"},
+    };
+    for (const auto& c : cases) {
+        SetCurrentUser(QString::fromUtf8(c.user));
+        EXPECT_EQ(UserIniFile(), etc + QString::fromUtf8(c.file)) << c.user;
+    }
+
+    SetCurrentUser(QStringLiteral("../../x"));
+    UseUserIni();
+    WriteIniString(QStringLiteral("Personlig"), QStringLiteral("ja"));
+    ASSERT_TRUE(UseMainIni());
+    EXPECT_TRUE(readFile(etc + QStringLiteral(".._.._X.INI")).contains("Personlig=ja"));
+    EXPECT_FALSE(QFile::exists(etc + QStringLiteral("../../x.INI")));
+    EXPECT_FALSE(QFile::exists(etc + QStringLiteral("../../X.INI")));
 }
 
 TEST_F(IniStoreTest, WindowPositionsAreKeptPerUserAndFitTheScreen)
