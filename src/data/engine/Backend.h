@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 // The SQL a backend needs beyond quoting names.
 class StoreDialect : public Dialect {
@@ -25,6 +27,8 @@ struct ConnectSettings {
     QString userName;
     QString password;
     QString aliasFile;  // the embedded engine's list of aliases
+    bool fullSync = true;          // a commit returns once it is on disk
+    int requestTimeoutMs = 30000;  // the longest wait for one statement
 };
 
 // One kind of database behind the engine: where aliases live, how a table is
@@ -38,13 +42,17 @@ public:
 
     virtual QStringList aliasNames() = 0;
     virtual bool addAlias(const QString& name, const QString& path, QString* error) = 0;
-    virtual bool isAlias(const QString& name) = 0;
+    // nullopt with error set when the database cannot be asked.
+    virtual std::optional<bool> isAlias(const QString& name, QString* error) = 0;
 
     virtual SqlConnection* connection(const QString& alias, QString* error) = 0;
     virtual QString tableSqlName(const QString& alias, const QString& table) const = 0;
-    virtual bool tableExists(const QString& alias, const QString& table) = 0;
+    virtual std::optional<bool> tableExists(const QString& alias, const QString& table, QString* error) = 0;
 
     // Locks that other clients see; the engine adds an in-process registry.
     virtual bool lockTable(const QString& alias, const QString& table, bool exclusive, QString* error) = 0;
     virtual void unlockTable(const QString& alias, const QString& table, bool exclusive) = 0;
+
+    // Runs after a lost link to the server has been made anew.
+    std::function<void()> reconnected;
 };

@@ -51,9 +51,14 @@ bool Engine::setActive(bool on, QString* error)
         return false;
     }
     ConnectSettings settings{serverName, userName, password,
-                             aliasFile.isEmpty() ? DataRoot() + QStringLiteral("etc/ALIASER.INI") : aliasFile};
+                             aliasFile.isEmpty() ? DataRoot() + QStringLiteral("etc/ALIASER.INI") : aliasFile, fullSync,
+                             requestTimeoutMs};
     if (!b->connect(settings, error))
         return false;
+    b->reconnected = [this] {
+        if (onReconnected)
+            onReconnected();
+    };
     backend_ = std::move(b);
     return true;
 }
@@ -113,5 +118,6 @@ bool Session::addAlias(const QString& name, const QString& path, QString* error)
 
 bool Session::isAlias(const QString& name) const
 {
-    return engine_.active() && engine_.backend()->isAlias(name);
+    QString ignored;
+    return engine_.active() && engine_.backend()->isAlias(name, &ignored).value_or(false);
 }

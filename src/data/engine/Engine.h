@@ -3,6 +3,7 @@
 #include "data/engine/TableDef.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -18,7 +19,11 @@ public:
     QString userName;
     QString password;   // the login password, for the server's own check
     QString aliasFile;  // the embedded engine's alias list; empty: DataRoot + etc/ALIASER.INI
+    bool fullSync = true;          // a save is reported only once it is on disk
+    int requestTimeoutMs = 30000;  // the longest wait for one statement before it fails
     const Catalog* catalog = nullptr; // the declared tables
+    // After a lost link to the server has been made anew: what the tables show may be old.
+    std::function<void()> onReconnected;
 
     bool active() const { return backend_ != nullptr; }
     // Activating connects; any protocol but the two known ones fails.

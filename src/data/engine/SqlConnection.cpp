@@ -32,3 +32,65 @@ bool SqlConnection::queryValue(const QString& sql, const std::vector<Value>& par
         return false;
     }, error);
 }
+
+namespace {
+QString savepointName(int depth)
+{
+    return QStringLiteral("uttak_sp") + QString::number(depth);
+}
+} // namespace
+
+bool SqlConnection::begin(QString* error)
+{
+    if (depth_ > 0 && !databaseInTransaction())
+        depth_ = 0; // the database ended it by itself
+    const bool ok = depth_ == 0 ? beginOutermost(error)
+                                : exec(QStringLiteral("SAVEPOINT ") + savepointName(depth_), {}, error);
+    if (ok)
+        ++depth_;
+    return ok;
+}
+
+bool SqlConnection::commit(QString* error)
+{
+    if (depth_ == 0) {
+        *error = QStringLiteral("Ingen transaksjon å fullføre");
+        errorKind_ = SqlErrorKind::Other;
+        return false;
+    }
+    if (depth_ > 1) {
+        if (!exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(depth_ - 1), {}, error))
+            return false;
+        --depth_;
+        return true;
+    }
+    if (!commitOutermost(error)) {
+        // A commit that failed may have ended the transaction; the caller rolls back what is left.
+        if (!databaseInTransaction())
+            depth_ = 0;
+        return false;
+    }
+    depth_ = 0;
+    return true;
+}
+
+void SqlConnection::rollback()
+{
+    if (depth_ == 0)
+        return;
+    // The error that led here is the one to report, not the rollback's.
+    const SqlErrorKind kind = errorKind_;
+    if (!databaseInTransaction()) {
+        depth_ = 0;
+    } else if (depth_ == 1) {
+        rollbackOutermost();
+        depth_ = 0;
+    } else {
+        QString ignored;
+        const QString name = savepointName(depth_ - 1);
+        if (exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name, {}, &ignored))
+            exec(QStringLiteral("RELEASE SAVEPOINT ") + name, {}, &ignored);
+        --depth_;
+    }
+    errorKind_ = kind;
+}

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class Transaction;
+
 // One live connection to a database, driven through the database's own C API
 // (the handle behind Qt SQL) so that the hot paths cost no more than plain SQL.
 // Every statement takes "?" placeholders; values are always bound.
@@ -26,37 +28,74 @@ public:
 // How a stored column turns back into a value of its field's kind.
 enum class ColumnKind { Integer, Float, Boolean, Text, DateTime, Bytes };
 
+// What went wrong with the last statement, beside the database's own text.
+enum class SqlErrorKind { None, ConnectionLost, Busy, DiskFull, Constraint, TimedOut, Other };
+
 class SqlConnection {
 public:
     virtual ~SqlConnection() = default;
 
-    // false with error set when the statement fails; rows stop early when
-    // onRow returns false.
+    // false with error set (and lastErrorKind) when the statement fails; rows
+    // stop early when onRow returns false.
     virtual bool exec(const QString& sql, const std::vector<Value>& params, QString* error) = 0;
     virtual bool query(const QString& sql, const std::vector<Value>& params,
                        const std::function<bool(const RowReader&)>& onRow, QString* error) = 0;
-    virtual bool begin(QString* error) = 0;
-    virtual bool commit(QString* error) = 0;
-    virtual void rollback() = 0;
+
+    // Transactions nest: the outermost one is a real transaction, an inner one
+    // a savepoint, so a unit that brackets its own work may run inside another's.
+    bool begin(QString* error);
+    bool commit(QString* error);
+    void rollback();
+    int transactionDepth() const { return depth_; }
+    // The innermost scoped transaction open on this connection, if any.
+    Transaction* transaction() const { return scoped_; }
+
+    SqlErrorKind lastErrorKind() const { return errorKind_; }
 
     // Reads one column of a row as a value of the given kind.
     static Value read(const RowReader& row, int column, ColumnKind kind);
 
     bool queryValue(const QString& sql, const std::vector<Value>& params, Value* out, QString* error);
 
-    // How long a request may wait for the database (locks, a busy file);
-    // 0: the engine's default. Changed only when it differs.
+    // How long a request may wait for the database (locks, a busy file, a
+    // server that does not answer); 0: the connection's default. Changed only
+    // when it differs.
     void setRequestTimeout(int ms)
     {
         if (ms != requestTimeout_) {
             requestTimeout_ = ms;
-            applyRequestTimeout(ms);
+            applyRequestTimeout();
         }
     }
+    // The wait of a request that names none (the engine's setting).
+    void setDefaultTimeout(int ms)
+    {
+        defaultTimeout_ = ms > 0 ? ms : kFallbackTimeoutMs;
+        applyRequestTimeout();
+    }
+    int effectiveTimeout() const { return requestTimeout_ > 0 ? requestTimeout_ : defaultTimeout_; }
+    static constexpr int kFallbackTimeoutMs = 30000;
 
 protected:
-    virtual void applyRequestTimeout(int ms) = 0;
+    // Makes the database wait at most effectiveTimeout().
+    virtual void applyRequestTimeout() = 0;
+    // The outermost transaction's own statements.
+    virtual bool beginOutermost(QString* error) = 0;
+    virtual bool commitOutermost(QString* error) = 0;
+    virtual void rollbackOutermost() = 0;
+    // Whether the database still holds a transaction open (it may have ended
+    // one by itself after an error).
+    virtual bool databaseInTransaction() const = 0;
+
+    void setErrorKind(SqlErrorKind k) { errorKind_ = k; }
+    // The transaction is gone on the database's side (a lost connection).
+    void forgetTransaction() { depth_ = 0; }
 
 private:
+    friend class Transaction;
     int requestTimeout_ = 0;
+    int defaultTimeout_ = kFallbackTimeoutMs;
+    int depth_ = 0;
+    SqlErrorKind errorKind_ = SqlErrorKind::None;
+    Transaction* scoped_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "data/engine/Engine.h"
 #include "data/engine/FieldFormat.h"
 #include "data/engine/SqlConnection.h"
+#include "data/engine/Transaction.h"
 
 #include <algorithm>
 
@@ -45,6 +46,40 @@ bool Table::fail(const QString& error)
     return false;
 }
 
+TableSnapshot Table::snapshot() const
+{
+    return TableSnapshot{state_, buffer_, original_, window_, pos_, windowAtStart_, windowAtEnd_,
+                         eof_, bof_, count_, recNo_};
+}
+
+void Table::restore(TableSnapshot&& s)
+{
+    ++generation_;
+    const bool stateChanged = s.state != state_;
+    state_ = s.state;
+    buffer_ = std::move(s.buffer);
+    original_ = std::move(s.original);
+    window_ = std::move(s.window);
+    pos_ = s.pos;
+    windowAtStart_ = s.windowAtStart;
+    windowAtEnd_ = s.windowAtEnd;
+    eof_ = s.eof;
+    bof_ = s.bof;
+    count_ = s.count;
+    recNo_ = s.recNo;
+    block_ = kBlock;
+    if (stateChanged)
+        notifyState();
+    notifyRecord();
+}
+
+void Table::enlist()
+{
+    if (conn_)
+        if (Transaction* t = conn_->transaction())
+            t->enlist(*this);
+}
+
 // ---- opening -----------------------------------------------------------
 
 bool Table::open()
@@ -59,9 +94,12 @@ bool Table::open()
     if (!def_)
         return fail(QStringLiteral("Tabellen er ikke definert: ") + tableName);
     Backend* backend = engine_.backend();
-    if (!backend->isAlias(databaseName))
-        return fail(QStringLiteral("Databasen finnes ikke: ") + databaseName);
     QString err;
+    const std::optional<bool> known = backend->isAlias(databaseName, &err);
+    if (!known)
+        return fail(err);
+    if (!*known)
+        return fail(QStringLiteral("Databasen finnes ikke: ") + databaseName);
     conn_ = backend->connection(databaseName, &err);
     if (!conn_)
         return fail(err);
@@ -146,7 +184,10 @@ bool Table::ensureCreated()
                                           " PRIMARY KEY (tabell, indeks))"),
                      {}, &err))
         return fail(err);
-    if (engine_.backend()->tableExists(databaseName, def_->tableName))
+    const std::optional<bool> exists = engine_.backend()->tableExists(databaseName, def_->tableName, &err);
+    if (!exists)
+        return fail(err);
+    if (*exists)
         return true;
     QStringList columns{dialect_->rowKeyDefinition()};
     for (const FieldDef* f : def_->storedFields())
@@ -228,7 +269,7 @@ bool Table::setIndexName(const QString& name)
     } else {
         QString err;
         bool found = false;
-        db()->query(QStringLiteral("SELECT felt FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
+        const bool read = db()->query(QStringLiteral("SELECT felt FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
                          + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
                      {Value::text(def_->tableName.toUpper()), Value::text(name.toUpper())},
                      [&](const RowReader& r) {
@@ -237,6 +278,8 @@ bool Table::setIndexName(const QString& name)
                          return false;
                      },
                      &err);
+        if (!read)
+            return fail(err);
         if (!found)
             return fail(QStringLiteral("Indeksen finnes ikke: ") + name);
     }
@@ -855,9 +898,12 @@ qint64 Table::recordCount()
     if (!count_) {
         Value v;
         QString err;
-        db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_
-                              + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_),
-                          whereParams_, &v, &err);
+        if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_
+                                  + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_),
+                              whereParams_, &v, &err)) {
+            fail(err);
+            return state_ == State::Insert ? 1 : 0;
+        }
         count_ = v.toInteger();
     }
     return *count_ + (state_ == State::Insert ? 1 : 0);
@@ -877,9 +923,12 @@ qint64 Table::recNo()
         const QString cond = rowCondition(Dir::Backward, orderValues(*cur), cur->key, false, params);
         Value v;
         QString err;
-        db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
-                              + (whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond),
-                          params, &v, &err);
+        if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
+                                  + (whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond),
+                              params, &v, &err)) {
+            fail(err);
+            return 0;
+        }
         recNo_ = v.toInteger() + 1;
     }
     return *recNo_;
@@ -988,6 +1037,7 @@ bool Table::post()
         return true;
     if (state_ == State::Inactive)
         return fail(QStringLiteral("Tabellen er ikke åpen"));
+    enlist();
     // Text typed into a control belongs to the record being saved.
     for (DataSource* source : std::vector<DataSource*>(sources_))
         if (!source->updateRecord()) {
@@ -995,7 +1045,9 @@ bool Table::post()
             return false;
         }
     if (beforePost && !beforePost(*this)) {
-        outcome_ = Outcome::Aborted;
+        // A rule that found a value it cannot save says why through fail().
+        if (outcome_ != Outcome::Failed)
+            outcome_ = Outcome::Aborted;
         return false;
     }
     if (!checkRequired())
@@ -1179,6 +1231,7 @@ bool Table::remove()
         return false;
     }
     const Row gone = *cur;
+    enlist();
     QString err;
     if (!db()->exec(QStringLiteral("DELETE FROM ") + sqlName_ + QStringLiteral(" WHERE ") + dialect_->rowKeyColumn()
                          + QStringLiteral(" = ?"),
@@ -1198,6 +1251,7 @@ bool Table::emptyTable()
     outcome_ = Outcome::Ok;
     if (!canChange())
         return false;
+    enlist();
     if (state_ != State::Browse)
         setBrowse();
     QString err;
@@ -1238,6 +1292,7 @@ bool Table::addToNumber(const QString& fieldName, double delta,
         also.push_back(j);
     }
     params.push_back(Value::integer(cur->key));
+    enlist();
     Row fresh;
     bool found = false;
     QString err;
@@ -1395,8 +1450,9 @@ qint64 Table::countByFirstKey(const Value& v, bool before)
     const QString where = firstKeyCondition(v, before ? KeyRange::Before : KeyRange::Equal, params);
     Value n;
     QString err;
-    db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ") + where, params, &n,
-                     &err);
+    if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ") + where, params,
+                          &n, &err))
+        fail(err);
     return n.toInteger();
 }
 
@@ -1487,7 +1543,7 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
     terms << QStringLiteral("COUNT(*)");
     QString err;
     std::optional<qint64> counted;
-    db()->query(QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sqlName_
+    const bool ok = db()->query(QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sqlName_
                      + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_),
                  whereParams_, [&](const RowReader& r) {
                      for (size_t i = 0; i < out.size(); ++i)
@@ -1495,6 +1551,8 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
                      counted = r.integer(int(out.size()));
                      return false;
                  }, &err);
+    if (!ok)
+        fail(err);
     if (counted && !count_)
         count_ = counted;
     return out;

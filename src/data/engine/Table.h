@@ -16,6 +16,8 @@ class DataSource;
 class Engine;
 class SqlConnection;
 class StoreDialect;
+class Transaction;
+struct TableSnapshot;
 
 // A cursor over one table of an alias: a view (fixed filter, filter, master
 // link, order) read through a window of records fetched in blocks around the
@@ -81,6 +83,7 @@ public:
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     bool isEmpty() const { return window_.empty(); }
+    // A count that cannot be read is 0 with lastError set, and is asked again next time.
     qint64 recordCount();
     qint64 recNo(); // 1-based position in the view; 0 when empty
     bool refresh(); // rereads the view around the current record
@@ -165,7 +168,15 @@ public:
 
 private:
     friend class DataSource;
+    friend class Transaction;
     enum class Dir { Forward, Backward };
+
+    // What a rolled-back transaction puts back: the state, the record being
+    // edited and the records in hand.
+    TableSnapshot snapshot() const;
+    void restore(TableSnapshot&& s);
+    // Before a write: an open transaction learns how the table stood.
+    void enlist();
 
     // The view in order (after or before a record of it), at most limit records (0: all)
     // after skipping offset; take sees each and may stop the read.
@@ -257,6 +268,15 @@ private:
     int disabled_ = 0;
     bool pendingNotify_ = false, pendingState_ = false;
     quint64 generation_ = 0;
+};
+
+struct TableSnapshot {
+    Table::State state = Table::State::Inactive;
+    Table::Row buffer, original;
+    std::deque<Table::Row> window;
+    int pos = -1;
+    bool windowAtStart = false, windowAtEnd = false, eof = true, bof = true;
+    std::optional<qint64> count, recNo;
 };
 
 // Keeps a table's controls quiet for a scope; they resume on every way out.

@@ -53,13 +53,21 @@ bool PostgresBackend::connect(const ConnectSettings& settings, QString* error)
     // The program's user names are upper case; the server's roles are lower case.
     a.user = settings.userName.toLower();
     a.password = settings.password;
-    conn_ = PostgresConnection::open(a, error);
-    return conn_ != nullptr;
+    conn_ = PostgresConnection::open(a, settings.requestTimeoutMs, error);
+    if (!conn_)
+        return false;
+    conn_->onReconnected = [this] {
+        relock();
+        if (reconnected)
+            reconnected();
+    };
+    return true;
 }
 
 void PostgresBackend::disconnect()
 {
     conn_.reset();
+    locks_.clear();
 }
 
 QStringList PostgresBackend::aliasNames()
@@ -82,18 +90,21 @@ bool PostgresBackend::addAlias(const QString& name, const QString&, QString* err
                        error);
 }
 
-bool PostgresBackend::isAlias(const QString& name)
+std::optional<bool> PostgresBackend::isAlias(const QString& name, QString* error)
 {
     bool found = false;
-    QString err;
-    conn_->query(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {Value::text(schemaOf(name))},
-                 [&](const RowReader&) { found = true; return false; }, &err);
+    if (!conn_->query(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {Value::text(schemaOf(name))},
+                      [&](const RowReader&) { found = true; return false; }, error))
+        return std::nullopt;
     return found;
 }
 
 SqlConnection* PostgresBackend::connection(const QString& alias, QString* error)
 {
-    if (!isAlias(alias)) {
+    const std::optional<bool> known = isAlias(alias, error);
+    if (!known)
+        return nullptr;
+    if (!*known) {
         *error = QStringLiteral("Databasen finnes ikke: ") + alias;
         return nullptr;
     }
@@ -105,13 +116,13 @@ QString PostgresBackend::tableSqlName(const QString& alias, const QString& table
     return dialect_.quoteIdentifier(schemaOf(alias)) + QLatin1Char('.') + dialect_.quoteIdentifier(table);
 }
 
-bool PostgresBackend::tableExists(const QString& alias, const QString& table)
+std::optional<bool> PostgresBackend::tableExists(const QString& alias, const QString& table, QString* error)
 {
     bool found = false;
-    QString err;
-    conn_->query(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = ? AND tablename = ?"),
-                 {Value::text(schemaOf(alias)), Value::text(table)},
-                 [&](const RowReader&) { found = true; return false; }, &err);
+    if (!conn_->query(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = ? AND tablename = ?"),
+                      {Value::text(schemaOf(alias)), Value::text(table)},
+                      [&](const RowReader&) { found = true; return false; }, error))
+        return std::nullopt;
     return found;
 }
 
@@ -120,23 +131,52 @@ static qint64 lockKey(const QString& alias, const QString& table)
     return qint64(qHash(alias.toLower() + QLatin1Char('.') + table.toLower(), 0) & 0x7fffffff);
 }
 
+bool PostgresBackend::takeLock(qint64 key, bool exclusive, bool* granted, QString* error)
+{
+    const QString sql = exclusive ? QStringLiteral("SELECT pg_try_advisory_lock(?::int, ?::int)")
+                                  : QStringLiteral("SELECT pg_try_advisory_lock_shared(?::int, ?::int)");
+    return conn_->query(sql, {Value::integer(kLockSpace), Value::integer(key)},
+                        [&](const RowReader& r) { *granted = r.text(0) == QLatin1String("t"); return false; }, error);
+}
+
 bool PostgresBackend::lockTable(const QString& alias, const QString& table, bool exclusive, QString* error)
 {
     bool granted = false;
-    const QString sql = exclusive ? QStringLiteral("SELECT pg_try_advisory_lock(?::int, ?::int)")
-                                  : QStringLiteral("SELECT pg_try_advisory_lock_shared(?::int, ?::int)");
-    if (!conn_->query(sql, {Value::integer(kLockSpace), Value::integer(lockKey(alias, table))},
-                      [&](const RowReader& r) { granted = r.text(0) == QLatin1String("t"); return false; }, error))
+    const qint64 key = lockKey(alias, table);
+    if (!takeLock(key, exclusive, &granted, error))
         return false;
-    if (!granted)
+    if (!granted) {
         *error = QStringLiteral("Tabellen er i bruk av en annen bruker: ") + table;
-    return granted;
+        return false;
+    }
+    locks_.emplace(key, exclusive);
+    return true;
+}
+
+// A new link holds none of the old one's locks: they are taken again, and one
+// that another client took in the meantime is that client's now.
+void PostgresBackend::relock()
+{
+    for (auto it = locks_.begin(); it != locks_.end();) {
+        bool granted = false;
+        QString err;
+        if (takeLock(it->first, it->second, &granted, &err) && granted)
+            ++it;
+        else
+            it = locks_.erase(it);
+    }
 }
 
 void PostgresBackend::unlockTable(const QString& alias, const QString& table, bool exclusive)
 {
+    const qint64 key = lockKey(alias, table);
+    for (auto [it, end] = locks_.equal_range(key); it != end; ++it)
+        if (it->second == exclusive) {
+            locks_.erase(it);
+            break;
+        }
     QString err;
     conn_->exec(exclusive ? QStringLiteral("SELECT pg_advisory_unlock(?::int, ?::int)")
                           : QStringLiteral("SELECT pg_advisory_unlock_shared(?::int, ?::int)"),
-                {Value::integer(kLockSpace), Value::integer(lockKey(alias, table))}, &err);
+                {Value::integer(kLockSpace), Value::integer(key)}, &err);
 }

@@ -2,6 +2,8 @@
 #include "data/engine/Backend.h"
 #include "data/engine/backends/PostgresConnection.h"
 
+#include <map>
+
 class PostgresStoreDialect : public StoreDialect {
 public:
     QString columnType(const FieldDef& f) const override;
@@ -29,17 +31,20 @@ public:
 
     QStringList aliasNames() override;
     bool addAlias(const QString& name, const QString& path, QString* error) override;
-    bool isAlias(const QString& name) override;
+    std::optional<bool> isAlias(const QString& name, QString* error) override;
 
     SqlConnection* connection(const QString& alias, QString* error) override;
     QString tableSqlName(const QString& alias, const QString& table) const override;
-    bool tableExists(const QString& alias, const QString& table) override;
+    std::optional<bool> tableExists(const QString& alias, const QString& table, QString* error) override;
 
     bool lockTable(const QString& alias, const QString& table, bool exclusive, QString* error) override;
     void unlockTable(const QString& alias, const QString& table, bool exclusive) override;
 
 private:
     static QString schemaOf(const QString& alias) { return alias.toLower(); }
+    bool takeLock(qint64 key, bool exclusive, bool* granted, QString* error);
+    void relock();
     std::unique_ptr<PostgresConnection> conn_;
+    std::multimap<qint64, bool> locks_; // held advisory locks: key -> exclusive
     PostgresStoreDialect dialect_;
 };

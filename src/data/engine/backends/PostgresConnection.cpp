@@ -5,11 +5,43 @@
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <libpq-fe.h>
+
+#include <cerrno>
+#include <poll.h>
 
 namespace {
 
 QAtomicInt counter;
+
+// The client waits this much longer than the server's own statement limit, so
+// that a slow statement is ended by the server with its own words first.
+constexpr int kGraceMs = 2000;
+constexpr int kReconnectTries = 3;
+
+QString oneLine(const char* text)
+{
+    return QString::fromUtf8(text).simplified();
+}
+
+bool lostSqlState(const QByteArray& state)
+{
+    return state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03";
+}
+
+SqlErrorKind kindOf(const QByteArray& state)
+{
+    if (state == "57014")
+        return SqlErrorKind::TimedOut;
+    if (state == "40P01" || state == "40001" || state == "55P03")
+        return SqlErrorKind::Busy;
+    if (state.startsWith("23"))
+        return SqlErrorKind::Constraint;
+    if (state == "53100")
+        return SqlErrorKind::DiskFull;
+    return SqlErrorKind::Other;
+}
 
 class PgRow : public RowReader {
 public:
@@ -68,7 +100,7 @@ QString PostgresConnection::numberPlaceholders(const QString& sql)
     return out;
 }
 
-std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, QString* error)
+std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, int timeoutMs, QString* error)
 {
     std::unique_ptr<PostgresConnection> c(new PostgresConnection);
     c->connectionName_ = QStringLiteral("uttak-pg-%1").arg(counter.fetchAndAddRelaxed(1));
@@ -78,9 +110,11 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, Q
     db.setPort(a.port);
     db.setUserName(a.user);
     db.setPassword(a.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=uttak"));
+    // Keepalives find a server that vanished without a word (a cable, a crash of its machine).
+    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=uttak;keepalives=1;"
+                                        "keepalives_idle=10;keepalives_interval=5;keepalives_count=3"));
     if (!db.open()) {
-        *error = db.lastError().text();
+        *error = db.lastError().text().simplified();
         return nullptr;
     }
     c->conn_ = *static_cast<PGconn* const*>(db.driver()->handle().data());
@@ -90,6 +124,9 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, Q
     }
     // The server's notices are no errors; they must not end up on the terminal.
     PQsetNoticeProcessor(c->conn_, [](void*, const char*) {}, nullptr);
+    c->setDefaultTimeout(timeoutMs);
+    if (!c->setUpSession(error))
+        return nullptr;
     return c;
 }
 
@@ -102,27 +139,121 @@ PostgresConnection::~PostgresConnection()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-bool PostgresConnection::exec(const QString& sql, const std::vector<Value>& params, QString* error)
+// What a session needs whether it is the first or made anew.
+bool PostgresConnection::setUpSession(QString* error)
 {
-    return query(sql, params, [](const RowReader&) { return true; }, error);
+    bool delivered = false;
+    const auto none = [](const RowReader&) { return true; };
+    return run(QStringLiteral("SET client_encoding TO 'UTF8'"), {}, none, error, &delivered)
+           && run(QStringLiteral("SET datestyle TO 'ISO'"), {}, none, error, &delivered)
+           && run(QStringLiteral("SET statement_timeout = ") + QString::number(effectiveTimeout()), {}, none, error,
+                  &delivered);
 }
 
-bool PostgresConnection::query(const QString& sql, const std::vector<Value>& params,
-                               const std::function<bool(const RowReader&)>& onRow, QString* error)
+QDeadlineTimer PostgresConnection::deadline() const
 {
-    QByteArray name = prepared_.value(sql);
-    if (name.isEmpty()) {
-        name = "s" + QByteArray::number(prepared_.size() + 1);
-        PGresult* r = PQprepare(conn_, name.constData(), numberPlaceholders(sql).toUtf8().constData(),
-                                int(params.size()), nullptr);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (!ok)
-            *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        PQclear(r);
-        if (!ok)
-            return false;
-        prepared_.insert(sql, name);
+    return QDeadlineTimer(qint64(effectiveTimeout()) + kGraceMs);
+}
+
+bool PostgresConnection::lost(QString* error)
+{
+    broken_ = true;
+    setErrorKind(SqlErrorKind::ConnectionLost);
+    QString reason = oneLine(PQerrorMessage(conn_));
+    if (reason.isEmpty())
+        reason = QStringLiteral("forbindelsen er brutt");
+    *error = QStringLiteral("Mistet forbindelsen til databaseserveren: ") + reason;
+    return false;
+}
+
+bool PostgresConnection::timedOut(QString* error)
+{
+    // The statement may still run on the server (which ends it by its own
+    // limit); its answer would arrive on a link that has moved on, so the link
+    // is given up and made anew later. No cancel request: it waits without
+    // limit for a server that does not answer.
+    broken_ = true;
+    setErrorKind(SqlErrorKind::TimedOut);
+    *error = QStringLiteral("Databaseserveren svarte ikke innen %1 sekunder").arg((effectiveTimeout() + 999) / 1000);
+    return false;
+}
+
+// The server's error: its text on one line and its kind.
+bool PostgresConnection::failed(PGresult* r, QString* error)
+{
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray code = state ? QByteArray(state) : QByteArray();
+    if (PQstatus(conn_) != CONNECTION_OK || lostSqlState(code)) {
+        const QString reason = r ? oneLine(PQresultErrorMessage(r)) : QString();
+        lost(error);
+        if (!reason.isEmpty())
+            *error = QStringLiteral("Mistet forbindelsen til databaseserveren: ") + reason;
+        return false;
     }
+    setErrorKind(kindOf(code));
+    *error = r ? oneLine(PQresultErrorMessage(r)) : oneLine(PQerrorMessage(conn_));
+    return false;
+}
+
+// Until a whole result can be taken without blocking.
+bool PostgresConnection::awaitResult(const QDeadlineTimer& until, QString* error)
+{
+    while (PQisBusy(conn_)) {
+        const int fd = PQsocket(conn_);
+        if (fd < 0)
+            return lost(error);
+        pollfd p{fd, POLLIN, 0};
+        const qint64 left = until.remainingTime();
+        if (left == 0)
+            return timedOut(error);
+        const int n = ::poll(&p, 1, int(std::min<qint64>(left, 60000)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 && until.hasExpired())
+            return timedOut(error);
+        if (n < 0 || (n > 0 && !PQconsumeInput(conn_)))
+            return lost(error);
+    }
+    return true;
+}
+
+bool PostgresConnection::prepareNamed(const QString& sql, int paramCount, const QDeadlineTimer& until, QByteArray* name,
+                                      QString* error)
+{
+    *name = prepared_.value(sql);
+    if (!name->isEmpty())
+        return true;
+    const QByteArray fresh = "s" + QByteArray::number(prepared_.size() + 1);
+    if (!PQsendPrepare(conn_, fresh.constData(), numberPlaceholders(sql).toUtf8().constData(), paramCount, nullptr))
+        return failed(nullptr, error);
+    bool ok = true;
+    for (;;) {
+        if (!awaitResult(until, error))
+            return false;
+        PGresult* r = PQgetResult(conn_);
+        if (!r)
+            break;
+        if (ok && PQresultStatus(r) != PGRES_COMMAND_OK)
+            ok = failed(r, error);
+        PQclear(r);
+    }
+    if (!ok)
+        return false;
+    prepared_.insert(sql, fresh);
+    *name = fresh;
+    return true;
+}
+
+bool PostgresConnection::run(const QString& sql, const std::vector<Value>& params,
+                             const std::function<bool(const RowReader&)>& onRow, QString* error, bool* delivered)
+{
+    setErrorKind(SqlErrorKind::None);
+    if (broken_)
+        return lost(error);
+    const QDeadlineTimer until = deadline();
+    QByteArray name;
+    if (!prepareNamed(sql, int(params.size()), until, &name, error))
+        return false;
     std::vector<QByteArray> texts(params.size());
     std::vector<const char*> values(params.size());
     std::vector<int> lengths(params.size()), formats(params.size());
@@ -144,53 +275,152 @@ bool PostgresConnection::query(const QString& sql, const std::vector<Value>& par
         lengths[i] = int(texts[i].size());
     }
     if (!PQsendQueryPrepared(conn_, name.constData(), int(params.size()), values.data(), lengths.data(),
-                             formats.data(), 0)) {
-        *error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-        return false;
-    }
+                             formats.data(), 0))
+        return failed(nullptr, error);
     PQsetSingleRowMode(conn_);
     bool ok = true;
     bool wanted = true;
-    while (PGresult* r = PQgetResult(conn_)) {
+    for (;;) {
+        if (!awaitResult(until, error))
+            return false;
+        PGresult* r = PQgetResult(conn_);
+        if (!r)
+            break;
         const ExecStatusType st = PQresultStatus(r);
         if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
-            for (int row = 0; wanted && row < PQntuples(r); ++row)
+            for (int row = 0; wanted && row < PQntuples(r); ++row) {
+                *delivered = true;
                 wanted = onRow(PgRow(r, row));
-        } else if (st != PGRES_COMMAND_OK) {
-            if (ok)
-                *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-            ok = false;
+            }
+        } else if (st == PGRES_COMMAND_OK) {
+            lastCommand_ = PQcmdStatus(r);
+        } else if (ok) {
+            ok = failed(r, error);
         }
         PQclear(r);
     }
     return ok;
 }
 
-bool PostgresConnection::begin(QString* error)
+// A server that went away since the last statement has said so on the socket.
+bool PostgresConnection::linkUsable()
 {
-    if (!exec(QStringLiteral("BEGIN"), {}, error))
+    return !broken_ && PQstatus(conn_) == CONNECTION_OK && PQconsumeInput(conn_) && PQstatus(conn_) == CONNECTION_OK;
+}
+
+bool PostgresConnection::reconnect(QString* error)
+{
+    for (int attempt = 0; attempt < kReconnectTries; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(attempt == 1 ? 250 : 1000);
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            continue;
+        broken_ = false;
+        prepared_.clear();
+        if (!setUpSession(error))
+            return false;
+        if (onReconnected)
+            onReconnected();
+        return true;
+    }
+    return lost(error);
+}
+
+bool PostgresConnection::exec(const QString& sql, const std::vector<Value>& params, QString* error)
+{
+    return query(sql, params, [](const RowReader&) { return true; }, error);
+}
+
+bool PostgresConnection::query(const QString& sql, const std::vector<Value>& params,
+                               const std::function<bool(const RowReader&)>& onRow, QString* error)
+{
+    // Inside a transaction a lost link fails the transaction; outside one, the
+    // next statement finds a link first.
+    const bool outside = transactionDepth() == 0;
+    if (outside && !linkUsable() && !reconnect(error))
         return false;
-    inTransaction_ = true;
-    return true;
+    bool delivered = false;
+    if (run(sql, params, onRow, error, &delivered))
+        return true;
+    // A read that lost the link before it gave a row is asked once more on a
+    // new link; a write is never sent twice.
+    const bool read = sql.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive);
+    if (outside && read && !delivered && lastErrorKind() == SqlErrorKind::ConnectionLost) {
+        QString again;
+        if (reconnect(&again))
+            return run(sql, params, onRow, error, &delivered);
+    }
+    return false;
 }
 
-bool PostgresConnection::commit(QString* error)
+bool PostgresConnection::beginOutermost(QString* error)
 {
-    inTransaction_ = false;
-    return exec(QStringLiteral("COMMIT"), {}, error);
+    return exec(QStringLiteral("BEGIN"), {}, error);
 }
 
-void PostgresConnection::rollback()
+bool PostgresConnection::commitOutermost(QString* error)
 {
+    // The transaction's number lets a commit whose answer was lost with the
+    // link be looked up afterwards instead of guessed.
+    Value xid;
+    if (!queryValue(QStringLiteral("SELECT txid_current_if_assigned()"), {}, &xid, error))
+        return false;
+    bool delivered = false;
+    if (run(QStringLiteral("COMMIT"), {}, [](const RowReader&) { return true; }, error, &delivered)) {
+        if (lastCommand_ == "COMMIT")
+            return true;
+        // The server rolls back a transaction in which a statement failed.
+        setErrorKind(SqlErrorKind::Other);
+        *error = QStringLiteral("Databaseserveren avbrøt transaksjonen");
+        return false;
+    }
+    if (lastErrorKind() != SqlErrorKind::ConnectionLost || xid.isNull())
+        return false;
+    const QString lostText = *error;
+    QString again;
+    if (!reconnect(&again)) {
+        *error = lostText + QStringLiteral(" (uvisst om siste lagring kom fram)");
+        return false;
+    }
+    QString status;
+    if (!query(QStringLiteral("SELECT txid_status(?::bigint)"), {Value::integer(xid.toInteger())},
+               [&](const RowReader& r) { status = r.text(0); return false; }, &again)) {
+        *error = lostText + QStringLiteral(" (uvisst om siste lagring kom fram)");
+        return false;
+    }
+    if (status == QLatin1String("committed")) {
+        setErrorKind(SqlErrorKind::None);
+        return true;
+    }
+    *error = lostText;
+    setErrorKind(SqlErrorKind::ConnectionLost);
+    return false;
+}
+
+void PostgresConnection::rollbackOutermost()
+{
+    if (broken_)
+        return; // the server rolled it back when the link went
     QString ignored;
+    bool delivered = false;
     if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-        exec(QStringLiteral("ROLLBACK"), {}, &ignored);
-    inTransaction_ = false;
+        run(QStringLiteral("ROLLBACK"), {}, [](const RowReader&) { return true; }, &ignored, &delivered);
 }
 
-
-void PostgresConnection::applyRequestTimeout(int ms)
+bool PostgresConnection::databaseInTransaction() const
 {
+    if (broken_)
+        return transactionDepth() > 0;
+    return PQtransactionStatus(conn_) != PQTRANS_IDLE;
+}
+
+void PostgresConnection::applyRequestTimeout()
+{
+    if (broken_)
+        return; // set again with the session
     QString ignored;
-    exec(QStringLiteral("SET statement_timeout = ") + QString::number(qMax(ms, 0)), {}, &ignored);
+    bool delivered = false;
+    run(QStringLiteral("SET statement_timeout = ") + QString::number(effectiveTimeout()), {},
+        [](const RowReader&) { return true; }, &ignored, &delivered);
 }

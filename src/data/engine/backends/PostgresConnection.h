@@ -1,12 +1,17 @@
 #pragma once
 #include "data/engine/SqlConnection.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSqlDatabase>
 
 typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
 
 // One connection to the database server, through the handle behind Qt SQL.
+// Every wait for the server is bounded; a link that the server dropped is made
+// anew before the next statement outside a transaction (never inside one, and
+// a write is never sent twice).
 class PostgresConnection : public SqlConnection {
 public:
     struct Address {
@@ -14,25 +19,43 @@ public:
         int port = 5432;
     };
     ~PostgresConnection() override;
-    static std::unique_ptr<PostgresConnection> open(const Address& a, QString* error);
+    static std::unique_ptr<PostgresConnection> open(const Address& a, int timeoutMs, QString* error);
 
     bool exec(const QString& sql, const std::vector<Value>& params, QString* error) override;
     bool query(const QString& sql, const std::vector<Value>& params,
                const std::function<bool(const RowReader&)>& onRow, QString* error) override;
-    bool begin(QString* error) override;
-    bool commit(QString* error) override;
-    void rollback() override;
+
+    // Runs once the link has been made anew (the locks the engine holds are taken again there).
+    std::function<void()> onReconnected;
 
     // "?" placeholders as the server's "$1", "$2", ...
     static QString numberPlaceholders(const QString& sql);
 
 protected:
-    void applyRequestTimeout(int ms) override;
+    void applyRequestTimeout() override;
+    bool beginOutermost(QString* error) override;
+    bool commitOutermost(QString* error) override;
+    void rollbackOutermost() override;
+    bool databaseInTransaction() const override;
 
 private:
     PostgresConnection() = default;
+    bool run(const QString& sql, const std::vector<Value>& params,
+             const std::function<bool(const RowReader&)>& onRow, QString* error, bool* delivered);
+    bool prepareNamed(const QString& sql, int paramCount, const QDeadlineTimer& deadline, QByteArray* name,
+                      QString* error);
+    bool awaitResult(const QDeadlineTimer& deadline, QString* error);
+    QDeadlineTimer deadline() const;
+    bool linkUsable();
+    bool reconnect(QString* error);
+    bool setUpSession(QString* error);
+    bool failed(PGresult* r, QString* error);
+    bool lost(QString* error);
+    bool timedOut(QString* error);
+
     QString connectionName_;
     PGconn* conn_ = nullptr;
     QHash<QString, QByteArray> prepared_; // SQL -> statement name
-    bool inTransaction_ = false;
+    QByteArray lastCommand_;              // the command tag of the last statement
+    bool broken_ = false;                 // the link is gone or in an unknown state
 };

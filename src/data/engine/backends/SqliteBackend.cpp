@@ -33,8 +33,8 @@ QString SqliteStoreDialect::columnType(const FieldDef& f) const
 
 bool SqliteBackend::connect(const ConnectSettings& settings, QString* error)
 {
-    aliasFile_ = settings.aliasFile;
-    if (aliasFile_.isEmpty()) {
+    settings_ = settings;
+    if (settings_.aliasFile.isEmpty()) {
         *error = QStringLiteral("ingen aliasfil");
         return false;
     }
@@ -51,12 +51,12 @@ void SqliteBackend::disconnect()
 
 QStringList SqliteBackend::aliasNames()
 {
-    return IniDocument::load(aliasFile_).keys(kAliasSection);
+    return IniDocument::load(settings_.aliasFile).keys(kAliasSection);
 }
 
 QString SqliteBackend::aliasFolder(const QString& name)
 {
-    return IniDocument::load(aliasFile_).value(kAliasSection, name);
+    return IniDocument::load(settings_.aliasFile).value(kAliasSection, name);
 }
 
 bool SqliteBackend::addAlias(const QString& name, const QString& path, QString* error)
@@ -69,34 +69,35 @@ bool SqliteBackend::addAlias(const QString& name, const QString& path, QString* 
         *error = QStringLiteral("kan ikke opprette mappen ") + path;
         return false;
     }
-    QDir().mkpath(QFileInfo(aliasFile_).absolutePath());
-    IniDocument doc = IniDocument::load(aliasFile_);
+    QDir().mkpath(QFileInfo(settings_.aliasFile).absolutePath());
+    IniDocument doc = IniDocument::load(settings_.aliasFile);
     doc.setValue(kAliasSection, name, QDir::cleanPath(path));
-    if (doc.save(aliasFile_) != IniDocument::SaveResult::Written) {
-        *error = QStringLiteral("kan ikke skrive ") + aliasFile_;
+    if (doc.save(settings_.aliasFile) != IniDocument::SaveResult::Written) {
+        *error = QStringLiteral("kan ikke skrive ") + settings_.aliasFile;
         return false;
     }
     return true;
 }
 
-bool SqliteBackend::isAlias(const QString& name)
+std::optional<bool> SqliteBackend::isAlias(const QString& name, QString*)
 {
     return !aliasFolder(name).isEmpty();
 }
 
 SqlConnection* SqliteBackend::connection(const QString& alias, QString* error)
 {
-    const QString key = alias.toUpper();
-    if (auto it = connections_.find(key); it != connections_.end())
-        return it->second.get();
     const QString folder = aliasFolder(alias);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         *error = QStringLiteral("Databasen finnes ikke: ") + alias;
         return nullptr;
     }
-    auto c = SqliteConnection::open(QDir(folder).filePath(databaseFileName()), error);
+    const QString key = QFileInfo(folder).canonicalFilePath();
+    if (auto it = connections_.find(key); it != connections_.end())
+        return it->second.get();
+    auto c = SqliteConnection::open(QDir(folder).filePath(databaseFileName()), settings_.fullSync, error);
     if (!c)
         return nullptr;
+    c->setDefaultTimeout(settings_.requestTimeoutMs);
     SqlConnection* raw = c.get();
     connections_.emplace(key, std::move(c));
     return raw;
@@ -107,15 +108,15 @@ QString SqliteBackend::tableSqlName(const QString&, const QString& table) const
     return dialect_.quoteIdentifier(table);
 }
 
-bool SqliteBackend::tableExists(const QString& alias, const QString& table)
+std::optional<bool> SqliteBackend::tableExists(const QString& alias, const QString& table, QString* error)
 {
-    QString error;
-    SqlConnection* c = connection(alias, &error);
+    SqlConnection* c = connection(alias, error);
     if (!c)
-        return false;
+        return std::nullopt;
     bool found = false;
-    c->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
-             {Value::text(table)}, [&](const RowReader&) { found = true; return false; }, &error);
+    if (!c->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                  {Value::text(table)}, [&](const RowReader&) { found = true; return false; }, error))
+        return std::nullopt;
     return found;
 }
 

@@ -25,11 +25,11 @@ public:
 
     QStringList aliasNames() override;
     bool addAlias(const QString& name, const QString& path, QString* error) override;
-    bool isAlias(const QString& name) override;
+    std::optional<bool> isAlias(const QString& name, QString* error) override;
 
     SqlConnection* connection(const QString& alias, QString* error) override;
     QString tableSqlName(const QString& alias, const QString& table) const override;
-    bool tableExists(const QString& alias, const QString& table) override;
+    std::optional<bool> tableExists(const QString& alias, const QString& table, QString* error) override;
 
     // A lock file per table beside the database: shared or exclusive locks of
     // the operating system, seen by every connection and process.
@@ -38,8 +38,10 @@ public:
 
 private:
     QString aliasFolder(const QString& name);
-    QString aliasFile_;
-    std::map<QString, std::unique_ptr<SqliteConnection>> connections_; // by upper-case alias
+    ConnectSettings settings_;
+    // By database file: two aliases of one folder share a connection, so one
+    // transaction covers both and neither waits for the other's lock.
+    std::map<QString, std::unique_ptr<SqliteConnection>> connections_;
     std::multimap<QString, int> lockFiles_; // alias.table -> open lock file descriptors
     SqliteStoreDialect dialect_;
 };

@@ -43,13 +43,13 @@ private:
 } // namespace
 
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, QString* error)
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, bool fullSync, QString* error)
 {
     std::unique_ptr<SqliteConnection> c(new SqliteConnection);
     c->connectionName_ = QStringLiteral("uttak-sqlite-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->connectionName_);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kDefaultBusyMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kFallbackTimeoutMs));
     if (!db.open()) {
         *error = db.lastError().text();
         return nullptr;
@@ -61,7 +61,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, QS
     }
     // WAL keeps readers and the writer apart and survives a crash of the program.
     if (!c->exec(QStringLiteral("PRAGMA journal_mode=WAL"), {}, error)
-        || !c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), {}, error)
+        || !c->exec(fullSync ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"), {},
+                    error)
         || !c->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), {}, error))
         return nullptr;
     return c;
@@ -79,23 +80,31 @@ SqliteConnection::~SqliteConnection()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QString SqliteConnection::errorText() const
+QString SqliteConnection::failure(int rc)
 {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: setErrorKind(SqlErrorKind::Busy); break;
+    case SQLITE_FULL: setErrorKind(SqlErrorKind::DiskFull); break;
+    case SQLITE_CONSTRAINT: setErrorKind(SqlErrorKind::Constraint); break;
+    default: setErrorKind(SqlErrorKind::Other); break;
+    }
     return QString::fromUtf8(sqlite3_errmsg(db_));
 }
 
 sqlite3_stmt* SqliteConnection::prepare(const QString& sql, QString* error)
 {
     if (sqlite3_stmt* s = statements_.value(sql)) {
-        sqlite3_reset(s);
+        // Every run ends in a checked reset; this one only clears the bindings.
         sqlite3_clear_bindings(s);
         return s;
     }
     sqlite3_stmt* s = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
-        != SQLITE_OK) {
-        *error = errorText();
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        *error = failure(rc);
+        sqlite3_finalize(s);
         return nullptr;
     }
     statements_.insert(sql, s);
@@ -130,7 +139,7 @@ bool SqliteConnection::bind(sqlite3_stmt* stmt, const std::vector<Value>& params
         }
         }
         if (rc != SQLITE_OK) {
-            *error = errorText();
+            *error = failure(rc);
             return false;
         }
     }
@@ -145,47 +154,66 @@ bool SqliteConnection::exec(const QString& sql, const std::vector<Value>& params
 bool SqliteConnection::query(const QString& sql, const std::vector<Value>& params,
                              const std::function<bool(const RowReader&)>& onRow, QString* error)
 {
+    setErrorKind(SqlErrorKind::None);
     sqlite3_stmt* s = prepare(sql, error);
-    if (!s || !bind(s, params, error))
+    if (!s)
         return false;
-    SqliteRow row(s);
-    for (;;) {
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW) {
-            if (!onRow(row))
-                break;
-            continue;
-        }
-        if (rc == SQLITE_DONE)
-            break;
-        *error = errorText();
+    if (!bind(s, params, error)) {
         sqlite3_reset(s);
         return false;
     }
-    sqlite3_reset(s);
+    SqliteRow row(s);
+    bool wanted = true;
+    int rc;
+    // A statement that writes runs to its end even when its rows are no longer
+    // wanted: without a transaction it commits there, and that can fail.
+    const bool writes = !sqlite3_stmt_readonly(s);
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (wanted)
+            wanted = onRow(row);
+        if (!wanted && !writes)
+            break;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = failure(rc);
+        sqlite3_reset(s);
+        return false;
+    }
+    // The reset ends the statement and, outside a transaction, its implicit
+    // commit: its result is the statement's last word.
+    rc = sqlite3_reset(s);
+    if (rc != SQLITE_OK) {
+        *error = failure(rc);
+        return false;
+    }
     return true;
 }
 
-bool SqliteConnection::begin(QString* error)
+bool SqliteConnection::beginOutermost(QString* error)
 {
     // Take the write lock at once, so a save never fails half-way on a busy file.
     return exec(QStringLiteral("BEGIN IMMEDIATE"), {}, error);
 }
 
-bool SqliteConnection::commit(QString* error)
+bool SqliteConnection::commitOutermost(QString* error)
 {
     return exec(QStringLiteral("COMMIT"), {}, error);
 }
 
-void SqliteConnection::rollback()
+void SqliteConnection::rollbackOutermost()
 {
     QString ignored;
     if (!sqlite3_get_autocommit(db_))
         exec(QStringLiteral("ROLLBACK"), {}, &ignored);
 }
 
-
-void SqliteConnection::applyRequestTimeout(int ms)
+bool SqliteConnection::databaseInTransaction() const
 {
-    sqlite3_busy_timeout(db_, ms > 0 ? ms : kDefaultBusyMs);
+    return !sqlite3_get_autocommit(db_);
+}
+
+
+void SqliteConnection::applyRequestTimeout()
+{
+    sqlite3_busy_timeout(db_, effectiveTimeout());
 }

@@ -12,24 +12,26 @@ class SqliteConnection : public SqlConnection {
 public:
     ~SqliteConnection() override;
     // Opens (and creates) the file; nullptr with error set when it cannot.
-    static std::unique_ptr<SqliteConnection> open(const QString& file, QString* error);
+    // fullSync: a commit returns only once it is on disk (else a crash of the
+    // machine may take back the last commits, never a crash of the program).
+    static std::unique_ptr<SqliteConnection> open(const QString& file, bool fullSync, QString* error);
 
     bool exec(const QString& sql, const std::vector<Value>& params, QString* error) override;
     bool query(const QString& sql, const std::vector<Value>& params,
                const std::function<bool(const RowReader&)>& onRow, QString* error) override;
-    bool begin(QString* error) override;
-    bool commit(QString* error) override;
-    void rollback() override;
-    static constexpr int kDefaultBusyMs = 10000;
-
 protected:
-    void applyRequestTimeout(int ms) override;
+    void applyRequestTimeout() override;
+    bool beginOutermost(QString* error) override;
+    bool commitOutermost(QString* error) override;
+    void rollbackOutermost() override;
+    bool databaseInTransaction() const override;
 
 private:
     SqliteConnection() = default;
     sqlite3_stmt* prepare(const QString& sql, QString* error);
     bool bind(sqlite3_stmt* stmt, const std::vector<Value>& params, QString* error);
-    QString errorText() const;
+    // The database's text for a failed call, and its kind noted.
+    QString failure(int rc);
 
     QString connectionName_;
     sqlite3* db_ = nullptr;
