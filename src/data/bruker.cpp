@@ -32,7 +32,6 @@ constexpr int kMaxLoginName = 127;
 constexpr int kMaxHostsLine = 255;
 
 const QString kVersion = QStringLiteral("Tindravik versjon 4.98-364 30.01.2011");
-const QString kWindowsHosts = QStringLiteral("C:\\WINNT\\SYSTEM32\\DRIVERS\\ETC\\HOSTS");
 
 QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy, int x, int y)
 {
@@ -98,7 +97,8 @@ TBrukerform::TBrukerform(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Pålogging"));
-    hostsFiles = {HostsFolder() + QStringLiteral("/hosts"), kWindowsHosts};
+    // The fetched copy first; the machine's own file is only ever read.
+    hostsFiles = {HostsFolder() + QStringLiteral("hosts"), SystemHostsFile()};
 
     auto* header = new QFrame(this);
     header->setFrameShape(QFrame::StyledPanel);

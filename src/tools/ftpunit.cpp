@@ -158,13 +158,8 @@ QStringList ConfigFiles(bool userFile, bool hostsFiles)
     QStringList files{MainIniFile()};
     if (userFile)
         files << EtcFolder() + CurrentUser() + QStringLiteral(".INI");
-    if (hostsFiles) {
-        QString folder = FtpGlobals().hostsFolder;
-        if (folder.isEmpty())
-            folder = HostsFolder();
-        folder = WithTrailingSeparator(folder);
-        files << folder + QStringLiteral("hosts") << folder + QStringLiteral("lmhosts");
-    }
+    if (hostsFiles)
+        files << HostsFolder() + QStringLiteral("hosts") << HostsFolder() + QStringLiteral("lmhosts");
     return files;
 }
 

@@ -23,7 +23,6 @@ struct FtpState {
 
     int connectTimeout = 15; // seconds
     int stallTimeout = 30;   // seconds
-    QString hostsFolder;     // where hosts and lmhosts live; empty: the machine's
 };
 
 FtpState& FtpGlobals();

@@ -1,8 +1,11 @@
 #include "app/platform/MachineInfo.h"
 
 #include "app/kt_reg.h"
+#include "app/textfil.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QStandardPaths>
@@ -156,7 +159,17 @@ QString SpoolDirectory()
 
 QString HostsFolder()
 {
-    return QStringLiteral("/etc");
+    // Not a folder setting: the settings file itself may come from the server.
+    const QString folder =
+        WithTrailingSeparator(DataRoot() + KindToRelativePath(QStringLiteral("etc\\hosts")));
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        WriteLog(QStringLiteral("FEIL: kan ikke opprette mappen ") + folder);
+    return folder;
+}
+
+QString SystemHostsFile()
+{
+    return QStringLiteral("/etc/hosts");
 }
 
 QString TempFolder()

@@ -9,7 +9,12 @@ QString ComputerName();
 QString TcpDomain();
 QString IpAddress(); // the "-ip" override when one was given
 QString SpoolDirectory();
+// The program's own hosts and lmhosts files, which the configuration server
+// hands out: a fixed folder of the data root ("etc\hosts"), created when
+// missing; it ends with the separator. The machine's own are never written.
 QString HostsFolder();
+// The machine's own hosts file, for reading only.
+QString SystemHostsFile();
 QString TempFolder();
 QString NotesDataDir();
 QString WindowsVersionText();

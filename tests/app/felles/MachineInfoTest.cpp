@@ -3,6 +3,7 @@
 #include "app/kt_reg.h"
 #include "app/platform/MachineInfo.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
 
@@ -99,7 +100,9 @@ TEST_F(MachineInfoTest, FoldersOfTheMachine)
     env.set("USERPROFILE", std::nullopt);
     EXPECT_TRUE(DesktopFolder().endsWith(QLatin1Char('/'))) << DesktopFolder().toStdString();
 
-    EXPECT_EQ(HostsFolder(), QStringLiteral("/etc"));
+    // The hosts files the configuration server hands out are the program's own.
+    EXPECT_EQ(HostsFolder(), dataRoot() + QStringLiteral("etc/hosts/"));
+    EXPECT_TRUE(QFileInfo(HostsFolder()).isDir());
     // Start-up clears the spool folder it is given; the system's is never handed out.
     EXPECT_EQ(SpoolDirectory(), QString());
 }

@@ -27,7 +27,6 @@ void FtpFixture::SetUp()
     ResetFtp();
     FtpGlobals().connectTimeout = 3;
     FtpGlobals().stallTimeout = 3;
-    FtpGlobals().hostsFolder = tempPath(QStringLiteral("hostsmappe"));
 }
 
 void FtpFixture::TearDown()

@@ -6,6 +6,7 @@
 #include "tools/ftpunit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 
@@ -16,12 +17,15 @@ class FtpLoginTest : public FtpFixture {};
 TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSettings)
 {
     const int port = startServer().port();
-    const QByteArray fetchedMain = "[STANDARD]\r\nNet_Servernavn=fra-server\r\nUseConfigServer=0\r\n";
+    // A fetched settings file cannot send the hosts files elsewhere.
+    const QString elsewhere = tempPath(QStringLiteral("andre/"));
+    const QByteArray fetchedMain = "[STANDARD]\r\nNet_Servernavn=fra-server\r\nUseConfigServer=0\r\n"
+                                   "[FOLDERS]\r\netc\\hosts_folder=" + elsewhere.toLocal8Bit() + "\r\n";
     writeFile(serverRoot() + QStringLiteral("SKARVONA.INI"), fetchedMain);
     writeFile(serverRoot() + QStringLiteral("KARI.INI"), "[STANDARD]\r\nNet_Protokoll=TCP/IP\r\n");
     writeFile(serverRoot() + QStringLiteral("hosts"), "10.0.0.5\tff_server\n");
     writeFile(serverRoot() + QStringLiteral("lmhosts"), "10.0.0.5 FF\n");
-    const QString hosts = FtpGlobals().hostsFolder + QStringLiteral("/");
+    const QString hosts = dataRoot() + QStringLiteral("etc/hosts/");
     writeFile(etc() + QStringLiteral("KARI.INI"), "gammel");
     writeFile(hosts + QStringLiteral("hosts"), "gammel");
 
@@ -58,6 +62,19 @@ TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSetting
     EXPECT_FALSE(form.UseConfigServer->isChecked());
     EXPECT_FALSE(form.ConfigServer->isEnabled());
     EXPECT_FALSE(logText().contains(QStringLiteral("hemmelig")));
+
+    // The IP button reads the fetched hosts file.
+    form.eProtocol->setCurrentText(QStringLiteral("TCP/IP"));
+    form.ipknappClick();
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("ff_server@10.0.0.5"));
+
+    // The next fetch goes to the same files.
+    writeFile(serverRoot() + QStringLiteral("hosts"), "10.0.0.9\tff_server\n");
+    storeAccount(port);
+    FetchConfigFiles(QString(), QString(), QString());
+    EXPECT_EQ(readFile(hosts + QStringLiteral("hosts")), QByteArray("10.0.0.9\tff_server\n"));
+    EXPECT_FALSE(QFile::exists(elsewhere + QStringLiteral("hosts.tmp")));
+    EXPECT_FALSE(QFile::exists(elsewhere + QStringLiteral("hosts")));
     EXPECT_FALSE(logText().contains(QStringLiteral("dbpassord")));
 }
 
