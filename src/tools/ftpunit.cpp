@@ -141,6 +141,13 @@ int FtpLastError()
     return FtpGlobals().lastError;
 }
 
+QString RemoteFilePath(const QString& folder, const QString& fileName)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder + fileName;
+    return folder + QLatin1Char('/') + fileName;
+}
+
 bool UploadFile(const QString& localPath)
 {
     TFTPform form;
@@ -317,9 +324,7 @@ bool TFTPform::SendFil(const QString& localPath)
         return false;
     }
 
-    if (!s.folder.endsWith(QLatin1Char('/')))
-        s.folder += QLatin1Char('/');
-    const bool sent = IdFTP1->Put(localPath, s.folder + name);
+    const bool sent = IdFTP1->Put(localPath, RemoteFilePath(s.folder, name));
     const QString why = IdFTP1->ErrorText();
     IdFTP1->Disconnect();
     WriteLog(QStringLiteral("FTP: Kobler fra."));
@@ -342,10 +347,7 @@ bool TFTPform::HentFil(const QString& localPath)
     const QString previous = BesideName(localPath, QStringLiteral("old"));
     const bool haveServer = LoadFtpSettings();
     prepareClient();
-    QString folder = s.folder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const QString remote = folder + name;
+    const QString remote = RemoteFilePath(s.folder, name);
 
     WriteLog(QStringLiteral("FTP: Kobler til ") + s.server + QStringLiteral(" som bruker ") + s.user);
     repaint();

@@ -43,6 +43,9 @@ void SetFtpAccount(const QString& server, const QString& user, const QString& pa
 // replaced) the account read before stays. False when no server is set.
 bool LoadFtpSettings();
 int FtpLastError();
+// Where a file goes on the server, the same way up and down: the file name in
+// the remote folder, or in the login folder when no folder is set.
+QString RemoteFilePath(const QString& folder, const QString& fileName);
 
 // One transfer, each in its own window. True when the file went across (and,
 // for a download, was swapped in); the last error tells why not.

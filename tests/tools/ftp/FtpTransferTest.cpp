@@ -38,7 +38,6 @@ TEST_F(FtpTransferTest, UploadSendsTheFileUnderItsOwnNameReplacingTheRemoteOne)
     EXPECT_EQ(FtpLastError(), 0);
     EXPECT_EQ(readFile(remote(QStringLiteral("SKARVONA.INI"))), QByteArray("[STANDARD]\r\nA=1\r\n"));
     EXPECT_FALSE(QDir(serverRoot()).exists(QStringLiteral("data")));
-    EXPECT_EQ(FtpGlobals().folder, QStringLiteral("/"));
     EXPECT_EQ(ftpLines(), (QStringList{
                               QStringLiteral("FTP: Starter ny sesjon for opplasting av ") + path,
                               QStringLiteral("FTP: Kobler til 127.0.0.1 som bruker kari"),
@@ -62,6 +61,32 @@ TEST_F(FtpTransferTest, TheConfiguredFolderIsUsedBothWays)
         EXPECT_EQ(readFile(path), QByteArray(folder));
     }
     EXPECT_FALSE(QFile::exists(remote(QStringLiteral("KARI.INI"))));
+}
+
+TEST_F(FtpTransferTest, WithoutAFolderBothWaysUseTheLoginFolder)
+{
+    // A server that logs in to a folder of its own tells "name" from "/name".
+    QDir().mkpath(remote(QStringLiteral("hjem")));
+    const int port = startServer(QStringLiteral("home")).port();
+    const struct {
+        const char* folder;
+        const char* where;
+    } cases[] = {
+        {"", "hjem/KARI.INI"},
+        {"/", "KARI.INI"},
+    };
+    const QString path = local() + QStringLiteral("KARI.INI");
+    for (const auto& c : cases) {
+        const QByteArray content = QByteArray("mappe ") + c.folder;
+        storeAccount(port, QStringLiteral("hemmelig"), QString::fromUtf8(c.folder));
+        writeFile(path, content);
+        ASSERT_TRUE(UploadFile(path)) << c.folder;
+        EXPECT_EQ(readFile(remote(QString::fromUtf8(c.where))), content) << c.folder;
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(DownloadFile(path)) << c.folder;
+        EXPECT_EQ(readFile(path), content) << c.folder;
+        EXPECT_EQ(FtpGlobals().folder, QString::fromUtf8(c.folder));
+    }
 }
 
 TEST_F(FtpTransferTest, DownloadArrivesUnderTheTemporaryNameAndIsSwappedInThroughOld)

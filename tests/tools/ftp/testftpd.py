@@ -3,6 +3,7 @@
 
 testftpd.py MODE PORT DIR USER PASS
   half  downloads stop half-way, yet the server reports the transfer complete
+  home  the login folder is /hjem, not the root
 """
 import sys
 
@@ -22,14 +23,19 @@ class HalfHandler(FTPHandler):
         self.push_dtp_data(data[: len(data) // 2], isproducer=False, cmd="RETR")
 
 
+class HomeHandler(FTPHandler):
+    def on_login(self, username):
+        self.fs.cwd = "/hjem"
+
+
 def main():
     mode, port, root, user, password = sys.argv[1:6]
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
-    if mode == "half":
-        handler = HalfHandler
-    else:
+    handlers = {"half": HalfHandler, "home": HomeHandler}
+    if mode not in handlers:
         sys.exit("unknown mode " + mode)
+    handler = handlers[mode]
     handler.authorizer = authorizer
     server = FTPServer(("127.0.0.1", int(port)), handler)
     server.serve_forever()
