@@ -11,7 +11,9 @@ struct FtpClient::Transfer {
     FtpClient* client = nullptr;
     QFile* file = nullptr;
     qint64 count = 0;
+    qint64 limit = -1;
     bool fileFailed = false;
+    bool tooLarge = false;
 };
 
 namespace {
@@ -58,6 +60,7 @@ bool FtpClient::perform(const QString& remote, bool nobody, Transfer* transfer)
 {
     error_.clear();
     code_ = 0;
+    tooLarge_ = false;
     const QString url = urlFor(remote);
     if (url.isEmpty()) {
         error_ = Host.isEmpty() ? QStringLiteral("Ingen server angitt") : QStringLiteral("Ugyldig servernavn: ") + Host;
@@ -113,10 +116,14 @@ bool FtpClient::perform(const QString& remote, bool nobody, Transfer* transfer)
     code_ = int(result);
     if (result == CURLE_OK)
         return true;
-    if (transfer && transfer->fileFailed)
+    if (transfer && transfer->tooLarge) {
+        tooLarge_ = true;
+        error_ = QStringLiteral("Filen er større enn %1 byte").arg(transfer->limit);
+    } else if (transfer && transfer->fileFailed) {
         error_ = transfer->file->errorString();
-    else
+    } else {
         error_ = QString::fromLocal8Bit(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+    }
     return false;
 }
 
@@ -124,6 +131,10 @@ size_t FtpClient::writeData(char* data, size_t size, size_t count, void* self)
 {
     auto* t = static_cast<Transfer*>(self);
     const qint64 bytes = qint64(size * count);
+    if (t->limit >= 0 && t->count + bytes > t->limit) {
+        t->tooLarge = true;
+        return 0;
+    }
     if (t->file->write(data, bytes) != bytes) {
         t->fileFailed = true;
         return 0;
@@ -179,6 +190,7 @@ bool FtpClient::Get(const QString& remote, const QString& localFile, qint64 expe
     }
     Transfer t;
     t.file = &file;
+    t.limit = MaxSize;
     emit OnWorkBegin(true, expected);
     bool ok = perform(remote, false, &t);
     if (!file.flush() && ok) {

@@ -21,6 +21,7 @@ public:
     bool RequireTls = false; // explicit FTPS for the control and data connections
     int ConnectTimeout = 15; // seconds for resolving, connecting, greeting and login
     int StallTimeout = 30;   // seconds without an answer or a byte before giving up
+    qint64 MaxSize = -1;     // bytes a download may grow to; below 0 no limit
 
     enum class SizeResult { Known, Missing, Failed };
 
@@ -30,8 +31,10 @@ public:
     // cannot tell its size.
     SizeResult Size(const QString& remote, qint64& size);
     // Writes the remote file into localFile, replacing its content. With
-    // expected >= 0 a shorter transfer is a failure, whatever the server says.
+    // expected >= 0 a shorter transfer is a failure, whatever the server says;
+    // a transfer that grows past MaxSize is stopped there (TooLarge).
     bool Get(const QString& remote, const QString& localFile, qint64 expected);
+    bool TooLarge() const { return tooLarge_; }
     // Stores localFile under remote, replacing a remote file of that name.
     bool Put(const QString& localFile, const QString& remote);
     void Disconnect();
@@ -56,4 +59,5 @@ private:
     bool connected_ = false;
     QString error_;
     int code_ = 0;
+    bool tooLarge_ = false;
 };

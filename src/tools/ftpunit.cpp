@@ -69,7 +69,28 @@ void ReadStoredAccount(FtpState& s)
     s.port = port >= 1 && port <= 65535 ? port : kStandardPort;
     s.folder = ReadIniString(QStringLiteral("folder")).trimmed();
     s.ssl = ReadIniBool(QStringLiteral("ssl"));
+    const int maxSize = ReadIniInteger(QStringLiteral("maxsize"));
+    s.maxSize = maxSize > 0 ? maxSize : kFtpDefaultMaxSize;
     ResetIniSection();
+}
+
+// Nothing of a file above the limit is kept: it is no configuration of ours.
+void ReportTooLarge(const QString& remote, qint64 limit)
+{
+    const QString bytes = QString::number(limit);
+    WriteLog(QStringLiteral("FTP: Feil nr. 500, filen ") + remote + QStringLiteral(" er større enn ") + bytes +
+             QStringLiteral(" byte og blir ikke hentet."));
+    MsgDialog(QStringLiteral("Filen ") + remote + QStringLiteral(" på FTP-serveren er for stor."),
+              QStringLiteral("Største tillatte størrelse er ") + bytes +
+                  QStringLiteral(" byte (maxsize under SERVER-SETTING-FTP)."),
+              QString(), MsgError);
+}
+
+// A broken-off copy is of no use and may be as large as the limit.
+void DiscardPartial(const QString& temporary)
+{
+    if (QFile::exists(temporary) && !QFile::remove(temporary))
+        WriteLog(QStringLiteral("FTP: kan ikke slette midlertidig fil: ") + temporary);
 }
 
 void WriteDefaultAccount()
@@ -370,6 +391,14 @@ bool TFTPform::HentFil(const QString& localPath)
         case FtpClient::SizeResult::Known:
             ProgressBar1->setMaximum(ProgressValue(size));
             WriteLog(QStringLiteral("FTP: filstørrelse ") + QString::number(size));
+            if (size > s.maxSize) {
+                ReportTooLarge(remote, s.maxSize);
+                IdFTP1->Disconnect();
+                WriteLog(QStringLiteral("FTP: Kobler fra."));
+                s.lastError = kFtpDownloadFailed;
+                close();
+                return false;
+            }
             break;
         }
     }
@@ -379,10 +408,16 @@ bool TFTPform::HentFil(const QString& localPath)
         s.lastError = kFtpNoDownloadConnection;
     } else {
         WriteLog(QStringLiteral("FTP: Tilkoblet, henter filen ") + remote);
+        // The server's size may be a lie: the transfer itself stops at the limit too.
+        IdFTP1->MaxSize = s.maxSize;
         if (!IdFTP1->Get(remote, temporary, size)) {
-            WriteLog(QStringLiteral("FTP: Feil nr. 500, kan ikke laste ned filen ") + localPath +
-                     QStringLiteral(". Sjekk at filen ikke er i bruk."));
+            if (IdFTP1->TooLarge())
+                ReportTooLarge(remote, s.maxSize);
+            else
+                WriteLog(QStringLiteral("FTP: Feil nr. 500, kan ikke laste ned filen ") + localPath +
+                         QStringLiteral(". Sjekk at filen ikke er i bruk."));
             s.lastError = kFtpDownloadFailed;
+            DiscardPartial(temporary);
         }
         IdFTP1->Disconnect();
         WriteLog(QStringLiteral("FTP: Kobler fra."));

@@ -11,6 +11,9 @@ class QStatusBar;
 // download arrives under a temporary name and is swapped in only when it is
 // complete, keeping the previous version beside it with ".old".
 
+// A download larger than this is refused when "maxsize" names no limit.
+inline constexpr qint64 kFtpDefaultMaxSize = 10 * 1024 * 1024;
+
 // The transfer state of the run.
 struct FtpState {
     QString server;   // at most 255 characters
@@ -19,7 +22,8 @@ struct FtpState {
     int port = 21;
     QString folder; // remote folder text; the file name is appended to it
     bool ssl = false;
-    int lastError = 0; // 0, 500, 501 or 502
+    qint64 maxSize = kFtpDefaultMaxSize; // bytes a download may have, from "maxsize"
+    int lastError = 0;                   // 0, 500, 501 or 502
 
     int connectTimeout = 15; // seconds
     int stallTimeout = 30;   // seconds

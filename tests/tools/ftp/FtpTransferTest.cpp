@@ -89,6 +89,79 @@ TEST_F(FtpTransferTest, WithoutAFolderBothWaysUseTheLoginFolder)
     }
 }
 
+TEST_F(FtpTransferTest, AFileAboveTheSizeLimitIsRefusedBeforeItIsFetched)
+{
+    const int port = startServer().port();
+    const struct {
+        const char* what;
+        int maxsize; // 0: no key
+        qint64 size;
+        bool fetched;
+    } cases[] = {
+        {"default limit", 0, kFtpDefaultMaxSize + 1, false},
+        {"own limit", 4000, 4001, false},
+        {"at the limit", 4000, 4000, true},
+    };
+    const QString path = local() + QStringLiteral("SKARVONA.INI");
+    for (const auto& c : cases) {
+        storeAccount(port);
+        if (c.maxsize) {
+            SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
+            WriteIniInteger(QStringLiteral("maxsize"), c.maxsize);
+            ResetIniSection();
+        }
+        writeFile(remote(QStringLiteral("SKARVONA.INI")), QByteArray(c.size, 'n'));
+        writeFile(path, "gjeldende");
+        QFile::remove(Log().fileName);
+        const auto told = c.fetched ? nullptr : AnswerModal(QStringLiteral("Ok"));
+
+        EXPECT_EQ(DownloadFile(path), c.fetched) << c.what;
+        if (c.fetched) {
+            EXPECT_EQ(readFile(path).size(), c.size) << c.what;
+            continue;
+        }
+        const QString limit = QString::number(c.maxsize ? c.maxsize : kFtpDefaultMaxSize);
+        EXPECT_EQ(FtpLastError(), 500) << c.what;
+        EXPECT_EQ(readFile(path), QByteArray("gjeldende")) << c.what;
+        EXPECT_FALSE(QFile::exists(local() + QStringLiteral("SKARVONA.tmp"))) << c.what;
+        EXPECT_TRUE(told->answered) << c.what;
+        EXPECT_TRUE(told->texts.join(' ').contains(limit + QStringLiteral(" byte"))) << c.what;
+        EXPECT_EQ(ftpLines().mid(2), (QStringList{
+                                         QStringLiteral("FTP: filstørrelse ") + QString::number(c.size),
+                                         QStringLiteral("FTP: Feil nr. 500, filen SKARVONA.INI er større enn ") +
+                                             limit + QStringLiteral(" byte og blir ikke hentet."),
+                                         QStringLiteral("FTP: Kobler fra."),
+                                     }))
+            << c.what;
+    }
+}
+
+TEST_F(FtpTransferTest, ADownloadThatGrowsPastTheLimitIsStopped)
+{
+    const int port = startServer(QStringLiteral("grows")).port();
+    storeAccount(port);
+    SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
+    WriteIniInteger(QStringLiteral("maxsize"), 4000);
+    ResetIniSection();
+    writeFile(remote(QStringLiteral("SKARVONA.INI")), QByteArray(300000, 'n'));
+    const QString path = local() + QStringLiteral("SKARVONA.INI");
+    writeFile(path, "gjeldende");
+
+    TFTPform form;
+    qint64 most = 0;
+    QObject::connect(form.IdFTP1, &FtpClient::OnWork, &form, [&](qint64 count) { most = std::max(most, count); });
+    const auto told = AnswerModal(QStringLiteral("Ok"));
+    EXPECT_FALSE(form.HentFil(path));
+    EXPECT_EQ(FtpLastError(), 500);
+    EXPECT_LE(most, 4000);
+    EXPECT_TRUE(told->answered);
+    EXPECT_EQ(readFile(path), QByteArray("gjeldende"));
+    EXPECT_FALSE(QFile::exists(local() + QStringLiteral("SKARVONA.tmp")));
+    EXPECT_FALSE(QFile::exists(local() + QStringLiteral("SKARVONA.old")));
+    EXPECT_TRUE(ftpLines().contains(
+        QStringLiteral("FTP: Feil nr. 500, filen SKARVONA.INI er større enn 4000 byte og blir ikke hentet.")));
+}
+
 TEST_F(FtpTransferTest, DownloadArrivesUnderTheTemporaryNameAndIsSwappedInThroughOld)
 {
     const int port = startServer().port();

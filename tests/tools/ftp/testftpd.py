@@ -4,6 +4,8 @@
 testftpd.py MODE PORT DIR USER PASS
   half  downloads stop half-way, yet the server reports the transfer complete
   home  the login folder is /hjem, not the root
+  grows the first SIZE of a session says 10 bytes, later ones are refused, and
+        downloads send the whole file: a file that grew after it was measured
 """
 import sys
 
@@ -28,11 +30,22 @@ class HomeHandler(FTPHandler):
         self.fs.cwd = "/hjem"
 
 
+class GrowsHandler(FTPHandler):
+    measured = False
+
+    def ftp_SIZE(self, path):
+        if self.measured:
+            self.respond("502 Command not implemented.")
+        else:
+            self.measured = True
+            self.respond("213 10")
+
+
 def main():
     mode, port, root, user, password = sys.argv[1:6]
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
-    handlers = {"half": HalfHandler, "home": HomeHandler}
+    handlers = {"half": HalfHandler, "home": HomeHandler, "grows": GrowsHandler}
     if mode not in handlers:
         sys.exit("unknown mode " + mode)
     handler = handlers[mode]
