@@ -48,7 +48,10 @@ QString StdTextFileName();
 void DeleteTempFiles(bool system);
 void ClearFolder(const QString& folder);
 QString UpdaterFileName();
-void StartUpdate();
+// Starts the updater of the program's own folder and asks the program to end;
+// an updater that is missing or that others could have changed is not run,
+// and the program goes on. True when it was started.
+bool StartUpdate();
 bool CreateDesktopShortcut();
 QString ChooseFolder(const QString& folder);
 

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "ModalAnswer.h"
 #include "app/IniDocument.h"
 #include "app/IniStore.h"
 #include "app/Program.h"
@@ -13,7 +14,11 @@
 #include <QWidget>
 
 #include <csignal>
+#include <functional>
+#include <string_view>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -275,26 +280,105 @@ TEST_F(StartupTest, TemporaryFilesAreClearedOnlyInTempLookingFolders)
     qunsetenv("TEMP");
 }
 
-TEST_F(StartupTest, StartUpdateFindsTheUpdaterAndEndsTheProgram)
-{
-    EnvironmentStartup({});
+// The updater of a program in "mine program/", as an installation leaves it.
+class StartUpdateTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        EnvironmentStartup({});
+        Env().logEnabled = true;
+        Env().programPath = programFolder() + QStringLiteral("uttak");
+        SetShellLauncher([this](const QString& f, const QString& p, const QString& d) {
+            calls.push_back({f, p, d});
+            return launches;
+        });
+        install(programFolder());
+    }
+    QString programFolder() const { return workFolder() + QStringLiteral("mine program/"); }
+    QString updater() const { return programFolder() + UpdaterFileName(); }
+    // A fresh updater in folder, writable by its owner only.
+    void install(const QString& folder)
+    {
+        const QString file = folder + UpdaterFileName();
+        QFile::remove(file);
+        writeFile(file, "#!/bin/sh\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        calls.clear();
+        launches = true;
+        Program().terminateRequested = false;
+        QFile::remove(Log().fileName);
+    }
     struct Call {
         QString file, parameters, folder;
     };
     std::vector<Call> calls;
-    SetShellLauncher([&](const QString& f, const QString& p, const QString& d) {
-        calls.push_back({f, p, d});
-        return true;
-    });
-    // The recorded bin folder lacks the updater, so the program's own folder is used.
-    SetFolderPath(QStringLiteral("bin"), tempPath(QStringLiteral("gammelbin")));
-    Env().programPath = workFolder() + QStringLiteral("mine program/uttak");
-    StartUpdate();
+    bool launches = true;
+};
+
+TEST_F(StartUpdateTest, RunsTheUpdaterOfTheProgramsOwnFolderAndEndsTheProgram)
+{
+    // A bin folder from the settings is no place to run programs from.
+    const QString other = tempPath(QStringLiteral("annenbin/"));
+    install(other);
+    SetFolderPath(QStringLiteral("bin"), other);
+
+    EXPECT_TRUE(StartUpdate());
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].file, workFolder() + QStringLiteral("mine program/") + UpdaterFileName());
+    EXPECT_EQ(calls[0].file, updater());
     EXPECT_EQ(calls[0].parameters, QLatin1Char('"') + ProgramPath() + QLatin1Char('"'));
-    EXPECT_EQ(calls[0].folder, workFolder() + QStringLiteral("mine program/"));
+    EXPECT_EQ(calls[0].folder, programFolder());
     EXPECT_TRUE(Program().terminateRequested);
+    EXPECT_EQ(logLines(), (QStringList{QStringLiteral("Starter oppdatering av programmet..."),
+                                       QStringLiteral("Avslutter ") + ProgramPath() +
+                                           QStringLiteral(" for å oppdatere i fra internett.")}));
+}
+
+TEST_F(StartUpdateTest, AnUpdaterThatIsMissingOrOpenToOthersIsNotRunAndTheProgramGoesOn)
+{
+    const QByteArray file = QFile::encodeName(updater());
+    const QByteArray folder = QFile::encodeName(programFolder());
+    const QString real = tempPath(QStringLiteral("ekte-oppdater"));
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        const char* told; // part of the message
+        const char* logged;
+        bool tried = false; // the launch was tried
+    } cases[] = {
+        {"missing", [&] { QFile::remove(updater()); }, "er ikke installert", "ADVARSEL: fant ikke"},
+        {"group may write it", [&] { ::chmod(file.constData(), 0775); }, "kan endres av andre brukere",
+         "FEIL: starter ikke"},
+        {"others may write the folder", [&] { ::chmod(folder.constData(), 0757); },
+         "som kan endres av andre brukere", "FEIL: starter ikke"},
+        {"a link",
+         [&] {
+             QFile::remove(real);
+             QFile::rename(updater(), real);
+             QFile::link(real, updater());
+         },
+         "er ikke en vanlig fil", "FEIL: starter ikke"},
+        {"not executable", [&] { ::chmod(file.constData(), 0644); }, "kan ikke kjøres", "FEIL: starter ikke"},
+        {"another owner", [&] { EXPECT_EQ(::chown(file.constData(), 65534, 65534), 0); },
+         "eies av en annen bruker", "FEIL: starter ikke"},
+        {"the launch fails", [&] { launches = false; }, "Kan ikke starte", "FEIL: kan ikke starte", true},
+    };
+    for (const auto& c : cases) {
+        // Only root can give a file away.
+        if (std::string_view(c.what) == "another owner" && ::geteuid() != 0)
+            continue;
+        install(programFolder());
+        c.spoil();
+        auto seen = AnswerModal(QStringLiteral("Ok"));
+        EXPECT_FALSE(StartUpdate()) << c.what;
+        EXPECT_TRUE(seen->answered) << c.what;
+        EXPECT_TRUE(seen->texts.join(' ').contains(QString::fromUtf8(c.told)))
+            << c.what << ": " << seen->texts.join(' ').toStdString();
+        EXPECT_TRUE(logLines().join('\n').contains(QString::fromUtf8(c.logged))) << c.what;
+        EXPECT_FALSE(Program().terminateRequested) << c.what;
+        EXPECT_EQ(calls.size(), c.tried ? 1u : 0u) << c.what;
+    }
 }
 
 TEST_F(StartupTest, DesktopShortcutIsAnInternetShortcutFile)

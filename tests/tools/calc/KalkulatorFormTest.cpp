@@ -449,17 +449,30 @@ TEST_F(KalkulatorForm, PanelColours)
     QTest::mouseClick(form->Kvadrat, Qt::LeftButton);
 }
 
-TEST_F(KalkulatorForm, UpdateFromTheInternetEndsTheProgram)
+TEST_F(KalkulatorForm, UpdateFromTheInternetEndsTheProgramOnlyWhenAnUpdaterIsInstalled)
 {
     make();
+    form->show();
     QStringList launched;
     SetShellLauncher([&](const QString& file, const QString&, const QString&) {
         launched << file;
         return true;
     });
+    Env().programPath = tempPath(QStringLiteral("program/uttak"));
+    auto seen = AnswerModal(QStringLiteral("Ok"));
     form->Oppdater->trigger();
-    ASSERT_EQ(launched.size(), 1);
-    EXPECT_TRUE(launched[0].endsWith(UpdaterFileName()));
+    EXPECT_TRUE(seen->texts.contains(QStringLiteral("Oppdateringsprogrammet er ikke installert.")));
+    EXPECT_TRUE(launched.isEmpty());
+    EXPECT_FALSE(Program().terminateRequested);
+    EXPECT_TRUE(form->isVisible());
+
+    const QString folder = tempPath(QStringLiteral("program/"));
+    const QString updater = folder + UpdaterFileName();
+    writeFile(updater, "#!/bin/sh\n");
+    for (const QString& own : {updater, folder})
+        ASSERT_TRUE(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    form->Oppdater->trigger();
+    EXPECT_EQ(launched, QStringList{updater});
     EXPECT_TRUE(Program().terminateRequested);
 }
 
