@@ -5,6 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
 
 IniDocument IniDocument::parse(const QString& text)
 {
@@ -47,14 +58,19 @@ QString IniDocument::serialize() const
     QString out;
     const QString eol = QStringLiteral("\r\n");
     for (const Line& l : preamble_)
-        out += l.value + eol;
+        out += lineText(l) + eol;
     for (const Section& s : sections_) {
         out += QLatin1Char('[') + s.name + QLatin1Char(']') + eol;
         for (const Line& l : s.lines)
-            out += (l.key.isEmpty() ? l.value : l.key + QLatin1Char('=') + l.value) + eol;
+            out += lineText(l) + eol;
         out += eol;
     }
     return out;
+}
+
+QString IniDocument::lineText(const Line& line)
+{
+    return line.key.isEmpty() ? line.value : line.key + QLatin1Char('=') + line.value;
 }
 
 IniDocument IniDocument::load(const QString& path)
@@ -62,7 +78,16 @@ IniDocument IniDocument::load(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return parse(cp1252::decode(f.readAll()));
+    QByteArray bytes = f.readAll();
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom)) {
+        bytes.remove(0, bom.size());
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError())
+            return parse(text);
+    }
+    return parse(cp1252::decode(bytes));
 }
 
 IniDocument::SaveResult IniDocument::save(const QString& path) const
@@ -83,7 +108,7 @@ IniDocument::SaveResult IniDocument::save(const QString& path) const
 bool IniDocument::contains(const QString& section, const QString& key) const
 {
     const Section* s = find(section);
-    return s && s->index.contains(fold(key));
+    return s && s->index.contains(fold(keyName(key)));
 }
 
 QString IniDocument::value(const QString& section, const QString& key) const
@@ -91,18 +116,34 @@ QString IniDocument::value(const QString& section, const QString& key) const
     const Section* s = find(section);
     if (!s)
         return {};
-    const auto it = s->index.constFind(fold(key));
+    const auto it = s->index.constFind(fold(keyName(key)));
     return it == s->index.cend() ? QString() : s->lines[*it].value;
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
+    const QString name = keyName(key);
+    if (name.isEmpty())
+        return;
     Section& s = findOrAdd(section);
-    const auto it = s.index.constFind(fold(key));
+    const auto it = s.index.constFind(fold(name));
     if (it != s.index.cend())
-        s.lines[*it].value = value;
+        s.lines[*it].value = oneLine(value);
     else
-        addLine(s, Line{key, value});
+        addLine(s, Line{name, oneLine(value)});
+}
+
+QString IniDocument::keyName(const QString& key)
+{
+    QString name = oneLine(key).replace(QLatin1Char('='), QLatin1Char(' ')).trimmed();
+    while (name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char(';')))
+        name = name.mid(1).trimmed();
+    return name;
+}
+
+QString IniDocument::sectionName(const QString& section)
+{
+    return oneLine(section).replace(QLatin1Char(']'), QLatin1Char(' ')).trimmed();
 }
 
 QStringList IniDocument::sectionNames() const
@@ -125,18 +166,19 @@ QStringList IniDocument::keys(const QString& section) const
 
 const IniDocument::Section* IniDocument::find(const QString& section) const
 {
-    const auto it = sectionIndex_.constFind(fold(section));
+    const auto it = sectionIndex_.constFind(fold(sectionName(section)));
     return it == sectionIndex_.cend() ? nullptr : &sections_[*it];
 }
 
 IniDocument::Section& IniDocument::findOrAdd(const QString& section)
 {
-    const QString folded = fold(section);
+    const QString name = sectionName(section);
+    const QString folded = fold(name);
     const auto it = sectionIndex_.constFind(folded);
     if (it != sectionIndex_.cend())
         return sections_[*it];
     sectionIndex_.insert(folded, int(sections_.size()));
-    sections_.push_back(Section{section, {}, {}});
+    sections_.push_back(Section{name, {}, {}});
     return sections_.back();
 }
 

@@ -7,12 +7,20 @@
 // An INI document in memory. Section and key names match without regard to case;
 // the first of duplicate keys wins. Lines that are no key line are kept as they
 // are, so a rewrite never drops what another program of the suite put there.
+//
+// Every name and value stays on its own line: a line break in a value becomes
+// a space, and so do the characters that would end a name early ("=" in a
+// key, "]" in a section name); a key loses a leading "[" or ";", which would
+// read back as a section header or a comment. Reads clean names the same way,
+// so what was written is found again.
 class IniDocument {
 public:
     static IniDocument parse(const QString& text);
     QString serialize() const;
 
-    // A missing file gives an empty document.
+    // A missing file gives an empty document. The file is in the Windows
+    // Western code page; one that starts with a UTF-8 byte-order mark is read
+    // as UTF-8 (and written back in the code page).
     static IniDocument load(const QString& path);
 
     enum class SaveResult { Written, ReadOnly, Failed };
@@ -23,6 +31,7 @@ public:
 
     bool contains(const QString& section, const QString& key) const;
     QString value(const QString& section, const QString& key) const;
+    // A key with nothing left after cleaning is not written.
     void setValue(const QString& section, const QString& key, const QString& value);
     QStringList sectionNames() const;
     QStringList keys(const QString& section) const;
@@ -38,6 +47,9 @@ private:
         QHash<QString, int> index; // folded key -> first line
     };
     static QString fold(const QString& name) { return name.toLower(); }
+    static QString keyName(const QString& key);
+    static QString sectionName(const QString& section);
+    static QString lineText(const Line& line);
     const Section* find(const QString& section) const;
     Section& findOrAdd(const QString& section);
     static void addLine(Section& s, Line line);

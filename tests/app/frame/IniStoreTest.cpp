@@ -140,6 +140,67 @@ TEST_F(IniStoreTest, FailedFlushLeavesThePreviousFileWhole)
     EXPECT_EQ(readFile(iniPath()), old);
 }
 
+TEST_F(IniStoreTest, NamesAndValuesStayOnTheirOwnLines)
+{
+    openWith("[STANDARD]\r\n");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* keyOnDisk;
+        const char* valueOnDisk;
+    } cases[] = {
+        {"STANDARD", "Brukernavn", "x\n[FOLDERS]\nlog_folder=/tmp/ut\r\n;c", "Brukernavn",
+         "x [FOLDERS] log_folder=/tmp/ut  ;c"},
+        {"STANDARD", "A=B", "1", "A B", "1"},
+        {"STANDARD", "Ny\r\n[FOLDERS]\r\nlog_folder", "2", "Ny  [FOLDERS]  log_folder", "2"},
+        {"STANDARD", "[FOLDERS]", "3", "FOLDERS]", "3"},
+        {"STANDARD", " ; kommentar", "4", "kommentar", "4"},
+        {"X]\n[FOLDERS", "log_folder", "5", "log_folder", "5"},
+    };
+    for (const auto& c : cases) {
+        SetIniSection(QString::fromUtf8(c.section));
+        WriteIniString(QString::fromUtf8(c.key), QString::fromUtf8(c.value));
+    }
+    ResetIniSection();
+    WriteIniString(QStringLiteral("\r\n"), QStringLiteral("nothing left of the key"));
+    ASSERT_TRUE(FlushSettingsStore());
+    EXPECT_FALSE(readFile(iniPath()).contains("nothing left"));
+
+    Settings().openMain(iniPath());
+    const IniDocument& doc = Settings().current();
+    EXPECT_EQ(doc.sectionNames(), QStringList({QStringLiteral("STANDARD"), QStringLiteral("X  [FOLDERS")}));
+    for (const auto& c : cases) {
+        const QString section = QString::fromUtf8(c.section);
+        EXPECT_TRUE(doc.keys(section).contains(QString::fromUtf8(c.keyOnDisk))) << c.key;
+        EXPECT_EQ(doc.value(section, QString::fromUtf8(c.key)), QString::fromUtf8(c.valueOnDisk)) << c.key;
+    }
+    EXPECT_EQ(doc.keys(QStringLiteral("STANDARD")).size(), 5);
+}
+
+TEST_F(IniStoreTest, FileStartAndKeysBeforeTheFirstSectionSurviveARewrite)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const struct {
+        QByteArray bytes;
+        const char* written;
+    } cases[] = {
+        {bom + "[STANDARD]\r\nNavn=Bl\xe5\r\n", "[STANDARD]\r\nNavn=Bl\xe5\r\nNy=1\r\n\r\n"},
+        {bom + "[STANDARD]\r\nNavn=Bl\xc3\xa5\r\n", "[STANDARD]\r\nNavn=Bl\xe5\r\nNy=1\r\n\r\n"},
+        {bom + "Orphan=1\r\n; merknad\r\n[STANDARD]\r\nNavn=Bl\xe5\r\n",
+         "Orphan=1\r\n; merknad\r\n[STANDARD]\r\nNavn=Bl\xe5\r\nNy=1\r\n\r\n"},
+        {"Orphan=1\r\n[STANDARD]\r\nNavn=Bl\xe5\r\n", "Orphan=1\r\n[STANDARD]\r\nNavn=Bl\xe5\r\nNy=1\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        openWith(c.bytes);
+        EXPECT_EQ(Settings().current().sectionNames(), QStringList{QStringLiteral("STANDARD")}) << c.bytes.constData();
+        EXPECT_EQ(ReadIniString(QStringLiteral("Navn")), QString::fromUtf8("Blå")) << c.bytes.constData();
+        WriteIniInteger(QStringLiteral("Ny"), 1);
+        ASSERT_TRUE(FlushSettingsStore());
+        EXPECT_EQ(readFile(iniPath()), QByteArray(c.written)) << c.bytes.constData();
+    }
+}
+
 TEST_F(IniStoreTest, CurrentUserComesFromOverrideThenLogonName)
 {
     qputenv("USERNAME", "kari");
