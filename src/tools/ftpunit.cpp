@@ -185,7 +185,7 @@ QStringList ConfigFiles(bool userFile, bool hostsFiles)
 {
     QStringList files{MainIniFile()};
     if (userFile)
-        files << EtcFolder() + CurrentUser() + QStringLiteral(".INI");
+        files << UserIniFile();
     if (hostsFiles)
         files << HostsFolder() + QStringLiteral("hosts") << HostsFolder() + QStringLiteral("lmhosts");
     return files;

@@ -57,7 +57,7 @@ bool UploadFile(const QString& localPath);
 bool DownloadFile(const QString& localPath);
 
 // The configuration files in their transfer order: the main settings file,
-// the user's own file, the hosts files.
+// the user's own file, the hosts files; all of them in the program's folders.
 QStringList ConfigFiles(bool userFile, bool hostsFiles);
 // Fetches the configuration files with the stored account: the store is
 // written and closed while its files are replaced, then opened again.

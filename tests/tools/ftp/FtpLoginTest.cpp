@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -76,6 +77,18 @@ TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSetting
     EXPECT_FALSE(QFile::exists(elsewhere + QStringLiteral("hosts.tmp")));
     EXPECT_FALSE(QFile::exists(elsewhere + QStringLiteral("hosts")));
     EXPECT_FALSE(logText().contains(QStringLiteral("dbpassord")));
+}
+
+TEST_F(FtpLoginTest, EveryFetchedFileStaysInTheProgramsFoldersWhateverTheUserIsCalled)
+{
+    qputenv("USERNAME", "../../kari"); // the fixture puts the name back
+    const QStringList files = ConfigFiles(true, true);
+    ASSERT_EQ(files.size(), 4);
+    EXPECT_EQ(files[0], mainFile());
+    EXPECT_EQ(QFileInfo(files[1]).absolutePath() + QLatin1Char('/'), etc()) << files[1].toStdString();
+    EXPECT_TRUE(files[1].endsWith(QStringLiteral("KARI.INI")));
+    EXPECT_EQ(files.mid(2), (QStringList{dataRoot() + QStringLiteral("etc/hosts/hosts"),
+                                         dataRoot() + QStringLiteral("etc/hosts/lmhosts")}));
 }
 
 TEST_F(FtpLoginTest, AnUnreachableConfigServerLeavesTheFilesAndReopensTheStore)
