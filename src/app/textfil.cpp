@@ -65,7 +65,12 @@ int WriteLog(const QString& message)
 {
     if (!Env().logEnabled || Log().fileName.isEmpty())
         return -1;
-    const int result = AppendTextLine(Log().fileName, LogTimestamp() + QLatin1Char(' ') + message);
+    // One event, one line: a driver's message may hold line breaks.
+    QString line = message;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const int result = AppendTextLine(Log().fileName, LogTimestamp() + QLatin1Char(' ') + line);
     if (message.startsWith(QLatin1String("ERROR:")) || message.startsWith(QLatin1String("FEIL:")))
         ++Log().errorCount;
     if (message.startsWith(QLatin1String("WARNING:")) || message.startsWith(QLatin1String("ADVARSEL:")))

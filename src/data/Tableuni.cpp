@@ -45,7 +45,7 @@ bool editing(const Table& t)
 void report(const Table& t, const QString& text)
 {
     if (t.lastOutcome() != Table::Outcome::Aborted)
-        TableError(0, text, t.tableName);
+        TableError(0, text, t.tableName, t.lastError());
 }
 
 QString tableLogName(const Table& t)
@@ -128,7 +128,7 @@ void ResetTableKeys()
     keyHandlers() = new TableKeyHandlers;
 }
 
-void TableError(int number, const QString& text1, const QString& text2)
+void TableError(int number, const QString& text1, const QString& text2, const QString& reason)
 {
     if (openingAll())
         return;
@@ -147,6 +147,8 @@ void TableError(int number, const QString& text1, const QString& text2)
         panel2 = text2;
         label2 = text1;
     }
+    if (!reason.isEmpty())
+        panel2 = panel2.isEmpty() ? reason : panel2 + QStringLiteral(" – ") + reason;
     WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + panel0 + QLatin1Char(' ') + panel2);
     WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + text1 + QLatin1Char(' ') + text2);
     if (!HaveWindowSystem())
@@ -157,6 +159,7 @@ void TableError(int number, const QString& text1, const QString& text2)
     form->Panel0->setText(panel0);
     form->Panel1->setText(panel1);
     form->Panel2->setText(panel2);
+    form->Panel2->setToolTip(panel2);
     form->exec();
 }
 
@@ -169,10 +172,15 @@ bool OpenTable(Table& table)
     if (openLogged(table))
         return true;
     const QString database = table.databaseName;
+    const QString reason = table.lastError();
+    // Only a database that is truly missing is called so; a server that cannot
+    // be asked is a failed open with the server's reason.
+    const bool missing = reason.startsWith(QLatin1String("Databasen finnes ikke")) && !isAlias(database);
     if (openingAll())
-        WriteLog(QStringLiteral("FEIL UNDER ÅPNING AV TABELL! DB: ") + tableLogName(table));
-    else if (isAlias(database))
-        TableError(4100, table.tableName, QStringLiteral("Alias:") + database);
+        WriteLog(QStringLiteral("FEIL UNDER ÅPNING AV TABELL! DB: ") + tableLogName(table)
+                 + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
+    else if (!missing)
+        TableError(4100, table.tableName, QStringLiteral("Alias:") + database, reason);
     else
         TableError(4101, database, QString());
     return false;

@@ -3,6 +3,7 @@
 #include "data/Regler.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
+#include "data/engine/Transaction.h"
 
 #include <QDate>
 
@@ -14,6 +15,15 @@ using namespace regler;
 namespace {
 
 const QString kVarenrIndex = QStringLiteral("VARENR");
+
+// Stock and date stamp in one atomic statement: two users taking the same
+// item at once both count, and nobody's booking is refused by the other's.
+bool lowerStock(Table& items, double quantity)
+{
+    std::vector<std::pair<QString, Value>> stamp;
+    stamp.emplace_back(QStringLiteral("SistUt"), Value::dateTime(today()));
+    return items.addToNumber(QStringLiteral("PaaLager"), -quantity, stamp);
+}
 
 void VareTableNewRecord(TDataFiler& m, Table& t)
 {
@@ -30,8 +40,9 @@ void VareTableNewRecord(TDataFiler& m, Table& t)
 
 bool VareTableBeforePost(TDataFiler& m, Table& t)
 {
-    // An empty price or quantity counts as 0.
-    set(t, "TOTAL", Value::real(number(t, "SUM") * number(t, "ANTALL")));
+    // An empty price or quantity counts as 0; a total too large for a number is refused, never saved empty.
+    if (!t.fieldByName(QStringLiteral("TOTAL"))->setValue(Value::real(number(t, "SUM") * number(t, "ANTALL"))))
+        return t.fail(QStringLiteral("Summen blir for stor: pris ganger antall er ikke et tall som kan lagres"));
     SisteVerdier& s = m.Siste;
     s.ProsjektNr = double(t.fieldByName(QStringLiteral("PROSJEKTNR"))->asInteger());
     s.SystemNr = double(t.fieldByName(QStringLiteral("SYSTEMNR"))->asInteger());
@@ -99,16 +110,28 @@ void InstallVareRegler(TDataFiler& m)
     shop.beforeDelete = confirmDelete;
 }
 
-bool TDataFiler::FinnVareNr(const QString& varenr)
+FinnResultat TDataFiler::SokVareNr(const QString& varenr)
 {
     Table& items = tableOf(*this, "VareRegister");
     if (!items.isOpen() && !OpenTable(items))
-        return false;
+        return FinnResultat::Feil;
     if (items.indexName() != kVarenrIndex)
         SetIndex(items, kVarenrIndex);
     if (items.indexName() != kVarenrIndex)
-        return false;
-    return items.findKey({Value::text(varenr.left(255))});
+        return FinnResultat::Feil;
+    if (items.findKey({Value::text(varenr.left(255))}))
+        return FinnResultat::Funnet;
+    // A search the database could not answer is an error, never "no such item".
+    if (items.lastOutcome() == Table::Outcome::Failed) {
+        TableError(0, QStringLiteral("Kan ikke søke etter varen"), items.tableName, items.lastError());
+        return FinnResultat::Feil;
+    }
+    return FinnResultat::IkkeFunnet;
+}
+
+bool TDataFiler::FinnVareNr(const QString& varenr)
+{
+    return SokVareNr(varenr) == FinnResultat::Funnet;
 }
 
 bool TDataFiler::TrekkFraLager(double quantity)
@@ -117,12 +140,8 @@ bool TDataFiler::TrekkFraLager(double quantity)
     // A pending edit of the item is saved first, as the edit of the rule would.
     if (items.isOpen() && items.state() != Table::State::Browse && !PostRecord(items))
         return false;
-    // Stock and date stamp in one atomic statement: two users taking the same
-    // item at once both count, and nobody's booking is refused by the other's.
-    std::vector<std::pair<QString, Value>> stamp;
-    stamp.emplace_back(QStringLiteral("SistUt"), Value::dateTime(today()));
-    if (!items.addToNumber(QStringLiteral("PaaLager"), -quantity, stamp)) {
-        TableError(0, QStringLiteral("Kan ikke lagre denne posten"), items.tableName);
+    if (!lowerStock(items, quantity)) {
+        TableError(0, QStringLiteral("Kan ikke lagre denne posten"), items.tableName, items.lastError());
         return false;
     }
     return true;
@@ -135,37 +154,56 @@ bool TDataFiler::BokfoerUttak(double quantity)
     // A line still being written is finished first, so the new one never overwrites it.
     if (lines.isOpen() && lines.state() != Table::State::Browse && !PostRecord(lines))
         return false;
+    if (!lines.isOpen() && !OpenTable(lines))
+        return false;
+    if (lines.readOnly) {
+        TableError(0, QStringLiteral("Kan ikke sette inn ny post i skrivebeskyttet tabell"), lines.tableName);
+        return false;
+    }
     if (!items.isOpen() || items.isEmpty()) {
         TableError(0, QStringLiteral("Kan ikke redigere denne posten"), items.tableName);
         return false;
     }
+    if (items.state() != Table::State::Browse && !PostRecord(items))
+        return false;
     const Value varenr = items.fieldByName(QStringLiteral("Varenr"))->value();
     const Value tekst = items.fieldByName(QStringLiteral("Tekst"))->value();
     const Value interntekst = items.fieldByName(QStringLiteral("Interntekst"))->value();
     const Value enhet = items.fieldByName(QStringLiteral("Enhet"))->value();
     const Value kostpris = items.fieldByName(QStringLiteral("Kostpris"))->value();
-    if (!TrekkFraLager(quantity))
-        return false;
 
-    bool booked = InsertRecord(lines);
-    if (booked) {
-        const std::pair<const char*, Value> values[] = {{"SUM", kostpris},   {"TEKST1", tekst},
-                                                        {"TEKST2", interntekst}, {"ENHET", enhet},
-                                                        {"VARENR", varenr},  {"ANTALL", Value::real(quantity)}};
-        for (const auto& [field, v] : values)
-            if (booked && !lines.fieldByName(QLatin1String(field))->setValue(v)) {
-                TableError(0, QStringLiteral("Kan ikke lagre denne posten"), lines.tableName);
+    // The stock change and the line are one transaction: both are saved or
+    // neither, and the message comes once it has ended.
+    const Table* failed = &lines;
+    QString reason;
+    bool booked = false;
+    {
+        Transaction booking({&items, &lines});
+        if (booking.active()) {
+            booking.enlist(lines);
+            booked = lowerStock(items, quantity);
+            if (!booked)
+                failed = &items;
+            booked = booked && lines.insert();
+            const std::pair<const char*, Value> values[] = {{"SUM", kostpris},   {"TEKST1", tekst},
+                                                            {"TEKST2", interntekst}, {"ENHET", enhet},
+                                                            {"VARENR", varenr},  {"ANTALL", Value::real(quantity)}};
+            for (const auto& [field, v] : values)
+                booked = booked && lines.fieldByName(QLatin1String(field))->setValue(v);
+            booked = booked && lines.post();
+            reason = failed->lastError();
+            if (booked && !booking.commit()) {
                 booked = false;
+                reason = booking.error();
             }
-        booked = booked && PostRecord(lines);
-        if (!booked && lines.state() != Table::State::Browse)
-            lines.cancel();
-    }
+        } else {
+            reason = booking.error();
+        }
+    } // a booking not committed rolls back here, and both tables stand as before it
     if (booked)
         return true;
-    // Nothing to show for the withdrawal: the stock goes back.
-    if (!items.addToNumber(QStringLiteral("PaaLager"), quantity))
-        TableError(0, QStringLiteral("Kan ikke lagre denne posten"), items.tableName);
+    if (failed->lastOutcome() != Table::Outcome::Aborted || !reason.isEmpty())
+        TableError(0, QStringLiteral("Kan ikke lagre denne posten"), failed->tableName, reason);
     return false;
 }
 
@@ -175,8 +213,9 @@ bool TDataFiler::OppdaterKostPris()
     Table& items = tableOf(*this, "VareRegister");
     if (!lines.isOpen() || lines.isEmpty())
         return true;
-    if (!FinnVareNr(lines.fieldByName(QStringLiteral("VARENR"))->asString()))
-        return true; // no such item: the line keeps its price
+    const FinnResultat item = SokVareNr(lines.fieldByName(QStringLiteral("VARENR"))->asString());
+    if (item != FinnResultat::Funnet)
+        return item == FinnResultat::IkkeFunnet; // no such item: the line keeps its price
     const bool wasEditing = lines.state() != Table::State::Browse;
     if (!EditRecord(lines))
         return false;

@@ -48,6 +48,15 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
     : QObject(parent), VestkorrEngine(engine), Serversession(engine)
 {
     VestkorrEngine.catalog = &SuiteCatalog();
+    // After the server link was made anew the open tables read what the server holds now.
+    VestkorrEngine.onReconnected = [this] {
+        WriteLog(QStringLiteral("FF: Ny forbindelse til databaseserveren"));
+        QTimer::singleShot(0, this, [this] {
+            for (auto& [name, t] : tables_)
+                if (t->isOpen() && t->state() == Table::State::Browse)
+                    t->refresh();
+        });
+    };
     for (const TableDef& def : SuiteCatalog().tables()) {
         auto t = std::make_unique<Table>(engine);
         t->tableName = def.tableName;
@@ -79,6 +88,7 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
 TDataFiler::~TDataFiler()
 {
     FileTimer.stop();
+    VestkorrEngine.onReconnected = nullptr;
     CloseAllFiles();
     if (current == this)
         SetDataFiler(nullptr);
@@ -154,11 +164,15 @@ void TDataFiler::DataFilerCreate()
         VestkorrEngine.password = UnprotectSecret(ReadIniString(QStringLiteral("Net_Passord")));
         UseMainIni();
     }
+    // A save is reported only once it is on disk, unless the user chose speed.
+    VestkorrEngine.fullSync = ReadIniString(QStringLiteral("Database_SikkerLagring")) != QLatin1String("Nei");
+    const int limit = ReadIniInteger(QStringLiteral("Database_Tidsgrense"));
+    VestkorrEngine.requestTimeoutMs = (limit > 0 ? std::min(limit, 3600) : 30) * 1000;
     SetStatusText(QStringLiteral("Aktiviserer database: ") + protocol);
     if (!VestkorrEngine.setActive(true, &err)) {
         WriteLog(QStringLiteral("FF: ") + err);
         CloseStatus();
-        TableError(4098, protocol, VestkorrEngine.serverName);
+        TableError(4098, protocol, VestkorrEngine.serverName, err);
         Program().exitCode = 4098;
         Program().halted = true;
         RequestTerminate();
@@ -410,9 +424,10 @@ void TDataFiler::SjekkAutoTimer()
     FileTimer.stop();
     if (ReadIniInteger(QStringLiteral("DataBase_AutoLukk")) != 1)
         return;
-    const int seconds = ReadIniInteger(QStringLiteral("DataBase_AutoTimerSekund"));
+    const qint64 seconds = ReadIniInteger(QStringLiteral("DataBase_AutoTimerSekund"));
+    // A timer counts milliseconds in an int: a longer wait is the longest it can count.
     if (seconds > 0)
-        FileTimer.start(seconds * 1000);
+        FileTimer.start(int(std::min<qint64>(seconds * 1000, std::numeric_limits<int>::max())));
 }
 
 void TDataFiler::FileTimerTimer()

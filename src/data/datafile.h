@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 
+enum class FinnResultat { Funnet, IkkeFunnet, Feil };
+
 // The shared data module: every table component and data source of the suite
 // for the whole run, the connection to the database server, and the opening
 // and closing of the table groups that the settings enable.
@@ -53,12 +55,14 @@ public:
     // them live in VareRegler.cpp and SuiteRegler.cpp.
     // True when an item with exactly that number exists; the register then stands on it.
     bool FinnVareNr(const QString& varenr);
+    // The same search, telling a failed search (shown as an error) from a missing item.
+    FinnResultat SokVareNr(const QString& varenr);
     // Takes quantity out of the register's current item. False when the
     // stock could not be changed (the error has been shown).
     bool TrekkFraLager(double quantity);
     // Takes quantity of the register's current item and writes its withdrawal
-    // line; when the line cannot be saved the stock is put back. False when
-    // nothing was booked (the error has been shown).
+    // line, in one transaction: both are saved or neither. False when nothing
+    // was booked (the error has been shown).
     bool BokfoerUttak(double quantity);
     // The register's cost price on the current line; false when the line could
     // not be edited or saved (the error has been shown).

@@ -347,8 +347,8 @@ void TVareUttakForm::LetKnappClick()
     if (answer == 0)
         return;
     const QString wanted = LetState().text;
-    if (d->FinnVareNr(wanted))
-        return;
+    if (d->SokVareNr(wanted) != FinnResultat::IkkeFunnet)
+        return; // found, or the search failed and has said so
     if (LetState().fast && t->isOpen() && !t->isEmpty()) {
         t->findNearest({Value::text(wanted)});
         return;

@@ -127,13 +127,35 @@ QString editText(const FieldDef& f, const Value& v)
     return plainText(f, v);
 }
 
+namespace {
+
+// Control characters are stripped from stored text on every backend alike (a
+// server would cut the text at a NUL). A one-line field turns tabs and line
+// breaks into spaces; a memo keeps them.
+QString withoutControls(const QString& text, bool multiLine)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= 0x20 && u != 0x7f)
+            out += c;
+        else if (u == '\t' || u == '\r' || u == '\n')
+            out += multiLine ? c : QLatin1Char(' ');
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<Value> coerce(const FieldDef& f, const Value& v)
 {
     if (v.isNull())
         return Value();
     switch (f.type) {
-    case FieldType::String: return Value::text(cp1252::restrict(v.toText()).left(f.stringSize()));
-    case FieldType::Memo: return Value::text(cp1252::restrict(v.toText()));
+    case FieldType::String:
+        return Value::text(cp1252::restrict(withoutControls(v.toText(), false)).left(f.stringSize()));
+    case FieldType::Memo: return Value::text(cp1252::restrict(withoutControls(v.toText(), true)));
     case FieldType::Float: {
         const double d = v.kind() == Value::Kind::Text ? parseLocaleNumber(v.toText()).value_or(NAN) : v.toFloat();
         if (!std::isfinite(d))

@@ -1349,6 +1349,7 @@ bool Table::assign(int field, const Value& v)
 bool Table::readyToSearch(size_t keySize)
 {
     error_.clear();
+    outcome_ = Outcome::Ok;
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
     if (order_.empty() || keySize == 0 || keySize > order_.size())

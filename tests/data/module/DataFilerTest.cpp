@@ -96,7 +96,8 @@ TEST_F(DataFilerTest, AGroupOnAMissingAliasIsLoggedAndTheRestOpens)
     start("Database_Varer_\xc5pnes=1\r\nDatabase_Firma_\xc5pnes=1\r\nDatabase_Firma_Mappe=Borte\r\n");
     module->DataFilerCreate();
     EXPECT_EQ(logged(QStringLiteral("FEIL UNDER")),
-              (QStringList{"FEIL UNDER ÅPNING AV TABELL! DB: Borte:Lever", "FEIL UNDER ÅPNING AV TABELL! DB: Borte:Kontakt"}));
+              (QStringList{"FEIL UNDER ÅPNING AV TABELL! DB: Borte:Lever (Databasen finnes ikke: Borte)",
+                           "FEIL UNDER ÅPNING AV TABELL! DB: Borte:Kontakt (Databasen finnes ikke: Borte)"}));
     EXPECT_TRUE(module->table(QStringLiteral("VareTable"))->isOpen());
     EXPECT_FALSE(module->table(QStringLiteral("FirmaTable"))->isOpen());
     EXPECT_EQ(TakeUnexpectedModals(), QStringList()) << "no error window while opening all";

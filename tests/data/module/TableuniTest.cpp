@@ -292,7 +292,7 @@ TEST_F(TableuniOpenTest, TableThatCannotOpenOnAKnownAlias)
     EXPECT_EQ(seen->label1, QStringLiteral("Kan ikke åpne tabell"));
     EXPECT_EQ(seen->label2, QStringLiteral("Ukjent"));
     EXPECT_EQ(seen->panel0, QStringLiteral("FlashFiler"));
-    EXPECT_EQ(seen->panel2, QStringLiteral("Alias:Testbase"));
+    EXPECT_EQ(seen->panel2, QStringLiteral("Alias:Testbase – Tabellen er ikke definert: Ukjent"));
 }
 
 TEST_F(TableuniOpenTest, FailuresWhileAllTablesOpenGoToTheLogOnly)
@@ -301,7 +301,9 @@ TEST_F(TableuniOpenTest, FailuresWhileAllTablesOpenGoToTheLogOnly)
     module->OpeningAll = true;
     table->databaseName = QStringLiteral("Borte");
     EXPECT_FALSE(OpenTable(*table));
-    EXPECT_EQ(logged(QStringLiteral("FEIL")), QStringList{"FEIL UNDER ÅPNING AV TABELL! DB: Borte:Lager"});
+    // The engine's reason goes with the line.
+    EXPECT_EQ(logged(QStringLiteral("FEIL")),
+              QStringList{"FEIL UNDER ÅPNING AV TABELL! DB: Borte:Lager (Databasen finnes ikke: Borte)"});
 }
 
 TEST_F(TableuniOpenTest, ModesSetTheFlagsAndModeThreeToggles)
