@@ -7,12 +7,42 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <unistd.h>
+
 namespace {
 
 QString oneLine(QString text)
 {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
+}
+
+// Puts bytes at the start of an open file, cuts it there and waits for the disk.
+bool putAll(QFile& f, const QByteArray& bytes)
+{
+    return f.seek(0) && f.write(bytes) == bytes.size() && f.resize(bytes.size()) && f.flush()
+           && ::fsync(f.handle()) == 0;
+}
+
+// Rewrites an existing file through its own handle. The previous contents
+// stay in memory and go back when the new ones do not all reach the disk.
+IniDocument::SaveWay writeInPlace(const QString& path, const QByteArray& bytes)
+{
+    using Way = IniDocument::SaveWay;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return Way::InPlaceFailed;
+    const QByteArray previous = f.readAll();
+    if (f.error() != QFileDevice::NoError || previous.size() != f.size())
+        return Way::InPlaceFailed;
+    if (putAll(f, bytes)) {
+        f.close();
+        return f.error() == QFileDevice::NoError ? Way::InPlace : Way::InPlaceDamaged;
+    }
+    f.unsetError();
+    const bool restored = putAll(f, previous);
+    f.close();
+    return restored && f.error() == QFileDevice::NoError ? Way::InPlaceFailed : Way::InPlaceDamaged;
 }
 
 } // namespace
@@ -90,14 +120,21 @@ IniDocument IniDocument::load(const QString& path)
     return parse(cp1252::decode(bytes));
 }
 
-IniDocument::SaveResult IniDocument::save(const QString& path) const
+IniDocument::SaveResult IniDocument::save(const QString& path, SaveWay* way) const
 {
+    SaveWay unused;
+    SaveWay& went = way ? *way : unused;
+    went = SaveWay::Replaced;
     if (IsReadOnlyOnDisk(path))
         return SaveResult::ReadOnly;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return SaveResult::Failed;
     const QByteArray bytes = cp1252::encode(serialize());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (!QFileInfo::exists(path))
+            return SaveResult::Failed;
+        went = writeInPlace(path, bytes);
+        return went == SaveWay::InPlace ? SaveResult::Written : SaveResult::Failed;
+    }
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return SaveResult::Failed;

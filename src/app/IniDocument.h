@@ -24,10 +24,19 @@ public:
     static IniDocument load(const QString& path);
 
     enum class SaveResult { Written, ReadOnly, Failed };
+    enum class SaveWay {
+        Replaced,       // through a temporary file beside the target
+        InPlace,        // no temporary file could be made there: the file itself rewritten
+        InPlaceFailed,  // that rewrite failed and the previous contents are back
+        InPlaceDamaged, // that rewrite failed and the previous contents could not be put back
+    };
     // Writes to a temporary file beside the target and renames it over the old
-    // one, so a failure leaves the previous file whole. A read-only file is
-    // never touched.
-    SaveResult save(const QString& path) const;
+    // one, so a failure leaves the previous file whole. Where no temporary file
+    // can be made (a folder the user may not write to), an existing file is
+    // rewritten in place, its previous contents kept in memory until the new
+    // ones are on disk. A read-only file is never touched. way, when given,
+    // says which way it went.
+    SaveResult save(const QString& path, SaveWay* way = nullptr) const;
 
     bool contains(const QString& section, const QString& key) const;
     QString value(const QString& section, const QString& key) const;

@@ -48,11 +48,42 @@ void SettingsStore::close()
     userPath_.clear();
 }
 
+namespace {
+
+// The temporary file is the rule; the log says when a folder forced another
+// way. Returns WriteLog's result, or 0 when there was nothing to say.
+int LogSaveWay(const QString& path, IniDocument::SaveWay way)
+{
+    const QString noTemporary = QStringLiteral("INI: ingen midlertidig fil kan lages ved ") + path;
+    switch (way) {
+    case IniDocument::SaveWay::Replaced:
+        return 0;
+    case IniDocument::SaveWay::InPlace:
+        return WriteLog(noTemporary + QStringLiteral(", filen er skrevet direkte"));
+    case IniDocument::SaveWay::InPlaceFailed:
+        return WriteLog(noTemporary + QStringLiteral(", og filen kan ikke skrives direkte; den er som før"));
+    case IniDocument::SaveWay::InPlaceDamaged:
+        return WriteLog(QStringLiteral("FEIL: skrivingen direkte i ") + path
+                        + QStringLiteral(" feilet, og det forrige innholdet kunne ikke legges tilbake"));
+    }
+    return 0;
+}
+
+} // namespace
+
 IniDocument::SaveResult SettingsStore::flush()
 {
     if (currentPath().isEmpty())
         return IniDocument::SaveResult::Failed;
-    return current().save(currentPath());
+    IniDocument::SaveWay way = IniDocument::SaveWay::Replaced;
+    const IniDocument::SaveResult result = current().save(currentPath(), &way);
+    // Writing in place is noted once per file and run, once the log takes it;
+    // a failure every time.
+    if (way != IniDocument::SaveWay::InPlace)
+        LogSaveWay(currentPath(), way);
+    else if (!notedInPlace_.contains(currentPath()) && LogSaveWay(currentPath(), way) == 0)
+        notedInPlace_.insert(currentPath());
+    return result;
 }
 
 void SettingsStore::openUser(const QString& path)

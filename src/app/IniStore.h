@@ -1,6 +1,7 @@
 #pragma once
 #include "app/IniDocument.h"
 
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -32,6 +33,7 @@ private:
     QString mainPath_;
     std::optional<IniDocument> userDoc_;
     QString userPath_;
+    QSet<QString> notedInPlace_;
 };
 
 SettingsStore& Settings();

@@ -1,25 +1,108 @@
 #include "FrameFixture.h"
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
+#include "app/textfil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 class IniStoreTest : public FrameFixture {
 protected:
     QString iniPath() const { return tempPath(QStringLiteral("SKARVONA.INI")); }
-    void openWith(const QByteArray& bytes)
+    void openWith(const QByteArray& bytes, const QString& path = {})
     {
-        writeFile(iniPath(), bytes);
-        Settings().openMain(iniPath());
+        writeFile(path.isEmpty() ? iniPath() : path, bytes);
+        Settings().openMain(path.isEmpty() ? iniPath() : path);
     }
+    void logTo(const QString& path)
+    {
+        Log().fileName = path;
+        Env().logEnabled = true;
+    }
+};
+
+// A flush on a disk that fills up after the first 64 KiB of a file.
+bool FlushOnAFullDisk()
+{
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 65536;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = FlushSettingsStore();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    return ok;
+}
+
+// Sets or clears a folder's immutable flag: no entry can be made in it, while
+// the files already there stay writable.
+bool SetImmutable(const QByteArray& folder, bool on)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    const int code = errno;
+    ::close(fd);
+    errno = code;
+    return done;
+}
+
+// A folder in which no file can be made while the files in it stay writable:
+// one without write permission, or for root, whom permissions do not stop,
+// an immutable one. Undone when it goes out of scope.
+class FolderWithoutNewFiles {
+public:
+    explicit FolderWithoutNewFiles(const QString& path) : native_(QFile::encodeName(path))
+    {
+        locked_ = asRoot_ ? SetImmutable(native_, true) : ::chmod(native_.constData(), 0555) == 0;
+        if (!locked_) {
+            why_ = QStringLiteral("the folder cannot be locked against new files: ")
+                   + QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        QFile probe(path + QStringLiteral("/probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            why_ = QStringLiteral("files can still be made in the locked folder");
+        }
+    }
+    ~FolderWithoutNewFiles()
+    {
+        if (locked_ && asRoot_)
+            SetImmutable(native_, false);
+        else if (locked_)
+            ::chmod(native_.constData(), 0755);
+    }
+    // Empty when the folder is locked as it should be.
+    const QString& whyNot() const { return why_; }
+
+private:
+    QByteArray native_;
+    bool asRoot_ = ::geteuid() == 0;
+    bool locked_ = false;
+    QString why_;
 };
 
 TEST(IniConversion, IntegersFollowTheStoredTextRules)
@@ -125,19 +208,38 @@ TEST_F(IniStoreTest, FailedFlushLeavesThePreviousFileWhole)
     openWith(old);
     WriteIniString(QStringLiteral("Stor"), QString(200000, QLatin1Char('z')));
 
-    // A disk that fills up half-way through the write.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 65536;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = FlushSettingsStore();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(FlushOnAFullDisk());
     EXPECT_EQ(readFile(iniPath()), old);
+}
+
+TEST_F(IniStoreTest, FolderWithoutRoomForATemporaryFileIsWrittenInPlace)
+{
+    const QString folder = tempPath(QStringLiteral("stengt"));
+    const QString path = folder + QStringLiteral("/SKARVONA.INI");
+    const QByteArray old = "[STANDARD]\r\nA=1\r\n";
+    openWith(old, path);
+    logTo(tempPath(QStringLiteral("uttak.log")));
+    const FolderWithoutNewFiles locked(folder);
+    if (!locked.whyNot().isEmpty())
+        GTEST_SKIP() << locked.whyNot().toStdString();
+
+    WriteIniString(QStringLiteral("Stor"), QString(200000, QLatin1Char('z')));
+    EXPECT_FALSE(FlushOnAFullDisk());
+    EXPECT_EQ(readFile(path), old) << "the previous contents are put back";
+    QByteArray log = readFile(Log().fileName);
+    EXPECT_TRUE(log.contains("INI: ingen midlertidig fil kan lages ved " + QFile::encodeName(path)
+                             + ", og filen kan ikke skrives direkte; den er som f\xf8r"))
+        << log.constData();
+    EXPECT_TRUE(log.contains("FEIL: kan ikke lagre innstillingene i "));
+
+    WriteIniString(QStringLiteral("Stor"), QStringLiteral("liten"));
+    WriteIniInteger(QStringLiteral("A"), 2);
+    ASSERT_TRUE(FlushSettingsStore());
+    EXPECT_EQ(readFile(path), QByteArray("[STANDARD]\r\nA=2\r\nStor=liten\r\n\r\n"));
+    log = readFile(Log().fileName);
+    EXPECT_TRUE(log.contains(", filen er skrevet direkte")) << log.constData();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("SKARVONA.INI")});
 }
 
 TEST_F(IniStoreTest, NamesAndValuesStayOnTheirOwnLines)

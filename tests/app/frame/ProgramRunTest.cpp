@@ -133,12 +133,20 @@ TEST_F(ProgramRunTest, UnwritableEtcFolderIsLoggedAndStartUpGoesOn)
     } else {
         QFile::setPermissions(workFolder(), QFileDevice::Permissions(0x5555));
     }
-    const QByteArray before = readFile(workFolder() + QStringLiteral("SKARVONA.INI"));
+    const QString ini = workFolder() + QStringLiteral("SKARVONA.INI");
+    const QByteArray before = readFile(ini);
     EXPECT_EQ(run({QStringLiteral("-autologon")}, user), 0);
     QFile::setPermissions(workFolder(), QFileDevice::Permissions(0x7700));
-    EXPECT_EQ(readFile(workFolder() + QStringLiteral("SKARVONA.INI")), before);
+    // No temporary file fits beside it, so the settings are written in place.
+    const QByteArray after = readFile(ini);
+    EXPECT_TRUE(after.startsWith(before)) << after.constData();
+    EXPECT_GT(after.size(), before.size());
     const QString log = QString::fromLatin1(readFile(logFile()));
-    EXPECT_TRUE(log.contains(QStringLiteral(" INI-CRASH i KT_REG.PAS\r\n"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral(" INI: ingen midlertidig fil kan lages ved ") + ini
+                        + QStringLiteral(", filen er skrevet direkte\r\n")),
+              1)
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("INI-CRASH"))) << "the last flush reached the disk";
     EXPECT_TRUE(log.contains(QStringLiteral(" AVSLUTTER PROGRAM. ")));
 }
 
