@@ -3,6 +3,7 @@
 #include "app/UserFileName.h"
 #include "app/kt_reg.h"
 #include "app/platform/MachineInfo.h"
+#include "app/platform/Secrets.h"
 #include "app/textfil.h"
 
 #include <QGuiApplication>
@@ -167,7 +168,9 @@ std::optional<double> IniTextToFloat(const QString& text)
 QString ReadIniString(const QString& key)
 {
     SettingsStore& s = Settings();
-    return s.current().value(s.iniSection, key255(key)).left(kMaxValue);
+    const QString stored = s.current().value(s.iniSection, key255(key));
+    // A sealed value is an encoding of its text: cut, it would no longer open.
+    return IsProtectedSecret(stored) ? stored : stored.left(kMaxValue);
 }
 
 qint32 ReadIniInteger(const QString& key)

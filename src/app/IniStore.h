@@ -43,6 +43,7 @@ void ResetSettings(); // a fresh, closed store (start of a run, tests)
 std::optional<qint32> IniTextToInteger(const QString& text);
 std::optional<double> IniTextToFloat(const QString& text);
 
+// Text is cut to 255 characters; a sealed secret (ProtectSecret) is read whole.
 QString ReadIniString(const QString& key);
 qint32 ReadIniInteger(const QString& key);
 bool ReadIniBool(const QString& key);

@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 #include "ModalAnswer.h"
 #include "QtPrinters.h"
+#include "app/IniStore.h"
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
@@ -68,6 +69,22 @@ TEST_F(SecretsTest, RoundTripWithAFreshNonceEachTime)
     }
     EXPECT_EQ(ProtectSecret(QString()), QString());
     EXPECT_EQ(UnprotectSecret(QString()), QString());
+}
+
+TEST_F(SecretsTest, LongSecretsComeBackWholeFromTheSettingsFile)
+{
+    const QString ini = tempPath(QStringLiteral("SKARVONA.INI"));
+    for (const int length : {147, 148, 255, 1000}) {
+        const QString plain = QString(length - 1, QLatin1Char('p')) + QStringLiteral("ø");
+        Settings().openMain(ini);
+        WriteIniString(QStringLiteral("Net_Passord"), ProtectSecret(plain));
+        ASSERT_TRUE(FlushSettingsStore());
+        Settings().openMain(ini);
+        EXPECT_EQ(UnprotectSecret(ReadIniString(QStringLiteral("Net_Passord"))), plain) << length;
+    }
+    Settings().openMain(ini);
+    WriteIniString(QStringLiteral("Lang"), QString(300, QLatin1Char('x')));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Lang")).size(), 255) << "plain text is still cut";
 }
 
 TEST_F(SecretsTest, KeyFileIsPrivateAndNeverReplaced)
