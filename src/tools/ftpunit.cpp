@@ -186,8 +186,10 @@ QStringList ConfigFiles(bool userFile, bool hostsFiles)
     QStringList files{MainIniFile()};
     if (userFile)
         files << UserIniFile();
-    if (hostsFiles)
-        files << HostsFolder() + QStringLiteral("hosts") << HostsFolder() + QStringLiteral("lmhosts");
+    if (hostsFiles) {
+        const QString folder = HostsFolder();
+        files << folder + QStringLiteral("hosts") << folder + QStringLiteral("lmhosts");
+    }
     return files;
 }
 
