@@ -26,12 +26,27 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxLoginName = 127;
 constexpr int kMaxHostsLine = 255;
 
 const QString kVersion = QStringLiteral("Tindravik versjon 4.98-364 30.01.2011");
+
+// A line break or another control character has no place in a user name: the
+// name goes into the settings, the log and the server login.
+bool IsLoginName(const QString& name)
+{
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+void RefuseLoginName()
+{
+    WriteLog(QStringLiteral("ADVARSEL: brukernavnet i -bruker: har styretegn og brukes ikke"));
+    ShowFeilBox(QStringLiteral("Ugyldig brukernavn i -bruker:\nNavnet har linjeskift eller andre styretegn og brukes ikke."));
+}
 
 QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy, int x, int y)
 {
@@ -202,7 +217,9 @@ void TBrukerform::FormCreate()
         if (!arg.contains(QStringLiteral("-bruker:")))
             continue;
         const QString name = arg.mid(arg.indexOf(QLatin1Char(':')) + 1).left(kMaxLoginName);
-        if (!name.isEmpty())
+        if (!IsLoginName(name))
+            RefuseLoginName();
+        else if (!name.isEmpty())
             Edit1->setText(name);
     }
     SetCurrentUser(Edit1->text());

@@ -60,6 +60,29 @@ TEST_F(BrukerTest, CreateTakesLogonNameRememberedNameOrBrukerArgument)
     }
 }
 
+TEST_F(BrukerTest, UserNameWithALineBreakNeverReachesTheSettingsFile)
+{
+    const QString injected = QStringLiteral("ola\n[FOLDERS]\nlog_folder=/tmp/ut");
+    Env().arguments = {QStringLiteral("-bruker:") + injected};
+    auto refused = AnswerModal(QStringLiteral("OK"));
+    {
+        TBrukerform form;
+        EXPECT_TRUE(refused->answered);
+        EXPECT_EQ(refused->title, QStringLiteral("FEIL"));
+        EXPECT_EQ(form.Edit1->text(), QStringLiteral("kari")) << "the logon name stays";
+        EXPECT_EQ(CurrentUser(), QStringLiteral("KARI"));
+    }
+
+    // A name typed with a line break is kept on one line.
+    Env().arguments.clear();
+    AnswerModal(QStringLiteral("&Logg på"), [&](QWidget* w) { static_cast<TBrukerform*>(w)->Edit1->setText(injected); });
+    ASSERT_TRUE(LoginDialog());
+    const IniDocument main = IniDocument::load(mainFile());
+    EXPECT_EQ(main.sectionNames(), QStringList{QStringLiteral("STANDARD")});
+    EXPECT_EQ(main.value(QStringLiteral("STANDARD"), QStringLiteral("Brukernavn")),
+              QStringLiteral("ola [FOLDERS] log_folder=/tmp/ut"));
+}
+
 TEST_F(BrukerTest, WithoutHuskTheNextWindowSetsTheLogonUserBack)
 {
     for (const bool remember : {false, true}) {
@@ -143,6 +166,16 @@ TEST_F(BrukerTest, PasswordIsStoredSealedInTheUserFileOnly)
     TBrukerform plain;
     plain.show();
     EXPECT_EQ(plain.ePassord->text(), QString());
+}
+
+TEST_F(BrukerTest, LongPasswordComesBackWhole)
+{
+    const QString password = QString(299, QLatin1Char('p')) + QStringLiteral("æ");
+    AnswerModal(QStringLiteral("&Logg på"), [&](QWidget* w) { static_cast<TBrukerform*>(w)->ePassord->setText(password); });
+    ASSERT_TRUE(LoginDialog());
+    TBrukerform again;
+    again.show();
+    EXPECT_EQ(again.ePassord->text(), password);
 }
 
 TEST_F(BrukerTest, ProtocolDecidesTheServerButtonsAndSingleUserCutsTheAddress)
