@@ -1,0 +1,150 @@
+#include "ModuleFixture.h"
+
+#include "data/Tableuni.h"
+#include "data/engine/SqlConnection.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <csignal>
+
+namespace {
+
+// What a booking promises, on both backends: it is saved whole or not at
+// all, a failure says why, and the program books again once the server does.
+class BookingTrustTest : public ModuleFixture {
+protected:
+    QByteArray extraSettings() const override { return "Database_Tidsgrense=1\r\n"; }
+
+    void SetUp() override
+    {
+        ModuleFixture::SetUp();
+        if (IsSkipped())
+            return;
+        addItem({.nr = QStringLiteral("R-1"), .tekst = QStringLiteral("rør"), .stock = 10, .cost = 2.5});
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-1")));
+    }
+
+    SqlConnection& connection()
+    {
+        QString err;
+        SqlConnection* c = engine->backend()->connection(alias, &err);
+        EXPECT_NE(c, nullptr) << err.toStdString();
+        return *c;
+    }
+
+    // The server process that serves the module.
+    qint64 serverPid()
+    {
+        Value pid;
+        QString err;
+        EXPECT_TRUE(connection().queryValue(QStringLiteral("SELECT pg_backend_pid()"), {}, &pid, &err));
+        return pid.toInteger();
+    }
+
+    // A second client: the administrator's view of the same server.
+    std::unique_ptr<Engine> admin()
+    {
+        auto e = std::make_unique<Engine>();
+        e->protocol = Engine::tcpIp();
+        e->serverName = qEnvironmentVariable("UTTAK_TEST_PG");
+        e->userName = qEnvironmentVariable("UTTAK_TEST_PG_USER");
+        QString err;
+        EXPECT_TRUE(e->setActive(true, &err)) << err.toStdString();
+        return e;
+    }
+
+    bool book(double quantity)
+    {
+        EXPECT_TRUE(module->FinnVareNr(QStringLiteral("R-1")));
+        return module->BokfoerUttak(quantity);
+    }
+};
+
+TEST_P(BookingTrustTest, ATotalTooLargeToStoreBooksNothingAndSaysWhy)
+{
+    auto error = AnswerModal(QStringLiteral("Ok"));
+    EXPECT_FALSE(book(1e308)); // 1E308 at 2.5 a piece
+    ASSERT_TRUE(error->answered);
+    EXPECT_TRUE(error->texts.contains(QStringLiteral("Kan ikke lagre denne posten")));
+    EXPECT_TRUE(error->texts.filter(QStringLiteral("Summen blir for stor")).size() == 1) << error->texts.join('|').toStdString();
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), 10) << "the stock change went back with the line";
+    EXPECT_EQ(items().fieldByName(QStringLiteral("PaaLager"))->asFloat(), 10) << "and the window shows so";
+    EXPECT_EQ(lines().recordCount(), 0);
+    EXPECT_EQ(lines().state(), Table::State::Browse) << "no half-made line is left to save without its stock";
+
+    EXPECT_TRUE(book(3));
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), 7);
+    EXPECT_EQ(lines().recordCount(), 1);
+}
+
+TEST_P(BookingTrustTest, AFailedItemSearchIsAnErrorNotAMissingItem)
+{
+    // The register's table vanishes under the module: the search cannot be answered.
+    QString err;
+    const QString name = engine->backend()->tableSqlName(alias, QStringLiteral("Varer"));
+    ASSERT_TRUE(connection().exec(QStringLiteral("DROP TABLE ") + name, {}, &err)) << err.toStdString();
+    auto error = AnswerModal(QStringLiteral("Ok"));
+    EXPECT_EQ(module->SokVareNr(QStringLiteral("R-1")), FinnResultat::Feil);
+    ASSERT_TRUE(error->answered);
+    EXPECT_TRUE(error->texts.contains(QStringLiteral("Kan ikke søke etter varen")));
+    EXPECT_EQ(error->texts.filter(QStringLiteral("Varer"), Qt::CaseInsensitive).size(), 2)
+        << "the table and the engine's reason: " << error->texts.join('|').toStdString();
+}
+
+TEST_P(BookingTrustTest, BookingsGoOnAfterTheServerDroppedTheLink)
+{
+    if (!onServer())
+        GTEST_SKIP() << "a server link";
+    ASSERT_TRUE(book(1));
+    const qint64 pid = serverPid();
+    auto other = admin();
+    QString err;
+    SqlConnection* c = other->backend()->connection(alias, &err);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->exec(QStringLiteral("SELECT pg_terminate_backend(?::int)"), {Value::integer(pid)}, &err));
+    QElapsedTimer gone;
+    gone.start();
+    while (gone.elapsed() < 5000) { // until the server has ended that process
+        bool alive = false;
+        c->query(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?::int"), {Value::integer(pid)},
+                 [&](const RowReader&) { alive = true; return false; }, &err);
+        if (!alive)
+            break;
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(book(1)) << "booking " << i << " after the link went";
+    EXPECT_NE(serverPid(), pid);
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), 6);
+    EXPECT_EQ(lines().recordCount(), 4);
+}
+
+TEST_P(BookingTrustTest, AServerThatStopsAnsweringFailsTheBookingInBoundedTime)
+{
+    if (!onServer())
+        GTEST_SKIP() << "a server link";
+    const pid_t pid = pid_t(serverPid());
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-1")));
+    if (::kill(pid, SIGSTOP) != 0)
+        GTEST_SKIP() << "this user may not stop the server's process";
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{pid};
+    auto error = AnswerModal(QStringLiteral("Ok"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(module->BokfoerUttak(1));
+    const qint64 waited = clock.elapsed();
+    EXPECT_LT(waited, 8000) << "a limit of 1 s, and a little more for the server to speak first";
+    ASSERT_TRUE(error->answered);
+    EXPECT_EQ(error->texts.filter(QStringLiteral("svarte ikke")).size(), 1) << error->texts.join('|').toStdString();
+    ::kill(pid, SIGCONT);
+    EXPECT_TRUE(book(2)) << "the next booking finds a new link";
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), 8);
+    EXPECT_EQ(lines().recordCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BookingTrustTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
+
+} // namespace
