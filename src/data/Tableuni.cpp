@@ -148,7 +148,7 @@ void TableError(int number, const QString& text1, const QString& text2, const QS
         label2 = text1;
     }
     if (!reason.isEmpty())
-        panel2 = panel2.isEmpty() ? reason : panel2 + QStringLiteral(" – ") + reason;
+        panel2 = panel2.isEmpty() ? reason : panel2 + QStringLiteral(" - ") + reason;
     WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + panel0 + QLatin1Char(' ') + panel2);
     WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + text1 + QLatin1Char(' ') + text2);
     if (!HaveWindowSystem())

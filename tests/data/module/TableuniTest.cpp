@@ -292,7 +292,7 @@ TEST_F(TableuniOpenTest, TableThatCannotOpenOnAKnownAlias)
     EXPECT_EQ(seen->label1, QStringLiteral("Kan ikke åpne tabell"));
     EXPECT_EQ(seen->label2, QStringLiteral("Ukjent"));
     EXPECT_EQ(seen->panel0, QStringLiteral("FlashFiler"));
-    EXPECT_EQ(seen->panel2, QStringLiteral("Alias:Testbase – Tabellen er ikke definert: Ukjent"));
+    EXPECT_EQ(seen->panel2, QStringLiteral("Alias:Testbase - Tabellen er ikke definert: Ukjent"));
 }
 
 TEST_F(TableuniOpenTest, FailuresWhileAllTablesOpenGoToTheLogOnly)
