@@ -1,0 +1,139 @@
+#include "EngineFixture.h"
+
+#include "data/engine/SqlConnection.h"
+#include "data/engine/Transaction.h"
+
+namespace {
+
+class TransactionTest : public EngineTest {
+protected:
+    QStringList stored(const TableDef& def)
+    {
+        auto other = newEngine();
+        auto fresh = openOn(*other, def);
+        return column(*fresh, QStringLiteral("Varenr"));
+    }
+};
+
+TEST_P(TransactionTest, ARollbackUndoesTheWritesAndPutsTheTablesBack)
+{
+    const TableDef items = itemDef();
+    auto t = openTable(items);
+    addRecord(*t, {{"Varenr", "A"}, {"PaaLager", "10"}});
+    {
+        Transaction tx({t.get()});
+        ASSERT_TRUE(tx.active()) << tx.error().toStdString();
+        ASSERT_TRUE(t->addToNumber(QStringLiteral("PaaLager"), -4));
+        addRecord(*t, {{"Varenr", "B"}});
+        ASSERT_TRUE(t->append());
+        t->fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("C"));
+        EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("C"));
+    } // not committed
+    EXPECT_EQ(stored(items), QStringList{"A"});
+    EXPECT_EQ(t->state(), Table::State::Browse) << "as before the first change";
+    EXPECT_EQ(t->recordCount(), 1);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("A"));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("PaaLager"))->asFloat(), 10);
+}
+
+TEST_P(TransactionTest, AnInnerTransactionIsASavepointOfTheOuter)
+{
+    const TableDef items = itemDef();
+    auto t = openTable(items);
+    Transaction outer({t.get()});
+    ASSERT_TRUE(outer.active()) << outer.error().toStdString();
+    addRecord(*t, {{"Varenr", "A"}});
+    {
+        Transaction inner({t.get()});
+        ASSERT_TRUE(inner.active()) << inner.error().toStdString();
+        addRecord(*t, {{"Varenr", "B"}});
+        inner.rollback();
+    }
+    // A save that was rolled back is no save: the record is being inserted again, as the user left it.
+    EXPECT_EQ(t->state(), Table::State::Insert);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("B"));
+    ASSERT_TRUE(t->cancel());
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("A"));
+    {
+        Transaction inner({t.get()});
+        addRecord(*t, {{"Varenr", "C"}});
+        ASSERT_TRUE(inner.commit()) << inner.error().toStdString();
+    }
+    // A nested unit that brackets its own work (numbering an AutoInc) stays inside too.
+    const TableDef counter = counterDef();
+    auto c = openTable(counter);
+    ASSERT_TRUE(c->append());
+    c->fieldByName(QStringLiteral("Pris"))->setAsFloat(1);
+    c->fieldByName(QStringLiteral("aktiv"))->setAsInteger(1);
+    ASSERT_TRUE(c->post()) << c->lastError().toStdString();
+    ASSERT_TRUE(outer.commit()) << outer.error().toStdString();
+    EXPECT_EQ(stored(items), (QStringList{"A", "C"}));
+    EXPECT_EQ(c->recordCount(), 1);
+}
+
+TEST_P(TransactionTest, TextKeepsNoControlCharacters)
+{
+    const TableDef items = itemDef();
+    auto t = openTable(items);
+    ASSERT_TRUE(t->append());
+    t->fieldByName(QStringLiteral("Varenr"))->setValue(Value::text(QStringLiteral("A\tB\nC")));
+    t->fieldByName(QStringLiteral("Tekst"))->setValue(Value::text(QString::fromUtf8("r\0\x01r", 4)));
+    t->fieldByName(QStringLiteral("Notat"))->setValue(Value::text(QString::fromUtf8("to\0\r\nlinjer\x7f", 13)));
+    ASSERT_TRUE(t->post()) << t->lastError().toStdString();
+    auto other = newEngine();
+    auto fresh = openOn(*other, items);
+    EXPECT_EQ(fresh->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("A B C"));
+    EXPECT_EQ(fresh->fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("rr"));
+    EXPECT_EQ(fresh->fieldByName(QStringLiteral("Notat"))->asString(), QStringLiteral("to\r\nlinjer")) << "a memo keeps its lines";
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("rr")) << "and the record shows what was stored";
+}
+
+TEST_P(TransactionTest, TablesInTwoDatabaseFilesAreNotChangedAsOne)
+{
+    if (onServer())
+        GTEST_SKIP() << "one connection serves every alias of the server";
+    QString err;
+    ASSERT_TRUE(engine_->backend()->addAlias(QStringLiteral("Annen"), tempPath(QStringLiteral("annen")), &err));
+    ASSERT_TRUE(engine_->backend()->addAlias(QStringLiteral("Samme"), tempPath(QStringLiteral("data")), &err));
+    const TableDef items = itemDef(), lines = lineDef();
+    auto a = openTable(items);
+    auto elsewhere = newTable(*engine_, lines);
+    elsewhere->databaseName = QStringLiteral("Annen");
+    ASSERT_TRUE(elsewhere->open());
+    Transaction split({a.get(), elsewhere.get()});
+    EXPECT_FALSE(split.active());
+    EXPECT_FALSE(split.error().isEmpty());
+
+    // Another name for the same folder is the same file, and one transaction.
+    auto same = newTable(*engine_, lines);
+    same->databaseName = QStringLiteral("Samme");
+    ASSERT_TRUE(same->open());
+    Transaction together({a.get(), same.get()});
+    EXPECT_TRUE(together.active()) << together.error().toStdString();
+}
+
+TEST_P(TransactionTest, TheEmbeddedEngineReportsASaveOnlyOnceItIsOnDisk)
+{
+    if (onServer())
+        GTEST_SKIP() << "the server keeps its own durability";
+    auto level = [&](Engine& e) {
+        QString err;
+        Value v;
+        SqlConnection* c = e.backend()->connection(alias_, &err);
+        EXPECT_NE(c, nullptr) << err.toStdString();
+        EXPECT_TRUE(c->queryValue(QStringLiteral("PRAGMA synchronous"), {}, &v, &err));
+        return v.toInteger();
+    };
+    EXPECT_EQ(level(*engine_), 2) << "FULL";
+    Engine fast;
+    fast.aliasFile = engine_->aliasFile;
+    fast.fullSync = false;
+    QString err;
+    ASSERT_TRUE(fast.setActive(true, &err));
+    EXPECT_EQ(level(fast), 1) << "NORMAL, when the user chose speed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TransactionTest, ::testing::ValuesIn(EngineBackends()),
+                         [](const auto& info) { return info.param == Engine::singleUser() ? "SQLite" : "PostgreSQL"; });
+
+} // namespace
