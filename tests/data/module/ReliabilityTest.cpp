@@ -160,9 +160,8 @@ TEST_P(ReliabilityTest, AKilledClientLeavesEverySavedBookingWhole)
     EXPECT_GE(lines, said) << "every booking reported saved is there";
     EXPECT_LE(lines, said + 1);
     EXPECT_TRUE(totalsRight);
-    // A booking cut off between its stock change and its line is at most one piece.
-    EXPECT_GE(kStock - stock, lines);
-    EXPECT_LE(kStock - stock, lines + 1);
+    // A booking is one transaction: stock is taken for exactly the lines kept, wherever the kill fell.
+    EXPECT_EQ(kStock - stock, lines);
     if (!onServer()) {
         QString err, result;
         SqlConnection* c = admin->backend()->connection(alias, &err);
