@@ -66,6 +66,15 @@ TEST_F(LogTest, LinesAreAppendedWithTimestampInTheWesternCodePage)
     EXPECT_EQ(lines[1].trimmed().size(), QStringLiteral("30.01.2011 14:05:09").size());
 }
 
+TEST_F(LogTest, AMessageWithLineBreaksIsOneLine)
+{
+    // A server's message comes in several lines; the log keeps one event a line.
+    WriteLog(QStringLiteral("FEIL NR.0:  ERROR:  relation \"x\" does not exist\nLINE 1: SELECT\r\n  ^\rslutt"));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("does not exist LINE 1: SELECT   ^ slutt"))) << lines[0].toStdString();
+}
+
 TEST_F(LogTest, NothingIsWrittenOrCountedWhileOffOrUnnamed)
 {
     Env().logEnabled = false;
