@@ -1,4 +1,5 @@
 #include "ModuleFixture.h"
+#include "PrivatePostgres.h"
 
 #include "data/Tableuni.h"
 #include "data/engine/SqlConnection.h"
@@ -47,8 +48,8 @@ protected:
     {
         auto e = std::make_unique<Engine>();
         e->protocol = Engine::tcpIp();
-        e->serverName = qEnvironmentVariable("UTTAK_TEST_PG");
-        e->userName = qEnvironmentVariable("UTTAK_TEST_PG_USER");
+        e->serverName = serverAddress();
+        e->userName = serverUser();
         QString err;
         EXPECT_TRUE(e->setActive(true, &err)) << err.toStdString();
         return e;
@@ -146,5 +147,35 @@ TEST_P(BookingTrustTest, AServerThatStopsAnsweringFailsTheBookingInBoundedTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookingTrustTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
+
+// The same on a server of the test's own, which it restarts.
+class ServerRestartTest : public BookingTrustTest {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (!server.start(&why))
+            GTEST_SKIP() << why.toStdString();
+        BookingTrustTest::SetUp();
+    }
+    QString serverAddress() const override { return server.address(); }
+    QString serverUser() const override { return PrivatePostgres::user(); }
+    PrivatePostgres server;
+};
+
+TEST_P(ServerRestartTest, BookingsGoOnOnceTheServerIsBack)
+{
+    ASSERT_TRUE(book(1));
+    for (const char* mode : {"fast", "immediate"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(server.restart(QLatin1String(mode)));
+        EXPECT_TRUE(book(1)) << "the first booking after the restart";
+        EXPECT_TRUE(book(1));
+    }
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), 5);
+    EXPECT_EQ(lines().recordCount(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, ServerRestartTest, ::testing::Values(Engine::tcpIp()));
 
 } // namespace

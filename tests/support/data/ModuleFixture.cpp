@@ -10,25 +10,25 @@
 void ModuleFixture::SetUp()
 {
     FrameFixture::SetUp();
-    if (onServer() && qEnvironmentVariableIsEmpty("UTTAK_TEST_PG"))
+    if (onServer() && serverAddress().isEmpty())
         GTEST_SKIP() << "no test server";
     alias = onServer() ? QStringLiteral("uttak_") + QUuid::createUuid().toString(QUuid::Id128).left(10)
                        : QStringLiteral("Tindravik");
     QByteArray ini = "[STANDARD]\r\nautologon=1\r\nDatabase_Varer_\xc5pnes=1\r\nNet_Alias=" + alias.toLatin1()
                      + "\r\nVarer_databaseTekst_0=" + alias.toLatin1() + "\r\n" + extraSettings();
     if (onServer())
-        ini += "Net_Protokoll=TCP/IP\r\nNet_Servernavn=" + qgetenv("UTTAK_TEST_PG") + "\r\n";
+        ini += "Net_Protokoll=TCP/IP\r\nNet_Servernavn=" + serverAddress().toLatin1() + "\r\n";
     writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"), ini);
     QStringList args{QStringLiteral("-autologon")};
     if (onServer())
-        args << QStringLiteral("--user") << qEnvironmentVariable("UTTAK_TEST_PG_USER");
+        args << QStringLiteral("--user") << serverUser();
     EnvironmentStartup(args);
     if (onServer()) {
         // The server's schema is made by its administrator, not by the program.
         Engine admin;
         admin.protocol = Engine::tcpIp();
-        admin.serverName = qEnvironmentVariable("UTTAK_TEST_PG");
-        admin.userName = qEnvironmentVariable("UTTAK_TEST_PG_USER");
+        admin.serverName = serverAddress();
+        admin.userName = serverUser();
         QString err;
         ASSERT_TRUE(admin.setActive(true, &err)) << err.toStdString();
         ASSERT_TRUE(admin.backend()->addAlias(alias, QString(), &err)) << err.toStdString();

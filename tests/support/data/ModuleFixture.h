@@ -16,6 +16,9 @@ protected:
     void TearDown() override;
     bool onServer() const { return GetParam() == Engine::tcpIp(); }
 
+    // The database server of the server cases; empty: they skip.
+    virtual QString serverAddress() const { return qEnvironmentVariable("UTTAK_TEST_PG"); }
+    virtual QString serverUser() const { return qEnvironmentVariable("UTTAK_TEST_PG_USER"); }
     // The test's INI text under [STANDARD] besides the login and alias keys.
     virtual QByteArray extraSettings() const { return {}; }
 

@@ -1,0 +1,89 @@
+#include "PrivatePostgres.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTcpServer>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// As root the server's programs run as their own user, which they insist on.
+bool runAs(const QString& program, const QStringList& args, int timeoutMs = 60000)
+{
+    QProcess p;
+    if (::geteuid() == 0)
+        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + args);
+    else
+        p.start(program, args);
+    return p.waitForFinished(timeoutMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+int freePort()
+{
+    QTcpServer s;
+    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
+}
+
+} // namespace
+
+PrivatePostgres::~PrivatePostgres()
+{
+    if (running_)
+        pgctl({QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
+}
+
+bool PrivatePostgres::start(QString* why)
+{
+    QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    if (versions.isEmpty()) {
+        *why = QStringLiteral("no database server programs installed");
+        return false;
+    }
+    bin_ = QStringLiteral("/usr/lib/postgresql/") + versions.last() + QStringLiteral("/bin/");
+    if (!dir_.isValid()) {
+        *why = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (::geteuid() == 0) {
+        const passwd* pw = ::getpwnam("postgres");
+        if (!pw || ::chown(QFile::encodeName(dir_.path()).constData(), pw->pw_uid, pw->pw_gid) != 0) {
+            *why = QStringLiteral("no postgres user to run the server as");
+            return false;
+        }
+    }
+    port_ = freePort();
+    if (!runAs(bin_ + QStringLiteral("initdb"), {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-A"),
+                                                QStringLiteral("trust"), QStringLiteral("-U"), user(), QStringLiteral("-E"),
+                                                QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"), QStringLiteral("-N")})) {
+        *why = QStringLiteral("initdb failed");
+        return false;
+    }
+    running_ = pgctl({QStringLiteral("start")});
+    if (!running_ || !runAs(bin_ + QStringLiteral("createdb"), {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                                                             QString::number(port_), QStringLiteral("-U"), user(), QStringLiteral("uttak")})) {
+        *why = QStringLiteral("the server did not start");
+        return false;
+    }
+    return true;
+}
+
+bool PrivatePostgres::pgctl(const QStringList& args)
+{
+    const QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(dir_.path()).arg(port_);
+    return runAs(bin_ + QStringLiteral("pg_ctl"), QStringList{QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-o"),
+                                                            options, QStringLiteral("-l"), dir_.filePath(QStringLiteral("log")),
+                                                            QStringLiteral("-w")} + args);
+}
+
+bool PrivatePostgres::restart(const QString& mode)
+{
+    return pgctl({QStringLiteral("-m"), mode, QStringLiteral("restart")});
+}
+
+QString PrivatePostgres::address() const
+{
+    return QStringLiteral("uttak@127.0.0.1:") + QString::number(port_);
+}
