@@ -24,6 +24,7 @@ struct Base {
     // The n-th parameter in the database's own syntax.
     virtual QByteArray placeholder(int n) const = 0;
     virtual QByteArray falseText() const = 0;
+    virtual QByteArray beginText() const = 0; // a transaction that writes
 };
 
 } // namespace bench

@@ -63,6 +63,7 @@ struct SqliteBase : Base {
     }
     QByteArray placeholder(int) const override { return "?"; }
     QByteArray falseText() const override { return "0"; }
+    QByteArray beginText() const override { return "BEGIN IMMEDIATE"; }
 };
 
 struct PgBase : Base {
@@ -90,6 +91,7 @@ struct PgBase : Base {
     }
     QByteArray placeholder(int n) const override { return "$" + QByteArray::number(n); }
     QByteArray falseText() const override { return "f"; }
+    QByteArray beginText() const override { return "BEGIN"; }
 };
 
 struct Bench {
@@ -283,12 +285,15 @@ struct Bench {
             for (int i = 0; i < 100; ++i) {
                 const QByteArray nr = benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8();
                 base.run("SELECT * FROM " + items + " WHERE \"Varenr\" = " + placeholder(1), {nr});
+                // The stock change and the line in one transaction, as a booking is.
+                base.run(base.beginText(), {});
                 base.run("UPDATE " + items + " SET \"PaaLager\" = \"PaaLager\" - 1, \"SistUt\" = " + placeholder(1)
                              + " WHERE \"Varenr\" = " + placeholder(2),
                          {"2026-12-22 00:00:00.000", nr});
                 base.run("INSERT INTO " + lines + " (\"DATO\", \"VARENR\", \"TEKST1\", \"SUM\", \"ANTALL\", \"ENHET\", \"TOTAL\") VALUES ("
                              + placeholder(1) + ", " + placeholder(2) + ", 'Vare', 10, 1, 'stk', 10)",
                          {"2026-12-22 00:00:00.000", nr});
+                base.run("COMMIT", {});
             }
         }) / 100);
 
@@ -353,7 +358,8 @@ int main(int argc, char** argv)
         SqliteBase base;
         sqlite3_open(QDir(dir.filePath(QStringLiteral("data"))).filePath(QStringLiteral("tabeller.sqlite")).toUtf8().constData(),
                      &base.db);
-        sqlite3_exec(base.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        // The same durability as the engine's: a commit returns once it is on disk.
+        sqlite3_exec(base.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         std::fprintf(stderr, "filling the embedded database...\n");
         if (!benchdata::fillSqlite(base.db, &err)) {
             std::fprintf(stderr, "%s\n", qPrintable(err));
