@@ -49,8 +49,8 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
 {
     VestkorrEngine.catalog = &SuiteCatalog();
     // After the server link was made anew the open tables read what the server holds now.
-    VestkorrEngine.onReconnected = [this] {
-        WriteLog(QStringLiteral("FF: Ny forbindelse til databaseserveren"));
+    VestkorrEngine.onReconnected = [this](const QString& reason) {
+        WriteLog(QStringLiteral("FF: ") + reason + QStringLiteral("; ny forbindelse er opprettet"));
         QTimer::singleShot(0, this, [this] {
             for (auto& [name, t] : tables_)
                 if (t->isOpen() && t->state() == Table::State::Browse)

@@ -54,5 +54,5 @@ public:
     virtual void unlockTable(const QString& alias, const QString& table, bool exclusive) = 0;
 
     // Runs after a lost link to the server has been made anew.
-    std::function<void()> reconnected;
+    std::function<void(const QString& reason)> reconnected;
 };

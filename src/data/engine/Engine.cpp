@@ -55,9 +55,9 @@ bool Engine::setActive(bool on, QString* error)
                              requestTimeoutMs};
     if (!b->connect(settings, error))
         return false;
-    b->reconnected = [this] {
+    b->reconnected = [this](const QString& reason) {
         if (onReconnected)
-            onReconnected();
+            onReconnected(reason);
     };
     backend_ = std::move(b);
     return true;

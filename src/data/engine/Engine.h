@@ -23,7 +23,8 @@ public:
     int requestTimeoutMs = 30000;  // the longest wait for one statement before it fails
     const Catalog* catalog = nullptr; // the declared tables
     // After a lost link to the server has been made anew: what the tables show may be old.
-    std::function<void()> onReconnected;
+    // reason: why the old link went, in the system's words and the server's.
+    std::function<void(const QString& reason)> onReconnected;
 
     bool active() const { return backend_ != nullptr; }
     // Activating connects; any protocol but the two known ones fails.

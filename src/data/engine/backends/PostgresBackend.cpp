@@ -56,10 +56,10 @@ bool PostgresBackend::connect(const ConnectSettings& settings, QString* error)
     conn_ = PostgresConnection::open(a, settings.requestTimeoutMs, error);
     if (!conn_)
         return false;
-    conn_->onReconnected = [this] {
+    conn_->onReconnected = [this](const QString& reason) {
         relock();
         if (reconnected)
-            reconnected();
+            reconnected(reason);
     };
     return true;
 }

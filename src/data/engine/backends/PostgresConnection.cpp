@@ -310,6 +310,8 @@ bool PostgresConnection::linkUsable()
 
 bool PostgresConnection::reconnect(QString* error)
 {
+    QString why;
+    lost(&why);
     for (int attempt = 0; attempt < kReconnectTries; ++attempt) {
         if (attempt > 0)
             QThread::msleep(attempt == 1 ? 250 : 1000);
@@ -321,7 +323,7 @@ bool PostgresConnection::reconnect(QString* error)
         if (!setUpSession(error))
             return false;
         if (onReconnected)
-            onReconnected();
+            onReconnected(why);
         return true;
     }
     return lost(error);

@@ -26,7 +26,8 @@ public:
                const std::function<bool(const RowReader&)>& onRow, QString* error) override;
 
     // Runs once the link has been made anew (the locks the engine holds are taken again there).
-    std::function<void()> onReconnected;
+    // reason: why the old link was given up.
+    std::function<void(const QString& reason)> onReconnected;
 
     // "?" placeholders as the server's "$1", "$2", ...
     static QString numberPlaceholders(const QString& sql);
