@@ -1,9 +1,13 @@
 #include "app/IniStore.h"
+#include "app/textfil.h"
+#include "data/Lagerjournal.h"
 #include "data/RegelHjelp.h"
 #include "data/Regler.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/Transaction.h"
+
+#include <QUuid>
 
 #include <QDate>
 
@@ -147,6 +151,100 @@ bool TDataFiler::TrekkFraLager(double quantity)
     return true;
 }
 
+namespace {
+
+// The line of a booking: the item's number, texts, unit and cost price, and the quantity.
+struct Uttakslinje {
+    std::vector<std::pair<const char*, Value>> values;
+    bool write(Table& lines) const
+    {
+        bool ok = lines.insert();
+        for (const auto& [field, v] : values)
+            ok = ok && lines.fieldByName(QLatin1String(field))->setValue(v);
+        return ok && lines.post();
+    }
+};
+
+// Where a booking failed and why, for the one message after it has ended.
+struct Utfall {
+    bool booked = false;
+    const Table* failed = nullptr;
+    QString reason;
+    void fail(const Table& t, const QString& why)
+    {
+        failed = &t;
+        reason = why;
+    }
+};
+
+// Items and lines in one database: one transaction holds both.
+Utfall bookTogether(Table& items, Table& lines, double quantity, const Uttakslinje& line)
+{
+    Utfall u;
+    Transaction booking({&items, &lines});
+    if (!booking.active()) {
+        u.fail(lines, booking.error());
+        return u;
+    }
+    booking.enlist(lines);
+    if (!lowerStock(items, quantity))
+        u.fail(items, items.lastError());
+    else if (!line.write(lines))
+        u.fail(lines, lines.lastError());
+    else if (!booking.commit())
+        u.fail(lines, booking.error());
+    else
+        u.booked = true;
+    return u; // not committed: rolled back here, both tables as before
+}
+
+// Items in another database file: the line is saved with a record of the
+// stock it owes, then the stock is taken with a receipt; see Lagerjournal.
+Utfall bookAcross(Table& items, Table& lines, double quantity, const Uttakslinje& line)
+{
+    Utfall u;
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString err;
+    qint64 lineKey = 0;
+    {
+        Transaction saving({&lines});
+        if (!saving.active()) {
+            u.fail(lines, saving.error());
+            return u;
+        }
+        saving.enlist(lines);
+        if (!line.write(lines)) {
+            u.fail(lines, lines.lastError());
+            return u;
+        }
+        lineKey = lines.bookmark().key;
+        if (!lagerjournal::owe(lines, token, items, -quantity, Value::dateTime(today()), &err)) {
+            u.fail(lines, err);
+            return u;
+        }
+        if (!saving.commit()) {
+            u.fail(lines, saving.error());
+            return u;
+        }
+    }
+    {
+        Transaction taking({&items});
+        if (taking.active() && lowerStock(items, quantity) && lagerjournal::receipt(items, token, &err) && taking.commit()) {
+            lagerjournal::settle(lines, token, items);
+            u.booked = true;
+            return u;
+        }
+        u.fail(items, !taking.error().isEmpty() ? taking.error() : !err.isEmpty() ? err : items.lastError());
+    }
+    // No stock for the line: the line goes again. Should even that fail, the
+    // record stays and the stock is taken at the next start.
+    if (!lagerjournal::withdraw(lines, token, lineKey, &err))
+        u.reason += QStringLiteral(" (uttaket er lagret og trekkes fra lageret ved neste oppstart: ") + err + QLatin1Char(')');
+    return u;
+}
+
+} // namespace
+
 bool TDataFiler::BokfoerUttak(double quantity)
 {
     Table& items = tableOf(*this, "VareRegister");
@@ -166,45 +264,36 @@ bool TDataFiler::BokfoerUttak(double quantity)
     }
     if (items.state() != Table::State::Browse && !PostRecord(items))
         return false;
-    const Value varenr = items.fieldByName(QStringLiteral("Varenr"))->value();
-    const Value tekst = items.fieldByName(QStringLiteral("Tekst"))->value();
-    const Value interntekst = items.fieldByName(QStringLiteral("Interntekst"))->value();
-    const Value enhet = items.fieldByName(QStringLiteral("Enhet"))->value();
-    const Value kostpris = items.fieldByName(QStringLiteral("Kostpris"))->value();
-
-    // The stock change and the line are one transaction: both are saved or
-    // neither, and the message comes once it has ended.
-    const Table* failed = &lines;
-    QString reason;
-    bool booked = false;
-    {
-        Transaction booking({&items, &lines});
-        if (booking.active()) {
-            booking.enlist(lines);
-            booked = lowerStock(items, quantity);
-            if (!booked)
-                failed = &items;
-            booked = booked && lines.insert();
-            const std::pair<const char*, Value> values[] = {{"SUM", kostpris},   {"TEKST1", tekst},
-                                                            {"TEKST2", interntekst}, {"ENHET", enhet},
-                                                            {"VARENR", varenr},  {"ANTALL", Value::real(quantity)}};
-            for (const auto& [field, v] : values)
-                booked = booked && lines.fieldByName(QLatin1String(field))->setValue(v);
-            booked = booked && lines.post();
-            reason = failed->lastError();
-            if (booked && !booking.commit()) {
-                booked = false;
-                reason = booking.error();
-            }
-        } else {
-            reason = booking.error();
-        }
-    } // a booking not committed rolls back here, and both tables stand as before it
-    if (booked)
+    auto from = [&items](const char* field) { return items.fieldByName(QLatin1String(field))->value(); };
+    const Uttakslinje line{{{"SUM", from("Kostpris")},
+                            {"TEKST1", from("Tekst")},
+                            {"TEKST2", from("Interntekst")},
+                            {"ENHET", from("Enhet")},
+                            {"VARENR", from("Varenr")},
+                            {"ANTALL", Value::real(quantity)}}};
+    // The stock change and the line are saved together or not at all, and the
+    // message comes once the booking has ended.
+    const Utfall u = items.connection() == lines.connection() ? bookTogether(items, lines, quantity, line)
+                                                              : bookAcross(items, lines, quantity, line);
+    if (u.booked)
         return true;
-    if (failed->lastOutcome() != Table::Outcome::Aborted || !reason.isEmpty())
-        TableError(0, QStringLiteral("Kan ikke lagre denne posten"), failed->tableName, reason);
+    if (u.failed->lastOutcome() != Table::Outcome::Aborted || !u.reason.isEmpty())
+        TableError(0, QStringLiteral("Kan ikke lagre denne posten"), u.failed->tableName, u.reason);
     return false;
+}
+
+void TDataFiler::GjoerOppLagerjournal()
+{
+    Table& lines = tableOf(*this, "VareTable");
+    // Only the embedded engine keeps items and lines in files committed one by one.
+    if (!lines.isOpen() || VestkorrEngine.protocol != Engine::singleUser())
+        return;
+    QString err;
+    const int made = lagerjournal::recover(lines, &err);
+    if (made < 0)
+        WriteLog(QStringLiteral("FEIL: lagerjournalen kan ikke gjøres opp: ") + err);
+    else if (made > 0)
+        WriteLog(QStringLiteral("DB: ") + QString::number(made) + QStringLiteral(" avbrutte uttak trukket fra lageret"));
 }
 
 bool TDataFiler::OppdaterKostPris()

@@ -403,6 +403,7 @@ void TDataFiler::OpenAllFiles()
     SetStatusProgress(0);
     CloseStatus();
     OpeningAll = false;
+    GjoerOppLagerjournal();
     SjekkAutoTimer();
 }
 

@@ -68,6 +68,9 @@ public:
     // not be edited or saved (the error has been shown).
     bool OppdaterKostPris();
     bool FinnVare(const QString& varenr);
+    // Takes the stock that bookings cut off between two database files still
+    // owe (run when the tables open); logs what it did.
+    void GjoerOppLagerjournal();
     void SetVareListeUtstyr();
     void SetVareListeProsjekt();
     int HentNesteSalgNummer(Table& documents);

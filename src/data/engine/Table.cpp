@@ -73,6 +73,11 @@ void Table::restore(TableSnapshot&& s)
     notifyRecord();
 }
 
+QString Table::sqlNameOf(const QString& table) const
+{
+    return engine_.backend() ? engine_.backend()->tableSqlName(databaseName, table) : QString();
+}
+
 void Table::enlist()
 {
     if (conn_)

@@ -56,6 +56,11 @@ public:
     bool modified() const;
     State state() const { return state_; }
     const TableDef* def() const { return def_; }
+    // The connection of the open table's database (nullptr while closed); the
+    // SQL name of one of its tables.
+    SqlConnection* connection() const { return conn_; }
+    Engine& engine() const { return engine_; }
+    QString sqlNameOf(const QString& table) const;
     QString lastError() const { return error_; }
     Outcome lastOutcome() const { return outcome_; }
 

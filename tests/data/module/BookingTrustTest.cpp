@@ -79,6 +79,36 @@ TEST_P(BookingTrustTest, ATotalTooLargeToStoreBooksNothingAndSaysWhy)
     EXPECT_EQ(lines().recordCount(), 1);
 }
 
+TEST_P(BookingTrustTest, ABookingAcrossTwoDatabaseFilesIsWholeOrNothing)
+{
+    if (onServer())
+        GTEST_SKIP() << "one connection serves every alias of the server";
+    // The register of its own folder: each file commits by itself.
+    QString err;
+    ASSERT_TRUE(engine->backend()->addAlias(QStringLiteral("Lager2"), dataRoot() + QStringLiteral("data/lager2"), &err));
+    CloseTable(items());
+    items().databaseName = QStringLiteral("Lager2");
+    items().setIndexName(QString()); // as a change of register leaves it
+    ASSERT_TRUE(OpenTable(items()));
+    addItem({.nr = QStringLiteral("R-2"), .tekst = QStringLiteral("rør"), .stock = 10, .cost = 2.5});
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
+    ASSERT_TRUE(module->BokfoerUttak(3));
+    EXPECT_EQ(stockOf(QStringLiteral("R-2")), 7);
+    EXPECT_EQ(lines().recordCount(), 1);
+
+    // The stock cannot be taken: the line that was saved first goes again.
+    CloseTable(items());
+    items().readOnly = true;
+    ASSERT_TRUE(OpenTable(items()));
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
+    auto error = AnswerModal(QStringLiteral("Ok"));
+    EXPECT_FALSE(module->BokfoerUttak(1));
+    EXPECT_TRUE(error->answered);
+    EXPECT_EQ(stockOf(QStringLiteral("R-2")), 7);
+    EXPECT_EQ(lines().recordCount(), 1);
+    EXPECT_EQ(lines().state(), Table::State::Browse);
+}
+
 TEST_P(BookingTrustTest, AFailedItemSearchIsAnErrorNotAMissingItem)
 {
     // The register's table vanishes under the module: the search cannot be answered.

@@ -1,5 +1,7 @@
 #include "FrameFixture.h"
 
+#include "app/kt_reg.h"
+#include "data/datafile.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
 #include "data/schema/Schema.h"
@@ -13,10 +15,15 @@
 
 namespace {
 
+// The embedded engine with the item register in a database file of its own.
+const QString kAcrossFiles = QStringLiteral("Single User, two files");
+
 // Several client processes book withdrawals of the same item at once.
 class ReliabilityTest : public FrameFixture, public ::testing::WithParamInterface<QString> {
 protected:
     bool onServer() const { return GetParam() == Engine::tcpIp(); }
+    bool acrossFiles() const { return GetParam() == kAcrossFiles; }
+    QString itemAlias() const { return acrossFiles() ? QStringLiteral("Lager2") : alias; }
 
     void SetUp() override
     {
@@ -28,6 +35,8 @@ protected:
         QByteArray ini = "[STANDARD]\r\nautologon=1\r\nDatabase_Varer_\xc5pnes=1\r\nNet_Alias=" + alias.toLatin1() + "\r\n";
         if (onServer())
             ini += "Net_Protokoll=TCP/IP\r\nNet_Servernavn=" + qgetenv("UTTAK_TEST_PG") + "\r\n";
+        if (acrossFiles())
+            ini += "Database_Vareregister_Mappe=Lager2\r\n";
         writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"), ini);
 
         admin = std::make_unique<Engine>();
@@ -41,8 +50,10 @@ protected:
         QString err;
         ASSERT_TRUE(admin->setActive(true, &err)) << err.toStdString();
         ASSERT_TRUE(admin->backend()->addAlias(alias, dataRoot() + QStringLiteral("data/ff2"), &err));
+        if (acrossFiles())
+            ASSERT_TRUE(admin->backend()->addAlias(itemAlias(), dataRoot() + QStringLiteral("data/lager2"), &err));
         Table items(*admin);
-        items.databaseName = alias;
+        items.databaseName = itemAlias();
         items.tableName = QStringLiteral("Varer");
         ASSERT_TRUE(items.open()) << items.lastError().toStdString();
         ASSERT_TRUE(items.append());
@@ -91,7 +102,7 @@ protected:
     void holdings(double* stock, int* lines, bool* totalsRight)
     {
         Table items(*admin);
-        items.databaseName = alias;
+        items.databaseName = itemAlias();
         items.tableName = QStringLiteral("Varer");
         ASSERT_TRUE(items.open());
         *stock = items.fieldByName(QStringLiteral("PaaLager"))->asFloat();
@@ -152,6 +163,13 @@ TEST_P(ReliabilityTest, AKilledClientLeavesEverySavedBookingWhole)
     ASSERT_TRUE(p->waitForFinished(10000));
     const int said = reported(*p, seen);
     ASSERT_GE(said, 100);
+    if (acrossFiles()) {
+        // A booking cut off between the two files gets its stock when the program starts again.
+        EnvironmentStartup({QStringLiteral("-autologon")});
+        Engine engine;
+        TDataFiler module(engine);
+        module.DataFilerCreate();
+    }
 
     double stock = 0;
     int lines = 0;
@@ -171,7 +189,11 @@ TEST_P(ReliabilityTest, AKilledClientLeavesEverySavedBookingWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ReliabilityTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()),
-                         [](const auto& info) { return info.param == Engine::singleUser() ? "SQLite" : "PostgreSQL"; });
+INSTANTIATE_TEST_SUITE_P(Backends, ReliabilityTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp(), kAcrossFiles),
+                         [](const auto& info) {
+                             return info.param == Engine::singleUser() ? "SQLite"
+                                    : info.param == Engine::tcpIp()    ? "PostgreSQL"
+                                                                       : "SQLiteTwoFiles";
+                         });
 
 } // namespace

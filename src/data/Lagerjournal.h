@@ -1,0 +1,32 @@
+#pragma once
+#include "data/engine/Value.h"
+
+#include <QString>
+
+class Table;
+
+// Stock changes owed by saved withdrawal lines whose items live in another
+// database file. The embedded engine commits each file by itself, so a
+// booking across two files saves its line together with a record of the
+// change the line owes, then makes the change together with a receipt in the
+// item file. A record found without its receipt (a booking cut off between
+// the two commits) is made good at the next start; one with its receipt is
+// only cleared. Hidden tables: "_lagerjournal" beside the lines, and
+// "_lagerkvittering" beside the items.
+namespace lagerjournal {
+
+// Inside the lines' open transaction: what the line just saved owes the item
+// the items table stands on.
+bool owe(Table& lines, const QString& token, const Table& items, double delta, const Value& stamp, QString* error);
+// Inside the items' open transaction: the change has been made.
+bool receipt(Table& items, const QString& token, QString* error);
+// The line could not get its stock: the line and its record go again, in one transaction.
+bool withdraw(Table& lines, const QString& token, qint64 lineKey, QString* error);
+// Both saved: the record and its receipt are cleared (what a failure here
+// leaves is cleared at the next start).
+void settle(Table& lines, const QString& token, Table& items);
+// Makes good what bookings cut off between the two files left owed; the
+// number of stock changes made, or -1 with error set.
+int recover(Table& lines, QString* error);
+
+} // namespace lagerjournal
