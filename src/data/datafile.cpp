@@ -13,6 +13,8 @@
 #include "data/schema/Schema.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <limits>
 
 namespace {
 

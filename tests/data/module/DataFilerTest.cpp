@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <limits>
 
 namespace {
 
@@ -162,6 +163,11 @@ TEST_F(DataFilerTest, StopOpeningAndTheIdleTimer)
     module->SjekkAutoTimer();
     EXPECT_TRUE(module->FileTimer.isActive());
     EXPECT_EQ(module->FileTimer.interval(), 2000);
+    // More seconds than a timer can count in milliseconds: the longest wait it can, never a negative one.
+    WriteIniInteger(QStringLiteral("DataBase_AutoTimerSekund"), 2147484);
+    module->SjekkAutoTimer();
+    EXPECT_TRUE(module->FileTimer.isActive());
+    EXPECT_EQ(module->FileTimer.interval(), std::numeric_limits<int>::max());
 
     Table& lines = *module->table(QStringLiteral("VareTable"));
     ASSERT_TRUE(lines.append());
