@@ -29,7 +29,23 @@ bool ensureJournal(Table& lines, QString* error)
 
 bool ensureReceipts(SqlConnection& c, const QString& sqlName, QString* error)
 {
-    return ensure(c, sqlName + QStringLiteral(" (token TEXT PRIMARY KEY)"), error);
+    return ensure(c, sqlName + QStringLiteral(" (token TEXT PRIMARY KEY, dato TEXT NOT NULL)"), error);
+}
+
+// Inside the item file's transaction: a receipt there, or a new one.
+Receipt takeReceipt(SqlConnection& c, const QString& sqlName, const QString& token, QString* error)
+{
+    bool known = false;
+    if (!ensureReceipts(c, sqlName, error)
+        || !c.query(QStringLiteral("SELECT 1 FROM ") + sqlName + QStringLiteral(" WHERE token = ?"), {Value::text(token)},
+                    [&](const RowReader&) { known = true; return false; }, error))
+        return Receipt::Failed;
+    if (known)
+        return Receipt::Known;
+    return c.exec(QStringLiteral("INSERT INTO ") + sqlName + QStringLiteral(" VALUES (?, ?)"),
+                  {Value::text(token), Value::dateTime(QDateTime::currentDateTime())}, error)
+               ? Receipt::New
+               : Receipt::Failed;
 }
 
 struct Owed {
@@ -56,12 +72,9 @@ bool owe(Table& lines, const QString& token, const Table& items, double delta, c
                                        error);
 }
 
-bool receipt(Table& items, const QString& token, QString* error)
+Receipt receipt(Table& items, const QString& token, QString* error)
 {
-    const QString name = items.sqlNameOf(kReceipts);
-    return ensureReceipts(*items.connection(), name, error)
-           && items.connection()->exec(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" VALUES (?)"),
-                                       {Value::text(token)}, error);
+    return takeReceipt(*items.connection(), items.sqlNameOf(kReceipts), token, error);
 }
 
 bool withdraw(Table& lines, const QString& token, qint64 lineKey, QString* error)
@@ -81,12 +94,10 @@ bool withdraw(Table& lines, const QString& token, qint64 lineKey, QString* error
     return ok;
 }
 
-void settle(Table& lines, const QString& token, Table& items)
+void settle(Table& lines, const QString& token)
 {
     QString ignored;
     lines.connection()->exec(QStringLiteral("DELETE FROM ") + lines.sqlNameOf(kJournal) + QStringLiteral(" WHERE token = ?"),
-                             {Value::text(token)}, &ignored);
-    items.connection()->exec(QStringLiteral("DELETE FROM ") + items.sqlNameOf(kReceipts) + QStringLiteral(" WHERE token = ?"),
                              {Value::text(token)}, &ignored);
 }
 
@@ -118,27 +129,25 @@ int recover(Table& lines, QString* error)
         }
         SqlConnection& c = *items.connection();
         const QString receipts = items.sqlNameOf(kReceipts);
-        bool done = false;
-        if (!ensureReceipts(c, receipts, error)
-            || !c.query(QStringLiteral("SELECT 1 FROM ") + receipts + QStringLiteral(" WHERE token = ?"), {Value::text(o.token)},
-                        [&](const RowReader&) { done = true; return false; }, error))
+        if (!c.begin(error))
             return -1;
-        if (!done) {
-            const bool ok = c.begin(error)
-                            && c.exec(QStringLiteral("UPDATE ") + items.sqlNameOf(o.table)
+        const Receipt r = takeReceipt(c, receipts, o.token, error);
+        const bool ok = r != Receipt::Failed
+                        && (r == Receipt::Known
+                            || c.exec(QStringLiteral("UPDATE ") + items.sqlNameOf(o.table)
                                           + QStringLiteral(" SET \"PaaLager\" = COALESCE(\"PaaLager\", 0) + ?, \"SistUt\" = ?"
                                                            " WHERE \"_rowkey\" = ?"),
-                                      {Value::real(o.delta), o.stamp, Value::integer(o.key)}, error)
-                            && c.exec(QStringLiteral("INSERT INTO ") + receipts + QStringLiteral(" VALUES (?)"),
-                                      {Value::text(o.token)}, error)
-                            && c.commit(error);
-            if (!ok) {
-                c.rollback();
-                return -1;
-            }
-            ++made;
+                                      {Value::real(o.delta), o.stamp, Value::integer(o.key)}, error))
+                        && c.exec(QStringLiteral("DELETE FROM ") + receipts + QStringLiteral(" WHERE dato < ?"),
+                                  {Value::dateTime(QDateTime::currentDateTime().addDays(-7))}, error)
+                        && c.commit(error);
+        if (!ok) {
+            c.rollback();
+            return -1;
         }
-        settle(lines, o.token, items);
+        if (r == Receipt::New)
+            ++made;
+        settle(lines, o.token);
     }
     return made;
 }

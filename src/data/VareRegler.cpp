@@ -228,9 +228,15 @@ Utfall bookAcross(Table& items, Table& lines, double quantity, const Uttakslinje
         }
     }
     {
+        // A recovery that met this booking may have taken its stock already.
         Transaction taking({&items});
-        if (taking.active() && lowerStock(items, quantity) && lagerjournal::receipt(items, token, &err) && taking.commit()) {
-            lagerjournal::settle(lines, token, items);
+        const lagerjournal::Receipt r =
+            taking.active() ? lagerjournal::receipt(items, token, &err) : lagerjournal::Receipt::Failed;
+        if (r != lagerjournal::Receipt::Failed && (r == lagerjournal::Receipt::Known || lowerStock(items, quantity))
+            && taking.commit()) {
+            lagerjournal::settle(lines, token);
+            if (r == lagerjournal::Receipt::Known)
+                items.refresh();
             u.booked = true;
             return u;
         }

@@ -1,7 +1,9 @@
 #include "ModuleFixture.h"
 #include "PrivatePostgres.h"
 
+#include "data/Lagerjournal.h"
 #include "data/Tableuni.h"
+#include "data/engine/Transaction.h"
 #include "data/engine/SqlConnection.h"
 
 #include <QElapsedTimer>
@@ -107,6 +109,35 @@ TEST_P(BookingTrustTest, ABookingAcrossTwoDatabaseFilesIsWholeOrNothing)
     EXPECT_EQ(stockOf(QStringLiteral("R-2")), 7);
     EXPECT_EQ(lines().recordCount(), 1);
     EXPECT_EQ(lines().state(), Table::State::Browse);
+}
+
+TEST_P(BookingTrustTest, StockOwedAcrossTwoFilesIsTakenOnceWhoeverComesFirst)
+{
+    if (onServer())
+        GTEST_SKIP() << "one connection serves every alias of the server";
+    QString err;
+    ASSERT_TRUE(engine->backend()->addAlias(QStringLiteral("Lager2"), dataRoot() + QStringLiteral("data/lager2"), &err));
+    CloseTable(items());
+    items().databaseName = QStringLiteral("Lager2");
+    items().setIndexName(QString());
+    ASSERT_TRUE(OpenTable(items()));
+    addItem({.nr = QStringLiteral("R-2"), .tekst = QStringLiteral("rør"), .stock = 10, .cost = 2.5});
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
+    // A booking cut off after its line: the record of what it owes is all there is.
+    {
+        Transaction saving({&lines()});
+        ASSERT_TRUE(lagerjournal::owe(lines(), QStringLiteral("T-1"), items(), -2, Value::dateTime(QDateTime::currentDateTime()), &err))
+            << err.toStdString();
+        ASSERT_TRUE(saving.commit());
+    }
+    module->GjoerOppLagerjournal(); // as when the tables open again: the stock is taken
+    EXPECT_EQ(stockOf(QStringLiteral("R-2")), 8);
+    module->GjoerOppLagerjournal();
+    EXPECT_EQ(stockOf(QStringLiteral("R-2")), 8) << "and only once";
+    // The booking itself, still under way, finds the receipt and takes nothing more.
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
+    Transaction taking({&items()});
+    EXPECT_EQ(lagerjournal::receipt(items(), QStringLiteral("T-1"), &err), lagerjournal::Receipt::Known);
 }
 
 TEST_P(BookingTrustTest, AFailedItemSearchIsAnErrorNotAMissingItem)
