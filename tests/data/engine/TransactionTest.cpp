@@ -71,6 +71,27 @@ TEST_P(TransactionTest, AnInnerTransactionIsASavepointOfTheOuter)
     EXPECT_EQ(c->recordCount(), 1);
 }
 
+TEST_P(TransactionTest, ACommitThatTheDatabaseTurnsIntoARollbackIsAFailure)
+{
+    const TableDef items = itemDef();
+    auto t = openTable(items);
+    Transaction tx({t.get()});
+    ASSERT_TRUE(tx.active());
+    addRecord(*t, {{"Varenr", "A"}});
+    // A statement that fails inside: the server then rolls the whole transaction back on COMMIT.
+    QString err;
+    EXPECT_FALSE(t->connection()->exec(QStringLiteral("SELECT * FROM ") + t->sqlNameOf(QStringLiteral("finnes_ikke")), {}, &err));
+    if (!onServer()) {
+        EXPECT_TRUE(tx.commit()) << "the embedded engine undoes only the failed statement";
+        EXPECT_EQ(stored(items), QStringList{"A"});
+        return;
+    }
+    EXPECT_FALSE(tx.commit());
+    EXPECT_FALSE(tx.error().isEmpty());
+    EXPECT_EQ(stored(items), QStringList());
+    EXPECT_EQ(t->state(), Table::State::Insert) << "the save that did not last waits to be made again";
+}
+
 TEST_P(TransactionTest, TextKeepsNoControlCharacters)
 {
     const TableDef items = itemDef();
