@@ -62,6 +62,16 @@ TErrorForm::TErrorForm(QWidget* parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignCenter);
 
+    // A driver's message is long and is what the administrator needs: wrapped, and it can be copied.
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setWordWrap(true);
+    Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label3->setMinimumWidth(420);
+    Label3->setMaximumWidth(520);
+    Label3->hide();
+
     OkKnapp = new QPushButton(QStringLiteral("O&k"), this);
     OkKnapp->setObjectName(QStringLiteral("OkKnapp"));
     OkKnapp->setDefault(true);
@@ -81,6 +91,7 @@ TErrorForm::TErrorForm(QWidget* parent)
     layout->addSpacing(8);
     layout->addWidget(Label1);
     layout->addWidget(Label2);
+    layout->addWidget(Label3, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
     layout->addWidget(OkKnapp, 0, Qt::AlignHCenter);
     layout->addWidget(StatusBar);

@@ -24,6 +24,7 @@ public:
     QAction* VisLoggfil;
     QLabel* Label1;
     QLabel* Label2;
+    QLabel* Label3; // the engine's reason, when there is one (hidden otherwise)
     QPushButton* OkKnapp;
     QStatusBar* StatusBar;
     QLabel* Panel0; // error class, centered

@@ -147,10 +147,9 @@ void TableError(int number, const QString& text1, const QString& text2, const QS
         panel2 = text2;
         label2 = text1;
     }
-    if (!reason.isEmpty())
-        panel2 = panel2.isEmpty() ? reason : panel2 + QStringLiteral(" - ") + reason;
     WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + panel0 + QLatin1Char(' ') + panel2);
-    WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + text1 + QLatin1Char(' ') + text2);
+    WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + text1 + QLatin1Char(' ') + text2
+             + (reason.isEmpty() ? QString() : QStringLiteral(" - ") + reason));
     if (!HaveWindowSystem())
         return;
     auto form = std::make_unique<TErrorForm>();
@@ -159,7 +158,8 @@ void TableError(int number, const QString& text1, const QString& text2, const QS
     form->Panel0->setText(panel0);
     form->Panel1->setText(panel1);
     form->Panel2->setText(panel2);
-    form->Panel2->setToolTip(panel2);
+    form->Label3->setText(reason.simplified());
+    form->Label3->setVisible(!reason.isEmpty());
     form->exec();
 }
 

@@ -24,8 +24,8 @@ void ResetTableKeys();
 // The engine knows no index options; anything but none is refused.
 enum TableIndexOption : int { IndexNoOptions = 0 };
 
-// reason: the engine's own words (a full disk, a lost server), shown as the
-// window's extra text and written to the log.
+// reason: the engine's own words (a full disk, a lost server), shown on a
+// line of its own under the two texts and written with them to the log.
 void TableError(int number, const QString& text1, const QString& text2, const QString& reason = QString());
 
 bool OpenTable(Table& table);

@@ -178,8 +178,9 @@ TEST_F(ProgramRunTest, ADeadServerEndsWithItsErrorWindowAndCode)
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 4098 & 0xff);
     const QString log = QString::fromLatin1(readFile(logFile()));
-    // The server's own reason follows the address, on the same line.
-    EXPECT_TRUE(log.contains(QStringLiteral(" FEIL NR.4098: FlashFiler x@127.0.0.1:1 - "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral(" FEIL NR.4098: FlashFiler x@127.0.0.1:1\r\n"))) << log.toStdString();
+    // The server's own reason follows the texts, on the same line.
+    EXPECT_TRUE(log.contains(QStringLiteral(" FEIL NR.4098: TCP/IP x@127.0.0.1:1 - "))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral(" AVSLUTTER PROGRAM. ")));
 }
 

@@ -42,7 +42,7 @@ TableDef stockDef()
 
 // What the error window showed.
 struct ErrorSeen {
-    QString title, label1, label2, panel0, panel1, panel2;
+    QString title, label1, label2, panel0, panel1, panel2, reason = {};
 };
 
 // Table operations on the embedded engine, with logging on and the
@@ -128,7 +128,8 @@ protected:
             auto* f = qobject_cast<TErrorForm*>(w);
             ASSERT_NE(f, nullptr) << w->metaObject()->className();
             *seen = {f->windowTitle(), f->Label1->text(), f->Label2->text(),
-                     f->Panel0->text(), f->Panel1->text(), f->Panel2->text()};
+                     f->Panel0->text(), f->Panel1->text(), f->Panel2->text(),
+                     f->Label3->isVisibleTo(f) ? f->Label3->text() : QString()};
             if (also)
                 also(w);
         });
@@ -152,6 +153,7 @@ TEST_F(TableuniErrorTest, WindowAndLogLinesForPlainAndDatabaseNumbers)
         QString text1, text2;
         ErrorSeen shown;
         QString log1, log2;
+        QString reason = {};
     };
     const std::vector<Case> cases = {
         {0, "Kan ikke lagre denne posten", "VAREUTAK",
@@ -164,17 +166,27 @@ TEST_F(TableuniErrorTest, WindowAndLogLinesForPlainAndDatabaseNumbers)
          {"FEIL", "Finner ikke server", "TCP/IP", "FlashFiler", "4098", "db@vert"},
          "FEIL NR.4098: FlashFiler db@vert", "FEIL NR.4098: TCP/IP db@vert"},
         {4102, "Annet", "X", {"FEIL", "Annet", "X", "", "4102", ""}, "FEIL NR.4102:  ", "FEIL NR.4102: Annet X"},
+        // The engine's reason: a line of its own, and with the texts in the log.
+        {0, "Kan ikke lagre denne posten", "VAREUTAK",
+         {"FEIL", "Kan ikke lagre denne posten", "VAREUTAK", "", "0", "", "database or disk is full"},
+         "FEIL NR.0:  ", "FEIL NR.0: Kan ikke lagre denne posten VAREUTAK - database or disk is full",
+         "database or disk is full"},
+        {4100, "Lager", "Alias:Testbase",
+         {"FEIL", "Kan ikke åpne tabell", "Lager", "FlashFiler", "4100", "Alias:Testbase", "Mistet forbindelsen: x"},
+         "FEIL NR.4100: FlashFiler Alias:Testbase", "FEIL NR.4100: Lager Alias:Testbase - Mistet forbindelsen: x",
+         "Mistet forbindelsen:\nx"},
     };
     for (const Case& c : cases) {
         ClearLog();
         auto seen = expectError();
-        TableError(c.number, c.text1, c.text2);
+        TableError(c.number, c.text1, c.text2, c.reason);
         EXPECT_EQ(seen->title, c.shown.title) << c.number;
         EXPECT_EQ(seen->label1, c.shown.label1) << c.number;
         EXPECT_EQ(seen->label2, c.shown.label2) << c.number;
         EXPECT_EQ(seen->panel0, c.shown.panel0) << c.number;
         EXPECT_EQ(seen->panel1, c.shown.panel1) << c.number;
         EXPECT_EQ(seen->panel2, c.shown.panel2) << c.number;
+        EXPECT_EQ(seen->reason, c.shown.reason) << c.number;
         EXPECT_EQ(logged(QStringLiteral("FEIL NR.")), (QStringList{c.log1, c.log2})) << c.number;
     }
 }
@@ -292,7 +304,8 @@ TEST_F(TableuniOpenTest, TableThatCannotOpenOnAKnownAlias)
     EXPECT_EQ(seen->label1, QStringLiteral("Kan ikke åpne tabell"));
     EXPECT_EQ(seen->label2, QStringLiteral("Ukjent"));
     EXPECT_EQ(seen->panel0, QStringLiteral("FlashFiler"));
-    EXPECT_EQ(seen->panel2, QStringLiteral("Alias:Testbase - Tabellen er ikke definert: Ukjent"));
+    EXPECT_EQ(seen->panel2, QStringLiteral("Alias:Testbase"));
+    EXPECT_EQ(seen->reason, QStringLiteral("Tabellen er ikke definert: Ukjent"));
 }
 
 TEST_F(TableuniOpenTest, FailuresWhileAllTablesOpenGoToTheLogOnly)
