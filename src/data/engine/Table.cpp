@@ -5,6 +5,7 @@
 #include "data/engine/Engine.h"
 #include "data/engine/FieldFormat.h"
 #include "data/engine/SqlConnection.h"
+#include "data/engine/TableSchema.h"
 #include "data/engine/Transaction.h"
 
 #include <algorithm>
@@ -14,13 +15,6 @@ namespace {
 constexpr int kBlock = 64;
 constexpr int kMaxBlock = 1024;
 constexpr size_t kMaxWindow = 4096;
-
-QString indexSqlName(const QString& table, const QString& index)
-{
-    return table + QLatin1Char('$') + index;
-}
-
-const QString kIndexTable = QStringLiteral("_indekser");
 
 } // namespace
 
@@ -110,8 +104,8 @@ bool Table::open()
         return fail(err);
     dialect_ = &backend->dialect();
     sqlName_ = backend->tableSqlName(databaseName, def_->tableName);
-    if (!ensureCreated())
-        return false;
+    if (!schema().ensureCreated(&err))
+        return fail(err);
     if (!engine_.acquireTable(databaseName, def_->tableName, exclusive, &err))
         return fail(err);
     locked_ = true;
@@ -180,75 +174,19 @@ void Table::close()
     notifyRecord();
 }
 
-bool Table::ensureCreated()
+TableSchema Table::schema() const
 {
-    QString err;
-    const QString metaName = engine_.backend()->tableSqlName(databaseName, kIndexTable);
-    if (!db()->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + metaName
-                         + QStringLiteral(" (tabell TEXT NOT NULL, indeks TEXT NOT NULL, felt TEXT NOT NULL,"
-                                          " PRIMARY KEY (tabell, indeks))"),
-                     {}, &err))
-        return fail(err);
-    const std::optional<bool> exists = engine_.backend()->tableExists(databaseName, def_->tableName, &err);
-    if (!exists)
-        return fail(err);
-    if (*exists)
-        return true;
-    QStringList columns{dialect_->rowKeyDefinition()};
-    for (const FieldDef* f : def_->storedFields())
-        columns << dialect_->quoteIdentifier(f->name) + QLatin1Char(' ')
-                       + (f->type == FieldType::AutoInc ? dialect_->autoIncDefinition() : dialect_->columnType(*f));
-    if (!db()->begin(&err))
-        return fail(err);
-    bool ok = db()->exec(QStringLiteral("CREATE TABLE ") + sqlName_ + QStringLiteral(" (")
-                              + columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                          {}, &err);
-    for (const IndexDef& idx : def_->indexes) {
-        if (!ok)
-            break;
-        QStringList cols;
-        for (const QString& f : idx.fields)
-            if (const FieldDef* fd = def_->field(f))
-                cols << dialect_->quoteIdentifier(fd->name);
-        ok = db()->exec(QStringLiteral("CREATE INDEX ")
-                             + dialect_->quoteIdentifier(indexSqlName(def_->tableName, idx.name)) + QStringLiteral(" ON ")
-                             + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                         {}, &err)
-             && db()->exec(QStringLiteral("INSERT INTO ") + metaName + QStringLiteral(" VALUES (?, ?, ?)"),
-                            {Value::text(def_->tableName.toUpper()), Value::text(idx.name.toUpper()),
-                             Value::text(idx.fields.join(QLatin1Char(';')))},
-                            &err);
-    }
-    // An order by fields needs its index as much as a named one does.
-    if (ok && !def_->orderFields.isEmpty()) {
-        QStringList cols;
-        for (const QString& f : def_->orderFields)
-            if (const FieldDef* fd = def_->field(f))
-                cols << dialect_->quoteIdentifier(fd->name);
-        ok = db()->exec(QStringLiteral("CREATE INDEX ") + dialect_->quoteIdentifier(indexSqlName(def_->tableName, QStringLiteral("_orden")))
-                             + QStringLiteral(" ON ") + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                         {}, &err);
-    }
-    if (!ok || !db()->commit(&err)) {
-        db()->rollback();
-        return fail(err);
-    }
-    return true;
+    return TableSchema(*db(), *engine_.backend(), databaseName, *def_);
 }
 
 // ---- order and view -------------------------------------------------------
 
 QStringList Table::indexNames() const
 {
-    QStringList names;
     if (!conn_)
-        return names;
-    QString err;
-    db()->query(QStringLiteral("SELECT indeks FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
-                     + QStringLiteral(" WHERE tabell = ? ORDER BY indeks"),
-                 {Value::text(def_->tableName.toUpper())},
-                 [&](const RowReader& r) { names << r.text(0); return true; }, &err);
-    return names;
+        return {};
+    QString ignored;
+    return schema().indexNames(&ignored);
 }
 
 QStringList Table::indexFields() const
@@ -273,20 +211,12 @@ bool Table::setIndexName(const QString& name)
         fields = def_->orderFields;
     } else {
         QString err;
-        bool found = false;
-        const bool read = db()->query(QStringLiteral("SELECT felt FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
-                         + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
-                     {Value::text(def_->tableName.toUpper()), Value::text(name.toUpper())},
-                     [&](const RowReader& r) {
-                         fields = r.text(0).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-                         found = true;
-                         return false;
-                     },
-                     &err);
-        if (!read)
+        const std::optional<QStringList> named = schema().indexFields(name, &err);
+        if (!err.isEmpty())
             return fail(err);
-        if (!found)
+        if (!named)
             return fail(QStringLiteral("Indeksen finnes ikke: ") + name);
+        fields = *named;
     }
     for (const QString& f : fields) {
         const int i = def_->fieldIndex(f);
@@ -321,37 +251,8 @@ bool Table::addIndex(const QString& name, const QStringList& fields)
 {
     if (!conn_)
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    if (name.trimmed().isEmpty() || fields.isEmpty())
-        return fail(QStringLiteral("Indeksen mangler navn eller felt"));
-    QStringList cols, names;
-    for (const QString& f : fields) {
-        const FieldDef* fd = def_->field(f.trimmed());
-        if (!fd || fd->calculated || fd->type == FieldType::Graphic || fd->type == FieldType::Memo)
-            return fail(QStringLiteral("Kan ikke indeksere feltet: ") + f);
-        cols << dialect_->quoteIdentifier(fd->name);
-        names << fd->name;
-    }
     QString err;
-    if (!db()->begin(&err))
-        return fail(err);
-    const bool ok =
-        db()->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ")
-                        + dialect_->quoteIdentifier(indexSqlName(def_->tableName, name.toUpper())) + QStringLiteral(" ON ")
-                        + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                    {}, &err)
-        && db()->exec(QStringLiteral("DELETE FROM ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
-                           + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
-                       {Value::text(def_->tableName.toUpper()), Value::text(name.toUpper())}, &err)
-        && db()->exec(QStringLiteral("INSERT INTO ") + engine_.backend()->tableSqlName(databaseName, kIndexTable)
-                           + QStringLiteral(" VALUES (?, ?, ?)"),
-                       {Value::text(def_->tableName.toUpper()), Value::text(name.toUpper()),
-                        Value::text(names.join(QLatin1Char(';')))},
-                       &err);
-    if (!ok || !db()->commit(&err)) {
-        db()->rollback();
-        return fail(err);
-    }
-    return true;
+    return schema().addIndex(name, fields, &err) ? true : fail(err);
 }
 
 bool Table::setFilterText(const QString& text)

@@ -16,6 +16,7 @@ class DataSource;
 class Engine;
 class SqlConnection;
 class StoreDialect;
+class TableSchema;
 class Transaction;
 struct TableSnapshot;
 
@@ -196,7 +197,7 @@ private:
     // The controls, then the operation's own rule, then the after-scroll rule learn of a move.
     void scrolled(const std::function<void(Table&)>& rule = {});
     bool extendWindow(Dir dir);
-    bool ensureCreated();
+    TableSchema schema() const; // of the open table, on its connection
     bool buildView();
     bool anchorAt(const Row& from, bool inclusive);
     // The current record has left the view: the one that followed it.

@@ -1,0 +1,131 @@
+#include "data/engine/TableSchema.h"
+
+#include "data/engine/Backend.h"
+#include "data/engine/SqlConnection.h"
+#include "data/engine/TableDef.h"
+
+namespace {
+
+const QString kIndexTable = QStringLiteral("_indekser");
+
+QString indexSqlName(const QString& table, const QString& index)
+{
+    return table + QLatin1Char('$') + index;
+}
+
+} // namespace
+
+TableSchema::TableSchema(SqlConnection& c, Backend& backend, const QString& alias, const TableDef& def)
+    : c_(c), backend_(backend), dialect_(backend.dialect()), alias_(alias), def_(def),
+      sqlName_(backend.tableSqlName(alias, def.tableName))
+{
+}
+
+QString TableSchema::metaTable() const
+{
+    return backend_.tableSqlName(alias_, kIndexTable);
+}
+
+QString TableSchema::columnList(const QStringList& fields) const
+{
+    QStringList cols;
+    for (const QString& f : fields)
+        if (const FieldDef* fd = def_.field(f))
+            cols << dialect_.quoteIdentifier(fd->name);
+    return cols.join(QStringLiteral(", "));
+}
+
+bool TableSchema::createIndex(const QString& name, const QStringList& fields, bool remember, QString* error)
+{
+    if (!c_.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + dialect_.quoteIdentifier(indexSqlName(def_.tableName, name))
+                     + QStringLiteral(" ON ") + sqlName_ + QStringLiteral(" (") + columnList(fields) + QLatin1Char(')'),
+                 {}, error))
+        return false;
+    if (!remember)
+        return true;
+    const Value table = Value::text(def_.tableName.toUpper()), index = Value::text(name.toUpper());
+    return c_.exec(QStringLiteral("DELETE FROM ") + metaTable() + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
+                   {table, index}, error)
+           && c_.exec(QStringLiteral("INSERT INTO ") + metaTable() + QStringLiteral(" VALUES (?, ?, ?)"),
+                      {table, index, Value::text(fields.join(QLatin1Char(';')))}, error);
+}
+
+bool TableSchema::ensureCreated(QString* error)
+{
+    if (!c_.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + metaTable()
+                     + QStringLiteral(" (tabell TEXT NOT NULL, indeks TEXT NOT NULL, felt TEXT NOT NULL,"
+                                      " PRIMARY KEY (tabell, indeks))"),
+                 {}, error))
+        return false;
+    const std::optional<bool> exists = backend_.tableExists(alias_, def_.tableName, error);
+    if (!exists)
+        return false;
+    if (*exists)
+        return true;
+    QStringList columns{dialect_.rowKeyDefinition()};
+    for (const FieldDef* f : def_.storedFields())
+        columns << dialect_.quoteIdentifier(f->name) + QLatin1Char(' ')
+                       + (f->type == FieldType::AutoInc ? dialect_.autoIncDefinition() : dialect_.columnType(*f));
+    if (!c_.begin(error))
+        return false;
+    bool ok = c_.exec(QStringLiteral("CREATE TABLE ") + sqlName_ + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                          + QLatin1Char(')'),
+                      {}, error);
+    for (const IndexDef& idx : def_.indexes)
+        ok = ok && createIndex(idx.name, idx.fields, true, error);
+    // An order by fields needs its index as much as a named one does.
+    if (!def_.orderFields.isEmpty())
+        ok = ok && createIndex(QStringLiteral("_orden"), def_.orderFields, false, error);
+    if (!ok || !c_.commit(error)) {
+        c_.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool TableSchema::addIndex(const QString& name, const QStringList& fields, QString* error)
+{
+    if (name.trimmed().isEmpty() || fields.isEmpty()) {
+        *error = QStringLiteral("Indeksen mangler navn eller felt");
+        return false;
+    }
+    QStringList names;
+    for (const QString& f : fields) {
+        const FieldDef* fd = def_.field(f.trimmed());
+        if (!fd || fd->calculated || fd->type == FieldType::Graphic || fd->type == FieldType::Memo) {
+            *error = QStringLiteral("Kan ikke indeksere feltet: ") + f;
+            return false;
+        }
+        names << fd->name;
+    }
+    if (!c_.begin(error))
+        return false;
+    if (!createIndex(name.toUpper(), names, true, error) || !c_.commit(error)) {
+        c_.rollback();
+        return false;
+    }
+    return true;
+}
+
+QStringList TableSchema::indexNames(QString* error) const
+{
+    QStringList names;
+    c_.query(QStringLiteral("SELECT indeks FROM ") + metaTable() + QStringLiteral(" WHERE tabell = ? ORDER BY indeks"),
+             {Value::text(def_.tableName.toUpper())}, [&](const RowReader& r) { names << r.text(0); return true; }, error);
+    return names;
+}
+
+std::optional<QStringList> TableSchema::indexFields(const QString& name, QString* error) const
+{
+    error->clear();
+    std::optional<QStringList> fields;
+    if (!c_.query(QStringLiteral("SELECT felt FROM ") + metaTable() + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
+                  {Value::text(def_.tableName.toUpper()), Value::text(name.toUpper())},
+                  [&](const RowReader& r) {
+                      fields = r.text(0).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+                      return false;
+                  },
+                  error))
+        return std::nullopt;
+    return fields;
+}
