@@ -7,6 +7,7 @@
 #include "data/engine/SqlConnection.h"
 #include "data/engine/TableSchema.h"
 #include "data/engine/Transaction.h"
+#include "data/engine/ViewSql.h"
 
 #include <algorithm>
 
@@ -110,7 +111,7 @@ bool Table::open()
         return fail(err);
     locked_ = true;
 
-    selectList_.clear();
+    view_ = std::make_unique<ViewSql>(*dialect_, *def_);
     insertSql_.clear();
     // The stored columns in stored order, looked up once: every save walks them.
     storedColumns_.clear();
@@ -192,8 +193,9 @@ QStringList Table::indexNames() const
 QStringList Table::indexFields() const
 {
     QStringList out;
-    for (int i : order_)
-        out << def_->fields[size_t(i)].name;
+    if (view_)
+        for (int i : view_->order())
+            out << def_->fields[size_t(i)].name;
     return out;
 }
 
@@ -225,10 +227,7 @@ bool Table::setIndexName(const QString& name)
         order.push_back(i);
     }
     indexName_ = name;
-    order_ = std::move(order);
-    orderForward_.clear();
-    orderBackward_.clear();
-    findKeyWhere_.clear();
+    view_->setOrder(std::move(order));
     if (state_ != State::Inactive) {
         const Row* cur = current();
         const Row keep = cur ? *cur : Row{};
@@ -340,114 +339,19 @@ void Table::masterMoved()
 bool Table::buildView()
 {
     ++generation_;
-    QStringList parts;
-    whereParams_.clear();
-    auto add = [&](const filter::Expression& e) {
-        if (!e.isValid())
-            return;
-        filter::SqlFragment f = e.toSql(*dialect_);
-        parts << QLatin1Char('(') + f.text + QLatin1Char(')');
-        for (Value& v : f.params)
-            whereParams_.push_back(std::move(v));
-    };
-    add(fixedFilter_);
-    if (filtered_)
-        add(userFilter_);
-    if (master_) {
-        const FieldDef* link = def_->field(linkField_);
-        if (link) {
-            if (linkValue_.isNull()) {
-                parts << QStringLiteral("1 = 0"); // no master record: no details
-            } else {
-                parts << dialect_->quoteIdentifier(link->name) + QStringLiteral(" = ?");
-                whereParams_.push_back(linkValue_);
-            }
-        }
-    }
-    whereSql_ = parts.join(QStringLiteral(" AND "));
-    findKeyWhere_.clear();
+    view_->setView(&fixedFilter_, filtered_ ? &userFilter_ : nullptr, master_ ? def_->field(linkField_) : nullptr,
+                   linkValue_);
     count_.reset();
     recNo_.reset();
     return true;
 }
 
-QString Table::selectList() const
-{
-    // Built once per open: every fetch names the same columns.
-    if (selectList_.isEmpty()) {
-        QStringList cols{dialect_->rowKeyColumn()};
-        for (const FieldDef& f : def_->fields)
-            cols << (f.calculated ? QStringLiteral("NULL") : dialect_->quoteIdentifier(f.name));
-        selectList_ = cols.join(QStringLiteral(", "));
-    }
-    return selectList_;
-}
-
-QString Table::orderBy(Dir dir) const
-{
-    QString& cached = dir == Dir::Forward ? orderForward_ : orderBackward_;
-    if (!cached.isEmpty())
-        return cached;
-    QStringList terms;
-    const QString desc = dir == Dir::Backward ? QStringLiteral(" DESC") : QString();
-    const QString nulls = dir == Dir::Backward ? QStringLiteral(" NULLS LAST") : dialect_->nullsFirst();
-    const bool explicitNulls = !dialect_->nullsFirst().isEmpty();
-    for (int i : order_)
-        terms << dialect_->quoteIdentifier(def_->fields[size_t(i)].name) + desc + (explicitNulls ? nulls : QString());
-    terms << dialect_->rowKeyColumn() + desc;
-    cached = terms.join(QStringLiteral(", "));
-    return cached;
-}
-
 std::vector<Value> Table::orderValues(const Row& r) const
 {
     std::vector<Value> out;
-    for (int i : order_)
+    for (int i : view_->order())
         out.push_back(r.values[size_t(i)]);
     return out;
-}
-
-// Rows after (or before) a position in the view order, nulls sorting first.
-QString Table::rowCondition(Dir dir, const std::vector<Value>& order, qint64 key, bool inclusive,
-                            std::vector<Value>& params) const
-{
-    QStringList alternatives;
-    const QString rk = dialect_->rowKeyColumn();
-    for (size_t i = 0; i <= order_.size(); ++i) {
-        QStringList terms;
-        for (size_t j = 0; j < i; ++j) {
-            const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[j])].name);
-            if (order[j].isNull())
-                terms << col + QStringLiteral(" IS NULL");
-            else {
-                terms << col + QStringLiteral(" = ?");
-                params.push_back(order[j]);
-            }
-        }
-        if (i == order_.size()) {
-            terms << rk + (dir == Dir::Forward ? (inclusive ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"))
-                                               : (inclusive ? QStringLiteral(" <= ?") : QStringLiteral(" < ?")));
-            params.push_back(Value::integer(key));
-        } else {
-            const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[i])].name);
-            const Value& v = order[i];
-            if (dir == Dir::Forward) {
-                if (v.isNull())
-                    terms << col + QStringLiteral(" IS NOT NULL");
-                else {
-                    terms << col + QStringLiteral(" > ?");
-                    params.push_back(v);
-                }
-            } else {
-                if (v.isNull())
-                    continue; // nothing sorts before an empty value
-                terms << QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)");
-                params.push_back(v);
-            }
-        }
-        alternatives << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
-    return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 Table::Row Table::readRow(const RowReader& r) const
@@ -480,15 +384,14 @@ void Table::fillCalculated(Row& r) const
 bool Table::read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 offset,
                  const std::function<bool(const RowReader&)>& take, const QString& columns)
 {
-    std::vector<Value> params = whereParams_;
-    QString where = whereSql_;
-    if (from) {
-        const QString cond = rowCondition(dir, orderValues(*from), from->key, inclusive, params);
-        where = where.isEmpty() ? cond : where + QStringLiteral(" AND ") + cond;
-    }
-    QString sql = QStringLiteral("SELECT ") + (columns.isEmpty() ? selectList() : columns) + QStringLiteral(" FROM ") + sqlName_
-                  + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + QStringLiteral(" ORDER BY ")
-                  + orderBy(dir);
+    std::vector<Value> params;
+    const QString where = from ? view_->whereWith(view_->beyond(dir, orderValues(*from), from->key, inclusive, params), params)
+                               : view_->where();
+    if (!from)
+        params = view_->whereParams();
+    QString sql = QStringLiteral("SELECT ") + (columns.isEmpty() ? view_->selectList() : columns) + QStringLiteral(" FROM ")
+                  + sqlName_ + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
+                  + QStringLiteral(" ORDER BY ") + view_->orderBy(dir);
     if (limit > 0)
         sql += QStringLiteral(" LIMIT ") + QString::number(limit);
     if (offset > 0)
@@ -507,16 +410,13 @@ bool Table::fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vect
 
 bool Table::fetchByKey(qint64 key, Row& out, bool withinView)
 {
-    std::vector<Value> params;
+    std::vector<Value> params{Value::integer(key)};
     QString where = dialect_->rowKeyColumn() + QStringLiteral(" = ?");
-    if (withinView && !whereSql_.isEmpty()) {
-        params = whereParams_;
-        where = whereSql_ + QStringLiteral(" AND ") + where;
-    }
-    params.push_back(Value::integer(key));
+    if (withinView)
+        where = view_->whereWith(where, params);
     bool found = false;
     QString err;
-    const bool ok = db()->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
+    const bool ok = db()->query(QStringLiteral("SELECT ") + view_->selectList() + QStringLiteral(" FROM ") + sqlName_
                                      + QStringLiteral(" WHERE ") + where,
                                  params, [&](const RowReader& r) {
                                      out = readRow(r);
@@ -671,8 +571,8 @@ bool Table::fetchFirst(const QString& where, const std::vector<Value>& params, R
 {
     found = false;
     QString err;
-    const bool ok = db()->query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sqlName_
-                                    + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + orderBy(dir)
+    const bool ok = db()->query(QStringLiteral("SELECT ") + view_->selectList() + QStringLiteral(" FROM ") + sqlName_
+                                    + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + view_->orderBy(dir)
                                     + QStringLiteral(" LIMIT 1")
                                     + (offset > 0 ? QStringLiteral(" OFFSET ") + QString::number(offset) : QString()),
                                 params, [&](const RowReader& r) {
@@ -805,8 +705,8 @@ qint64 Table::recordCount()
         Value v;
         QString err;
         if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_
-                                  + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_),
-                              whereParams_, &v, &err)) {
+                                  + (view_->where().isEmpty() ? QString() : QStringLiteral(" WHERE ") + view_->where()),
+                              view_->whereParams(), &v, &err)) {
             fail(err);
             return state_ == State::Insert ? 1 : 0;
         }
@@ -825,12 +725,13 @@ qint64 Table::recNo()
         if (const std::optional<qint64> start = windowStart())
             recNo_ = *start + pos_ + 1;
     if (!recNo_) {
-        std::vector<Value> params = whereParams_;
-        const QString cond = rowCondition(Dir::Backward, orderValues(*cur), cur->key, false, params);
+        std::vector<Value> params;
+        const QString where =
+            view_->whereWith(view_->beyond(Dir::Backward, orderValues(*cur), cur->key, false, params), params);
         Value v;
         QString err;
         if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
-                                  + (whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond),
+                                  + where,
                               params, &v, &err)) {
             fail(err);
             return 0;
@@ -1071,7 +972,7 @@ bool Table::postEdit()
     QString err;
     const bool ok = db()->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
                                      + QStringLiteral(" WHERE ") + dialect_->rowKeyColumn() + QStringLiteral(" = ? AND ")
-                                     + checks.join(QStringLiteral(" AND ")) + QStringLiteral(" RETURNING ") + selectList(),
+                                     + checks.join(QStringLiteral(" AND ")) + QStringLiteral(" RETURNING ") + view_->selectList(),
                                  params, [&](const RowReader& r) {
                                      saved = readRow(r);
                                      changed = true;
@@ -1203,7 +1104,7 @@ bool Table::addToNumber(const QString& fieldName, double delta,
     bool found = false;
     QString err;
     const bool ok = db()->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets + QStringLiteral(" WHERE ")
-                                    + dialect_->rowKeyColumn() + QStringLiteral(" = ? RETURNING ") + selectList(),
+                                    + dialect_->rowKeyColumn() + QStringLiteral(" = ? RETURNING ") + view_->selectList(),
                                 params, [&](const RowReader& r) {
                                     fresh = readRow(r);
                                     found = true;
@@ -1258,7 +1159,7 @@ bool Table::readyToSearch(size_t keySize)
     outcome_ = Outcome::Ok;
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    if (order_.empty() || keySize == 0 || keySize > order_.size())
+    if (view_->order().empty() || keySize == 0 || keySize > view_->order().size())
         return fail(QStringLiteral("Ingen indeks å søke i"));
     return state_ == State::Browse || post();
 }
@@ -1267,25 +1168,8 @@ bool Table::findKey(const std::vector<Value>& key)
 {
     if (!readyToSearch(key.size()))
         return false;
-    std::vector<Value> params = whereParams_;
-    // The condition depends only on which key values are empty; built once per view.
-    QString pattern;
-    for (const Value& v : key)
-        pattern += v.isNull() ? QLatin1Char('0') : QLatin1Char('1');
-    QString& where = findKeyWhere_[pattern];
-    if (where.isEmpty()) {
-        QStringList terms;
-        if (!whereSql_.isEmpty())
-            terms << whereSql_;
-        for (size_t i = 0; i < key.size(); ++i) {
-            const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[i])].name);
-            terms << col + (key[i].isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
-        }
-        where = terms.join(QStringLiteral(" AND "));
-    }
-    for (const Value& v : key)
-        if (!v.isNull())
-            params.push_back(v);
+    std::vector<Value> params;
+    const QString where = view_->whereWith(view_->equalTo(key, params), params);
     Row found;
     bool any = false;
     if (!fetchFirst(where, params, found, any))
@@ -1301,23 +1185,8 @@ bool Table::findNearest(const std::vector<Value>& key)
 {
     if (!readyToSearch(key.size()))
         return false;
-    // The first record at or after the key; fields beyond the key do not narrow the search.
-    std::vector<Value> params = whereParams_;
-    QStringList alternatives;
-    for (size_t i = 0; i < key.size(); ++i) {
-        QStringList terms;
-        for (size_t j = 0; j < i; ++j) {
-            terms << dialect_->quoteIdentifier(def_->fields[size_t(order_[j])].name) + QStringLiteral(" = ?");
-            params.push_back(key[j]);
-        }
-        const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[i])].name);
-        terms << col + (i + 1 == key.size() ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
-        params.push_back(key[i]);
-        alternatives << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
-    QString where = QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    if (!whereSql_.isEmpty())
-        where = whereSql_ + QStringLiteral(" AND ") + where;
+    std::vector<Value> params;
+    const QString where = view_->whereWith(view_->atOrAfter(key, params), params);
     Row found;
     bool any = false;
     if (!fetchFirst(where, params, found, any))
@@ -1331,30 +1200,12 @@ bool Table::findNearest(const std::vector<Value>& key)
     return moved;
 }
 
-// Records of the view whose first order field lies in the range; empty values sort first.
-QString Table::firstKeyCondition(const Value& v, KeyRange range, std::vector<Value>& params) const
-{
-    const QString col = dialect_->quoteIdentifier(def_->fields[size_t(order_[0])].name);
-    QString cond;
-    if (v.isNull()) {
-        cond = range == KeyRange::Equal   ? col + QStringLiteral(" IS NULL")
-               : range == KeyRange::After ? col + QStringLiteral(" IS NOT NULL")
-                                          : QStringLiteral("1 = 0");
-    } else {
-        cond = range == KeyRange::Equal   ? col + QStringLiteral(" = ?")
-               : range == KeyRange::After ? col + QStringLiteral(" > ?")
-                                          : QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)");
-        params.push_back(v);
-    }
-    return whereSql_.isEmpty() ? cond : whereSql_ + QStringLiteral(" AND ") + cond;
-}
-
 qint64 Table::countByFirstKey(const Value& v, bool before)
 {
-    if (!isOpen() || order_.empty())
+    if (!isOpen() || view_->order().empty())
         return 0;
-    std::vector<Value> params = whereParams_;
-    const QString where = firstKeyCondition(v, before ? KeyRange::Before : KeyRange::Equal, params);
+    std::vector<Value> params;
+    const QString where = view_->whereWith(view_->firstKeyIn(v, before ? KeyRange::Before : KeyRange::Equal, params), params);
     Value n;
     QString err;
     if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ") + where, params,
@@ -1365,10 +1216,10 @@ qint64 Table::countByFirstKey(const Value& v, bool before)
 
 bool Table::seekByFirstKey(const Value& v, KeyRange range, qint64 offset)
 {
-    if (!isOpen() || order_.empty())
+    if (!isOpen() || view_->order().empty())
         return fail(QStringLiteral("Ingen indeks å søke i"));
-    std::vector<Value> params = whereParams_;
-    const QString where = firstKeyCondition(v, range, params);
+    std::vector<Value> params;
+    const QString where = view_->whereWith(view_->firstKeyIn(v, range, params), params);
     Row found;
     bool any = false;
     if (!fetchFirst(where, params, found, any, range == KeyRange::Before ? Dir::Backward : Dir::Forward, offset))
@@ -1451,8 +1302,8 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
     QString err;
     std::optional<qint64> counted;
     const bool ok = db()->query(QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sqlName_
-                     + (whereSql_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + whereSql_),
-                 whereParams_, [&](const RowReader& r) {
+                     + (view_->where().isEmpty() ? QString() : QStringLiteral(" WHERE ") + view_->where()),
+                 view_->whereParams(), [&](const RowReader& r) {
                      for (size_t i = 0; i < out.size(); ++i)
                          out[i] = r.isNull(int(i)) ? 0.0 : r.real(int(i));
                      counted = r.integer(int(out.size()));

@@ -3,6 +3,7 @@
 #include "data/engine/Filter.h"
 #include "data/engine/TableDef.h"
 #include "data/engine/Value.h"
+#include "data/engine/ViewSql.h"
 
 #include <QHash>
 #include <QObject>
@@ -115,7 +116,7 @@ public:
     // The view's records by the value of the first field of the current order,
     // empty values sorting first: how many sort before v (or equal it), and a
     // place among those equal to, after or (counting backwards) before v.
-    enum class KeyRange { Before, Equal, After };
+    using KeyRange = ViewSql::KeyRange;
     qint64 countByFirstKey(const Value& v, bool before);
     bool seekByFirstKey(const Value& v, KeyRange range, qint64 offset);
 
@@ -175,7 +176,7 @@ public:
 private:
     friend class DataSource;
     friend class Transaction;
-    enum class Dir { Forward, Backward };
+    using Dir = ViewSql::Dir;
 
     // What a rolled-back transaction puts back: the state, the record being
     // edited and the records in hand.
@@ -192,7 +193,6 @@ private:
     bool fetchByKey(qint64 key, Row& out, bool withinView);
     bool fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found,
                     Dir dir = Dir::Forward, qint64 offset = 0);
-    QString firstKeyCondition(const Value& v, KeyRange range, std::vector<Value>& params) const;
     bool readyToSearch(size_t keySize);
     // The controls, then the operation's own rule, then the after-scroll rule learn of a move.
     void scrolled(const std::function<void(Table&)>& rule = {});
@@ -213,10 +213,6 @@ private:
     bool loadLast();
     void trimWindow(bool keepEnd);
     std::vector<Value> orderValues(const Row& r) const;
-    QString rowCondition(Dir dir, const std::vector<Value>& order, qint64 key, bool inclusive,
-                         std::vector<Value>& params) const;
-    QString selectList() const;
-    QString orderBy(Dir dir) const;
     Row readRow(const class RowReader& r) const;
     void fillCalculated(Row& r) const;
     bool canChange();
@@ -242,12 +238,10 @@ private:
     Outcome outcome_ = Outcome::Ok;
 
     QString indexName_;
-    std::vector<int> order_; // field indexes of the current order (row key last, implicit)
     QString filterText_;
     bool filtered_ = false;
     filter::Expression fixedFilter_, userFilter_;
-    QString whereSql_;
-    std::vector<Value> whereParams_;
+    std::unique_ptr<ViewSql> view_; // the view's SQL, made when the table opens
 
     DataSource* master_ = nullptr;
     QString masterField_, linkField_;
@@ -259,9 +253,7 @@ private:
     bool eof_ = true, bof_ = true;
     int block_ = 64;
     bool hasCalculated_ = false;
-    mutable QString selectList_, orderForward_, orderBackward_;
     QString insertSql_;
-    QHash<QString, QString> findKeyWhere_; // by which key values are empty
     std::vector<int> storedColumns_; // stored fields in stored order
     std::optional<qint64> count_;
     std::optional<qint64> recNo_;

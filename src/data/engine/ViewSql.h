@@ -1,0 +1,63 @@
+#pragma once
+#include "data/engine/Value.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+class StoreDialect;
+struct FieldDef;
+struct TableDef;
+namespace filter {
+class Expression;
+}
+
+// The SQL of one view of a table: which columns, in which order, and which
+// records (fixed filter, filter, master link), as text with "?" placeholders
+// and the values that go with them. It makes no database calls; the cursor
+// asks it for every statement it runs. Texts that do not change with the
+// values are built once.
+class ViewSql {
+public:
+    enum class Dir { Forward, Backward };
+    // Where among the values of the first order field.
+    enum class KeyRange { Before, Equal, After };
+
+    ViewSql(const StoreDialect& dialect, const TableDef& def) : dialect_(dialect), def_(def) {}
+
+    // The order: field indexes, the hidden row key last (implicit).
+    void setOrder(std::vector<int> fields);
+    const std::vector<int>& order() const { return order_; }
+    // The records of the view. link: the detail field of a master link, and
+    // the master's value (null: no master record, so no records).
+    void setView(const filter::Expression* fixed, const filter::Expression* user, const FieldDef* link,
+                 const Value& linkValue);
+    const QString& where() const { return where_; }
+    const std::vector<Value>& whereParams() const { return params_; }
+
+    QString selectList() const;
+    QString orderBy(Dir dir) const;
+    // The view's condition and another one; params gets the view's values first.
+    QString whereWith(const QString& condition, std::vector<Value>& params) const;
+
+    // Records after (or before) a place in the order, empty values sorting first.
+    QString beyond(Dir dir, const std::vector<Value>& orderValues, qint64 key, bool inclusive,
+                   std::vector<Value>& params) const;
+    // Records whose first order fields equal the key (empty values included).
+    QString equalTo(const std::vector<Value>& key, std::vector<Value>& params) const;
+    // Records at or after the key; fields beyond the key do not narrow it.
+    QString atOrAfter(const std::vector<Value>& key, std::vector<Value>& params) const;
+    // Records whose first order field lies in the range.
+    QString firstKeyIn(const Value& v, KeyRange range, std::vector<Value>& params) const;
+
+private:
+    QString column(size_t orderPosition) const;
+
+    const StoreDialect& dialect_;
+    const TableDef& def_;
+    std::vector<int> order_;
+    QString where_;
+    std::vector<Value> params_;
+    mutable QString selectList_, orderForward_, orderBackward_;
+    mutable QHash<QString, QString> equalTo_; // by which key values are empty
+};
