@@ -57,6 +57,19 @@ protected:
         return e;
     }
 
+    // The register in a folder of its own, standing on its item R-2 (stock 10): each file commits by itself.
+    void useOwnRegister()
+    {
+        QString err;
+        ASSERT_TRUE(engine->backend()->addAlias(QStringLiteral("Lager2"), dataRoot() + QStringLiteral("data/lager2"), &err));
+        CloseTable(items());
+        items().databaseName = QStringLiteral("Lager2");
+        items().setIndexName(QString()); // as a change of register leaves it
+        ASSERT_TRUE(OpenTable(items()));
+        addItem({.nr = QStringLiteral("R-2"), .tekst = QStringLiteral("rør"), .stock = 10, .cost = 2.5});
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
+    }
+
     bool book(double quantity)
     {
         EXPECT_TRUE(module->FinnVareNr(QStringLiteral("R-1")));
@@ -85,15 +98,7 @@ TEST_P(BookingTrustTest, ABookingAcrossTwoDatabaseFilesIsWholeOrNothing)
 {
     if (onServer())
         GTEST_SKIP() << "one connection serves every alias of the server";
-    // The register of its own folder: each file commits by itself.
-    QString err;
-    ASSERT_TRUE(engine->backend()->addAlias(QStringLiteral("Lager2"), dataRoot() + QStringLiteral("data/lager2"), &err));
-    CloseTable(items());
-    items().databaseName = QStringLiteral("Lager2");
-    items().setIndexName(QString()); // as a change of register leaves it
-    ASSERT_TRUE(OpenTable(items()));
-    addItem({.nr = QStringLiteral("R-2"), .tekst = QStringLiteral("rør"), .stock = 10, .cost = 2.5});
-    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
+    ASSERT_NO_FATAL_FAILURE(useOwnRegister());
     ASSERT_TRUE(module->BokfoerUttak(3));
     EXPECT_EQ(stockOf(QStringLiteral("R-2")), 7);
     EXPECT_EQ(lines().recordCount(), 1);
@@ -115,14 +120,8 @@ TEST_P(BookingTrustTest, StockOwedAcrossTwoFilesIsTakenOnceWhoeverComesFirst)
 {
     if (onServer())
         GTEST_SKIP() << "one connection serves every alias of the server";
+    ASSERT_NO_FATAL_FAILURE(useOwnRegister());
     QString err;
-    ASSERT_TRUE(engine->backend()->addAlias(QStringLiteral("Lager2"), dataRoot() + QStringLiteral("data/lager2"), &err));
-    CloseTable(items());
-    items().databaseName = QStringLiteral("Lager2");
-    items().setIndexName(QString());
-    ASSERT_TRUE(OpenTable(items()));
-    addItem({.nr = QStringLiteral("R-2"), .tekst = QStringLiteral("rør"), .stock = 10, .cost = 2.5});
-    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
     // A booking cut off after its line: the record of what it owes is all there is.
     {
         Transaction saving({&lines()});

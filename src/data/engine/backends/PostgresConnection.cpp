@@ -217,6 +217,20 @@ bool PostgresConnection::awaitResult(const QDeadlineTimer& until, QString* error
     return true;
 }
 
+bool PostgresConnection::eachResult(const QDeadlineTimer& until, const std::function<void(PGresult*)>& take,
+                                    QString* error)
+{
+    for (;;) {
+        if (!awaitResult(until, error))
+            return false;
+        PGresult* r = PQgetResult(conn_);
+        if (!r)
+            return true;
+        take(r);
+        PQclear(r);
+    }
+}
+
 bool PostgresConnection::prepareNamed(const QString& sql, int paramCount, const QDeadlineTimer& until, QByteArray* name,
                                       QString* error)
 {
@@ -227,16 +241,11 @@ bool PostgresConnection::prepareNamed(const QString& sql, int paramCount, const 
     if (!PQsendPrepare(conn_, fresh.constData(), numberPlaceholders(sql).toUtf8().constData(), paramCount, nullptr))
         return failed(nullptr, error);
     bool ok = true;
-    for (;;) {
-        if (!awaitResult(until, error))
-            return false;
-        PGresult* r = PQgetResult(conn_);
-        if (!r)
-            break;
-        if (ok && PQresultStatus(r) != PGRES_COMMAND_OK)
-            ok = failed(r, error);
-        PQclear(r);
-    }
+    if (!eachResult(until, [&](PGresult* r) {
+            if (ok && PQresultStatus(r) != PGRES_COMMAND_OK)
+                ok = failed(r, error);
+        }, error))
+        return false;
     if (!ok)
         return false;
     prepared_.insert(sql, fresh);
@@ -280,25 +289,20 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
     PQsetSingleRowMode(conn_);
     bool ok = true;
     bool wanted = true;
-    for (;;) {
-        if (!awaitResult(until, error))
-            return false;
-        PGresult* r = PQgetResult(conn_);
-        if (!r)
-            break;
-        const ExecStatusType st = PQresultStatus(r);
-        if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
-            for (int row = 0; wanted && row < PQntuples(r); ++row) {
-                *delivered = true;
-                wanted = onRow(PgRow(r, row));
+    if (!eachResult(until, [&](PGresult* r) {
+            const ExecStatusType st = PQresultStatus(r);
+            if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
+                for (int row = 0; wanted && row < PQntuples(r); ++row) {
+                    *delivered = true;
+                    wanted = onRow(PgRow(r, row));
+                }
+            } else if (st == PGRES_COMMAND_OK) {
+                lastCommand_ = PQcmdStatus(r);
+            } else if (ok) {
+                ok = failed(r, error);
             }
-        } else if (st == PGRES_COMMAND_OK) {
-            lastCommand_ = PQcmdStatus(r);
-        } else if (ok) {
-            ok = failed(r, error);
-        }
-        PQclear(r);
-    }
+        }, error))
+        return false;
     return ok;
 }
 

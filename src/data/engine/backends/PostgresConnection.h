@@ -46,6 +46,8 @@ private:
     bool prepareNamed(const QString& sql, int paramCount, const QDeadlineTimer& deadline, QByteArray* name,
                       QString* error);
     bool awaitResult(const QDeadlineTimer& deadline, QString* error);
+    // Every result of the statement sent last, each taken once it can be read without blocking.
+    bool eachResult(const QDeadlineTimer& deadline, const std::function<void(PGresult*)>& take, QString* error);
     QDeadlineTimer deadline() const;
     bool linkUsable();
     bool reconnect(QString* error);
