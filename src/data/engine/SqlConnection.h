@@ -6,7 +6,16 @@
 #include <memory>
 #include <vector>
 
+class Table;
 class Transaction;
+
+// The tables that the open transaction of a connection changes: each is told
+// before it writes, so that a rollback can put it back as it stood.
+class TableChanges {
+public:
+    virtual ~TableChanges() = default;
+    virtual void enlist(Table& table) = 0;
+};
 
 // One live connection to a database, driven through the database's own C API
 // (the handle behind Qt SQL) so that the hot paths cost no more than plain SQL.
@@ -48,7 +57,7 @@ public:
     void rollback();
     int transactionDepth() const { return depth_; }
     // The innermost scoped transaction open on this connection, if any.
-    Transaction* transaction() const { return scoped_; }
+    TableChanges* transaction() const { return scoped_; }
 
     SqlErrorKind lastErrorKind() const { return errorKind_; }
 
@@ -97,5 +106,5 @@ private:
     int defaultTimeout_ = kFallbackTimeoutMs;
     int depth_ = 0;
     SqlErrorKind errorKind_ = SqlErrorKind::None;
-    Transaction* scoped_ = nullptr;
+    TableChanges* scoped_ = nullptr; // only ever a Transaction
 };

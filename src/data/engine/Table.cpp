@@ -6,7 +6,6 @@
 #include "data/engine/FieldFormat.h"
 #include "data/engine/SqlConnection.h"
 #include "data/engine/TableSchema.h"
-#include "data/engine/Transaction.h"
 #include "data/engine/ViewSql.h"
 
 #include <algorithm>
@@ -76,7 +75,7 @@ QString Table::sqlNameOf(const QString& table) const
 void Table::enlist()
 {
     if (conn_)
-        if (Transaction* t = conn_->transaction())
+        if (TableChanges* t = conn_->transaction())
             t->enlist(*this);
 }
 

@@ -27,7 +27,7 @@ Transaction::Transaction(std::initializer_list<Table*> tables)
         fail(err, conn_->lastErrorKind());
         return;
     }
-    outer_ = conn_->scoped_;
+    outer_ = static_cast<Transaction*>(conn_->scoped_);
     conn_->scoped_ = this;
     active_ = true;
 }

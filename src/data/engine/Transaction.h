@@ -16,12 +16,12 @@ struct TableSnapshot;
 // change, so no window shows what the database no longer holds. Inside another
 // transaction it is a savepoint of that one. Errors are the caller's to show,
 // once the transaction has ended.
-class Transaction {
+class Transaction : public TableChanges {
 public:
     // Begins on the connection the open tables share; tables on different
     // connections (different database files) are refused.
     explicit Transaction(std::initializer_list<Table*> tables);
-    ~Transaction();
+    ~Transaction() override;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
@@ -34,7 +34,7 @@ public:
 
     // The table's state before its first change in this transaction is kept;
     // tables call this themselves before they write.
-    void enlist(Table& table);
+    void enlist(Table& table) override;
 
 private:
     struct Kept {
