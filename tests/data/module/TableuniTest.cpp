@@ -308,6 +308,16 @@ TEST_F(TableuniOpenTest, TableThatCannotOpenOnAKnownAlias)
     EXPECT_EQ(seen->reason, QStringLiteral("Tabellen er ikke definert: Ukjent"));
 }
 
+TEST_F(TableuniOpenTest, ADatabaseFileThatIsNoDatabaseSaysSo)
+{
+    writeFile(tempPath(QStringLiteral("data/tabeller.sqlite")), QByteArray(4096, 'x'));
+    auto seen = expectError();
+    EXPECT_FALSE(OpenTable(*table));
+    EXPECT_EQ(seen->label1, QStringLiteral("Kan ikke åpne tabell"));
+    EXPECT_TRUE(seen->reason.contains(QStringLiteral("not a database"))) << seen->reason.toStdString();
+    EXPECT_EQ(logged(QStringLiteral("FEIL NR.4100")).filter(QStringLiteral("not a database")).size(), 1);
+}
+
 TEST_F(TableuniOpenTest, FailuresWhileAllTablesOpenGoToTheLogOnly)
 {
     withModule();
