@@ -10,8 +10,79 @@
 #include <QProcess>
 
 #include <csignal>
+#include <sqlite3.h>
 
 namespace {
+
+// The embedded engine's files, seen through a file layer that counts the
+// times a file is made to reach the disk.
+class SyncCounter {
+public:
+    SyncCounter()
+    {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "uttak-syncs";
+        vfs_.szOsFile = int(sizeof(File)) + real_->szOsFile;
+        vfs_.xOpen = &SyncCounter::open;
+        self() = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SyncCounter()
+    {
+        sqlite3_vfs_register(real_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+        self() = nullptr;
+    }
+    int syncs = 0;
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+    static SyncCounter*& self()
+    {
+        static SyncCounter* s = nullptr;
+        return s;
+    }
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real(); }
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+    {
+        File* file = reinterpret_cast<File*>(f);
+        file->base.pMethods = nullptr;
+        const int rc = self()->real_->xOpen(self()->real_, name, file->real(), flags, outFlags);
+        if (file->real()->pMethods) {
+            self()->methods_ = *file->real()->pMethods;
+            self()->methods_.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            self()->methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); };
+            self()->methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xWrite(real(f), b, n, o); };
+            self()->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); };
+            self()->methods_.xSync = [](sqlite3_file* f, int flags) {
+                ++self()->syncs;
+                return real(f)->pMethods->xSync(real(f), flags);
+            };
+            self()->methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); };
+            self()->methods_.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+            self()->methods_.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+            self()->methods_.xCheckReservedLock = [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); };
+            self()->methods_.xFileControl = [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); };
+            self()->methods_.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+            self()->methods_.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+            self()->methods_.xShmMap = [](sqlite3_file* f, int p, int s, int e, void volatile** m) { return real(f)->pMethods->xShmMap(real(f), p, s, e, m); };
+            self()->methods_.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); };
+            self()->methods_.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+            self()->methods_.xShmUnmap = [](sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); };
+            self()->methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); };
+            self()->methods_.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); };
+            file->base.pMethods = &self()->methods_;
+        }
+        return rc;
+    }
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+    sqlite3_io_methods methods_{};
+};
 
 // What a booking promises, on both backends: it is saved whole or not at
 // all, a failure says why, and the program books again once the server does.
@@ -92,6 +163,27 @@ TEST_P(BookingTrustTest, ATotalTooLargeToStoreBooksNothingAndSaysWhy)
     EXPECT_TRUE(book(3));
     EXPECT_EQ(stockOf(QStringLiteral("R-1")), 7);
     EXPECT_EQ(lines().recordCount(), 1);
+}
+
+TEST_P(BookingTrustTest, ABookingIsOneCommitThatReachesTheDiskBeforeItIsReported)
+{
+    if (onServer())
+        GTEST_SKIP() << "the embedded engine's files";
+    // The files are opened anew through the counting layer.
+    SyncCounter counter;
+    module->CloseAllFiles();
+    engine->setActive(false, nullptr);
+    QString err;
+    ASSERT_TRUE(engine->setActive(true, &err)) << err.toStdString();
+    ASSERT_TRUE(OpenTable(items()) && OpenTable(lines()));
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-1")));
+    ASSERT_TRUE(module->BokfoerUttak(1)); // the first commit also starts the log file
+    counter.syncs = 0;
+    ASSERT_TRUE(module->BokfoerUttak(1));
+    EXPECT_EQ(counter.syncs, 1) << "the stock change and the line: one commit, on disk when the booking returns";
+    // The files go before the layer they were opened through.
+    module->CloseAllFiles();
+    engine->setActive(false, &err);
 }
 
 TEST_P(BookingTrustTest, ABookingAcrossTwoDatabaseFilesIsWholeOrNothing)

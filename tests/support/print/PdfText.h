@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // The text of a PDF file laid out as on the page (pdftotext of poppler-utils);
 // empty when the tool is missing.
@@ -17,7 +18,13 @@ inline QStringList PdfLines(const QString& pdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000))
         return {};
-    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    // The font draws "ff", "fi" and "fl" as one glyph, which comes back as a ligature character.
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const std::pair<char16_t, const char*> ligatures[] = {
+        {u'\uFB00', "ff"}, {u'\uFB01', "fi"}, {u'\uFB02', "fl"}, {u'\uFB03', "ffi"}, {u'\uFB04', "ffl"}};
+    for (const auto& [glyph, letters] : ligatures)
+        text.replace(QChar(glyph), QLatin1String(letters));
+    QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& l : lines)
         l = l.trimmed();
     lines.removeAll(QString());
