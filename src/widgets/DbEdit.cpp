@@ -1,6 +1,5 @@
 #include "widgets/DbEdit.h"
 
-#include "app/dialogs/MsgForm.h"
 #include "data/engine/Field.h"
 #include "data/engine/Table.h"
 #include "widgets/FieldLink.h"
@@ -16,9 +15,9 @@ constexpr int kNoLimit = 32767; // QLineEdit's own maximum
 
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this))
 {
-    link_->updateData = [this] { return updateRecord(); };
-    connect(link_, &FieldLink::dataChanged, this, &DbEdit::reload);
-    connect(link_, &FieldLink::stateChanged, this, &DbEdit::reload);
+    link_->writePending = [this](Field& f) { return f.setAsString(text()); };
+    connect(link_, &FieldLink::reload, this, &DbEdit::reload);
+    connect(link_, &FieldLink::modeChanged, this, &DbEdit::updateMode);
     connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
     reload();
 }
@@ -26,7 +25,8 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this))
 DbEdit::~DbEdit()
 {
     // The link outlives this part of the object by a moment; it must not call back.
-    link_->updateData = nullptr;
+    link_->writePending = nullptr;
+    disconnect(link_, nullptr, this, nullptr);
 }
 
 void DbEdit::setDataSource(DataSource* source)
@@ -74,11 +74,13 @@ void DbEdit::updateMode()
     QLineEdit::setReadOnly(readOnly_ || !link_->canModify() || !link_->hasRecord());
 }
 
+bool DbEdit::modified() const
+{
+    return link_->modified();
+}
+
 void DbEdit::reload()
 {
-    if (startingEdit_)
-        return; // the table went into edit for the key being typed: keep it
-    modified_ = false;
     updateMode();
     const Field* f = field();
     const QString shown = !f ? QString() : showingEditText_ ? f->editText() : f->displayText();
@@ -89,49 +91,23 @@ void DbEdit::reload()
 
 void DbEdit::reset()
 {
-    reload();
+    link_->discard();
 }
 
 void DbEdit::onTextEdited()
 {
-    if (!link_->editing()) {
-        startingEdit_ = true;
-        const bool ok = link_->edit();
-        startingEdit_ = false;
-        if (!ok) {
-            reload();
-            return;
-        }
-        updateMode();
-    }
-    modified_ = true;
+    link_->beginChange();
 }
 
 bool DbEdit::updateRecord()
 {
-    if (!modified_)
-        return true;
-    modified_ = false;
-    Field* f = field();
-    if (!f || !link_->editing()) {
-        reload();
-        return true;
-    }
-    const QString typed = text();
-    if (f->setAsString(typed)) {
-        reload();
-        return true;
-    }
-    const QString why = link_->table()->lastError();
-    reload();
-    MsgDialog(why, QString(), QString(), MsgError);
-    return false;
+    return link_->updateRecord();
 }
 
 void DbEdit::focusInEvent(QFocusEvent* e)
 {
     showingEditText_ = true;
-    if (!modified_)
+    if (!link_->modified())
         reload();
     QLineEdit::focusInEvent(e);
 }
@@ -151,7 +127,7 @@ void DbEdit::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Escape:
-        if (modified_) {
+        if (link_->modified()) {
             reset();
             selectAll();
             e->accept();

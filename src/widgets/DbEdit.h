@@ -29,7 +29,7 @@ public:
     bool readOnly() const { return readOnly_; }
 
     // The typed text that has not yet gone to the field.
-    bool modified() const { return modified_; }
+    bool modified() const;
     // Writes the typed text to the field; false (after a message) when the
     // field refuses it, which brings back the field's value.
     bool updateRecord();
@@ -48,7 +48,5 @@ private:
 
     FieldLink* link_;
     bool readOnly_ = false;
-    bool modified_ = false;
     bool showingEditText_ = false;
-    bool startingEdit_ = false;
 };

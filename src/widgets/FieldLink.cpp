@@ -1,5 +1,6 @@
 #include "widgets/FieldLink.h"
 
+#include "app/dialogs/MsgForm.h"
 #include "data/Tableuni.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/Field.h"
@@ -21,17 +22,13 @@ void FieldLink::setDataSource(DataSource* source)
     if (source_) {
         // Typed text reaches the record whoever saves it.
         source_->setUpdater(this, [this] { return updateRecord(); });
-        connect(source_, &DataSource::recordChanged, this, &FieldLink::dataChanged);
-        connect(source_, &DataSource::stateChanged, this, &FieldLink::stateChanged);
+        connect(source_, &DataSource::recordChanged, this, &FieldLink::refresh);
+        connect(source_, &DataSource::stateChanged, this, &FieldLink::refresh);
         connect(source_, &DataSource::fieldChanged, this, &FieldLink::onFieldChanged);
         // A source that goes away leaves the control unbound, not dangling.
-        connect(source_, &QObject::destroyed, this, [this] {
-            emit stateChanged();
-            emit dataChanged();
-        });
+        connect(source_, &QObject::destroyed, this, &FieldLink::refresh);
     }
-    emit stateChanged();
-    emit dataChanged();
+    refresh();
 }
 
 void FieldLink::setFieldName(const QString& name)
@@ -39,8 +36,7 @@ void FieldLink::setFieldName(const QString& name)
     if (fieldName_ == name)
         return;
     fieldName_ = name;
-    emit stateChanged();
-    emit dataChanged();
+    refresh();
 }
 
 DataSource* FieldLink::dataSource() const
@@ -92,13 +88,58 @@ bool FieldLink::edit()
     return EditRecord(*t);
 }
 
+void FieldLink::refresh()
+{
+    if (startingEdit_)
+        return; // the table goes into edit for the change being made: keep it
+    modified_ = false;
+    emit reload();
+}
+
+bool FieldLink::beginChange()
+{
+    if (!editing()) {
+        startingEdit_ = true;
+        const bool ok = edit();
+        startingEdit_ = false;
+        if (!ok) {
+            refresh();
+            return false;
+        }
+        emit modeChanged();
+    }
+    modified_ = true;
+    return true;
+}
+
 bool FieldLink::updateRecord()
 {
-    return !updateData || updateData();
+    if (!modified_)
+        return true;
+    modified_ = false;
+    Field* f = field();
+    if (!f || !editing() || !writePending) {
+        emit reload();
+        return true;
+    }
+    if (writePending(*f)) {
+        emit reload();
+        return true;
+    }
+    const QString why = table()->lastError();
+    emit reload();
+    MsgDialog(why, QString(), QString(), MsgError);
+    return false;
+}
+
+void FieldLink::discard()
+{
+    modified_ = false;
+    emit reload();
 }
 
 void FieldLink::onFieldChanged(int index)
 {
     if (const Field* f = field(); f && f->index() == index)
-        emit dataChanged();
+        refresh();
 }

@@ -10,10 +10,13 @@ class Table;
 class QWidget;
 
 // Binds one control to one field of a data source: it finds the field by name
-// (case-insensitive) whenever the table is open, tells the control when the
-// record, the field or the table's state changes, and puts the table into
-// edit for it through the uniform table operations.
-// Whoever saves the record, the control's pending text is written first.
+// (case-insensitive) whenever the table is open, tells the control when to
+// show the field again (another record, the field changed, the table opened,
+// closed or changed state), puts the table into edit when the user starts a
+// change, and writes the control's pending change to the field, showing why
+// when the field refuses it. Whoever saves the record, the pending change is
+// written first. A control on it needs little more than showing and reading
+// its own widget.
 class FieldLink : public QObject {
     Q_OBJECT
 public:
@@ -37,18 +40,33 @@ public:
     // False when it did not; the operation has said why.
     bool edit();
 
-    // Writes the control's pending text to the field; the control sets this.
-    // False when the field refused it (the control has shown why).
-    std::function<bool()> updateData;
+    // What the control holds goes to the field; the control sets this. False
+    // when the field refuses it (the table's error says why).
+    std::function<bool(Field&)> writePending;
+    // The user began to change the control: the table goes into edit first,
+    // without the control being told to show the field again meanwhile. False
+    // when it could not (the operation has said why, and reload follows).
+    bool beginChange();
+    // A change not yet written to the field.
+    bool modified() const { return modified_; }
+    // Writes the pending change; a refused one is shown in a message, and the
+    // control shows the field again. False when it was refused.
     bool updateRecord();
+    // Drops the pending change and shows the field again.
+    void discard();
 
 signals:
-    void dataChanged();  // another record, the table opened or closed, or the field changed
-    void stateChanged(); // browse, edit, insert or inactive
+    // Show the field again (its value and the control's mode); any pending change is gone.
+    void reload();
+    // Only the control's mode may have changed (the table went into edit for it).
+    void modeChanged();
 
 private:
+    void refresh();
     void onFieldChanged(int index);
 
     QPointer<DataSource> source_;
     QString fieldName_;
+    bool modified_ = false;
+    bool startingEdit_ = false;
 };
