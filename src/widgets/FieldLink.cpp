@@ -106,7 +106,9 @@ bool FieldLink::beginChange()
             refresh();
             return false;
         }
+        modified_ = true; // before the control hears of the edit: what it holds is the change
         emit modeChanged();
+        return true;
     }
     modified_ = true;
     return true;
