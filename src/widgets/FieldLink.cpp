@@ -69,19 +69,19 @@ bool FieldLink::hasRecord() const
     return t && t->isOpen() && (editing() || !t->isEmpty());
 }
 
-bool FieldLink::canModify() const
+bool FieldLink::canModify(bool takesBytes) const
 {
     const Field* f = field();
     if (!f || table()->readOnly)
         return false;
     const FieldDef& d = f->def();
-    return !d.calculated && d.type != FieldType::Graphic && d.type != FieldType::AutoInc;
+    return !d.calculated && (d.type == FieldType::Graphic) == takesBytes && d.type != FieldType::AutoInc;
 }
 
 bool FieldLink::edit()
 {
     Table* t = table();
-    if (!t || !canModify())
+    if (!t || !(canModify() || canModify(true)))
         return false;
     if (editing())
         return true;

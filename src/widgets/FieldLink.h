@@ -33,8 +33,8 @@ public:
     bool editing() const;  // the table is editing or inserting
     bool hasRecord() const; // a record to show: the view is not empty, or one is being inserted
     // The field could take a value now or after an edit: open, writable table,
-    // a stored field that takes text.
-    bool canModify() const;
+    // a stored field that takes text (or, for a picture, bytes).
+    bool canModify(bool takesBytes = false) const;
 
     // Puts the table into edit (EditRecord), unless it is editing already.
     // False when it did not; the operation has said why.
