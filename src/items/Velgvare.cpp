@@ -319,7 +319,12 @@ void TVareUttakForm::VareBaseComboChange()
         t->databaseName = alias;
     }
     forgetRememberedItem();
-    OpenTable(*t);
+    // The order goes along: a register that lacks its index gets it on first use,
+    // instead of refusing to open on a name it does not know.
+    const QString order = t->indexName();
+    t->setIndexName(QString());
+    if (OpenTable(*t) && !order.isEmpty())
+        SetIndex(*t, order);
 }
 
 void TVareUttakForm::SetUtvalg(Utvalg u)

@@ -264,9 +264,11 @@ TEST_P(VelgvareTest, RegisterListStopsAtTheFirstGapAndSwitches)
 
     QString err;
     ASSERT_TRUE(engine->backend()->addAlias(QStringLiteral("Reg2"), tempPath(QStringLiteral("reg2")), &err));
+    module->FinnVareNr(QStringLiteral("X")); // a lookup leaves the register ordered by item number
     form().VareBaseCombo->setCurrentIndex(2);
     form().VareBaseComboChange();
     EXPECT_EQ(items().databaseName, QStringLiteral("Reg2"));
+    EXPECT_EQ(items().indexName(), QStringLiteral("VARENR")) << "a fresh register gets the order it lacked";
     EXPECT_EQ(ReadIniString(QStringLiteral("Varer_Database_Mappe")), QStringLiteral("Reg2"));
     EXPECT_TRUE(items().isOpen());
     EXPECT_EQ(form().DBGrid->model()->rowCount(), 0);
