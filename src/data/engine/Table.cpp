@@ -4,6 +4,7 @@
 #include "data/engine/DataSource.h"
 #include "data/engine/Engine.h"
 #include "data/engine/FieldFormat.h"
+#include "data/engine/RecordWriter.h"
 #include "data/engine/SqlConnection.h"
 #include "data/engine/TableSchema.h"
 #include "data/engine/ViewSql.h"
@@ -111,11 +112,7 @@ bool Table::open()
     locked_ = true;
 
     view_ = std::make_unique<ViewSql>(*dialect_, *def_);
-    insertSql_.clear();
-    // The stored columns in stored order, looked up once: every save walks them.
-    storedColumns_.clear();
-    for (const FieldDef* f : def_->storedFields())
-        storedColumns_.push_back(def_->fieldIndex(f->name));
+    writer_ = std::make_unique<RecordWriter>(*conn_, *dialect_, *def_, sqlName_, view_->selectList());
     hasCalculated_ = std::any_of(def_->fields.begin(), def_->fields.end(), [](const FieldDef& f) { return f.calculated; });
     fields_.clear();
     for (size_t i = 0; i < def_->fields.size(); ++i) {
@@ -866,67 +863,19 @@ bool Table::post()
     return true;
 }
 
+RecordWriter& Table::writer()
+{
+    db(); // with this table's request time-out
+    return *writer_;
+}
+
 bool Table::postInsert()
 {
     ++generation_;
-    QStringList cols, marks;
-    std::vector<Value> params;
-    params.reserve(storedColumns_.size());
-    int autoInc = -1;
-    for (int i : storedColumns_) {
-        const FieldDef& f = def_->fields[size_t(i)];
-        if (f.type == FieldType::AutoInc) {
-            autoInc = i;
-            if (dialect_->assignsAutoInc())
-                continue;
-        }
-        if (insertSql_.isEmpty()) {
-            cols << dialect_->quoteIdentifier(f.name);
-            marks << QStringLiteral("?");
-        }
-        params.push_back(buffer_.values[size_t(i)]);
-    }
     QString err;
-    // Numbering by hand needs the next number and the insert in one transaction;
-    // otherwise the insert is one statement and atomic by itself.
-    const bool numbering = autoInc >= 0 && !dialect_->assignsAutoInc();
-    if (numbering && !db()->begin(&err))
-        return fail(err);
-    if (numbering) {
-        Value next;
-        const QString col = dialect_->quoteIdentifier(def_->fields[size_t(autoInc)].name);
-        if (!db()->queryValue(QStringLiteral("SELECT COALESCE(MAX(") + col + QStringLiteral("), 0) + 1 FROM ") + sqlName_,
-                               {}, &next, &err)) {
-            db()->rollback();
-            return fail(err);
-        }
-        const auto at = std::find(storedColumns_.begin(), storedColumns_.end(), autoInc) - storedColumns_.begin();
-        params[size_t(at)] = Value::integer(next.toInteger());
-        buffer_.values[size_t(autoInc)] = Value::integer(next.toInteger());
-    }
     qint64 key = 0;
-    Value assigned;
-    QString returning = dialect_->rowKeyColumn();
-    if (autoInc >= 0 && dialect_->assignsAutoInc())
-        returning += QStringLiteral(", ") + dialect_->quoteIdentifier(def_->fields[size_t(autoInc)].name);
-    if (insertSql_.isEmpty())
-        insertSql_ = QStringLiteral("INSERT INTO ") + sqlName_ + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                     + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ")
-                     + returning;
-    const bool ok = db()->query(insertSql_,
-                                 params, [&](const RowReader& r) {
-                                     key = r.integer(0);
-                                     if (r.columnCount() > 1)
-                                         assigned = Value::integer(r.integer(1));
-                                     return false;
-                                 }, &err);
-    if (!ok || (numbering && !db()->commit(&err))) {
-        if (numbering)
-            db()->rollback();
+    if (!writer().insert(buffer_.values, &key, &err))
         return fail(err);
-    }
-    if (autoInc >= 0 && !assigned.isNull())
-        buffer_.values[size_t(autoInc)] = assigned;
     buffer_.key = key;
     const Row saved = buffer_;
     const bool inView = matchesView(saved);
@@ -946,43 +895,20 @@ bool Table::postInsert()
 bool Table::postEdit()
 {
     ++generation_;
-    QStringList sets, checks;
-    std::vector<Value> params, checkParams;
-    for (int column : storedColumns_) {
-        const size_t i = size_t(column);
-        if (buffer_.values[i] == original_.values[i])
-            continue;
-        const QString col = dialect_->quoteIdentifier(def_->fields[i].name);
-        sets << col + QStringLiteral(" = ?");
-        params.push_back(buffer_.values[i]);
-        checks << dialect_->nullSafeEqual(col, QStringLiteral("?"));
-        checkParams.push_back(original_.values[i]);
-    }
-    if (sets.isEmpty()) {
-        setBrowse();
-        notifyRecord();
-        return true;
-    }
-    params.push_back(Value::integer(original_.key));
-    for (Value& v : checkParams)
-        params.push_back(std::move(v));
     Row saved;
-    bool changed = false;
+    bool gone = false;
     QString err;
-    const bool ok = db()->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                                     + QStringLiteral(" WHERE ") + dialect_->rowKeyColumn() + QStringLiteral(" = ? AND ")
-                                     + checks.join(QStringLiteral(" AND ")) + QStringLiteral(" RETURNING ") + view_->selectList(),
-                                 params, [&](const RowReader& r) {
-                                     saved = readRow(r);
-                                     changed = true;
-                                     return false;
-                                 }, &err);
-    if (!ok)
+    if (!writer().update(buffer_.values, original_.values, original_.key, [&](const RowReader& r) { saved = readRow(r); },
+                         &gone, &err))
         return fail(err);
-    if (!changed)
+    if (gone)
         return fail(QStringLiteral("Posten er endret eller slettet av en annen bruker siden den ble lest"));
     const Row before = original_;
     setBrowse();
+    if (!saved.key) {
+        notifyRecord(); // nothing was changed
+        return true;
+    }
     if (!matchesView(saved)) {
         standOnFollower(before);
     } else if (orderValues(saved) == orderValues(before)) {
@@ -1039,9 +965,7 @@ bool Table::remove()
     const Row gone = *cur;
     enlist();
     QString err;
-    if (!db()->exec(QStringLiteral("DELETE FROM ") + sqlName_ + QStringLiteral(" WHERE ") + dialect_->rowKeyColumn()
-                         + QStringLiteral(" = ?"),
-                     {Value::integer(gone.key)}, &err))
+    if (!writer().remove(gone.key, &err))
         return fail(err);
     if (state_ == State::Edit)
         setBrowse();
@@ -1061,7 +985,7 @@ bool Table::emptyTable()
     if (state_ != State::Browse)
         setBrowse();
     QString err;
-    if (!db()->exec(QStringLiteral("DELETE FROM ") + sqlName_, {}, &err))
+    if (!writer().removeAll(&err))
         return fail(err);
     count_ = 0;
     loadFirst();
@@ -1082,36 +1006,25 @@ bool Table::addToNumber(const QString& fieldName, double delta,
     const Row* cur = state_ == State::Edit ? &original_ : current();
     if (!cur)
         return fail(QStringLiteral("Ingen post"));
-    const QString col = dialect_->quoteIdentifier(def_->fields[size_t(i)].name);
-    QString sets = col + QStringLiteral(" = COALESCE(") + col + QStringLiteral(", 0) + ?");
-    std::vector<Value> params{Value::real(delta)};
+    std::vector<std::pair<int, Value>> fitted;
     std::vector<int> also;
     for (const auto& [name, value] : alsoSet) {
         const int j = def_->fieldIndex(name);
         if (j < 0 || j == i || def_->fields[size_t(j)].calculated)
             return fail(QStringLiteral("Ukjent felt: ") + name);
-        const std::optional<Value> fitted = fieldformat::coerce(def_->fields[size_t(j)], value);
-        if (!fitted)
+        const std::optional<Value> v = fieldformat::coerce(def_->fields[size_t(j)], value);
+        if (!v)
             return fail(QStringLiteral("Verdien passer ikke i feltet ") + name);
-        sets += QStringLiteral(", ") + dialect_->quoteIdentifier(def_->fields[size_t(j)].name) + QStringLiteral(" = ?");
-        params.push_back(*fitted);
+        fitted.emplace_back(j, *v);
         also.push_back(j);
     }
-    params.push_back(Value::integer(cur->key));
     enlist();
     Row fresh;
-    bool found = false;
+    bool gone = false;
     QString err;
-    const bool ok = db()->query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets + QStringLiteral(" WHERE ")
-                                    + dialect_->rowKeyColumn() + QStringLiteral(" = ? RETURNING ") + view_->selectList(),
-                                params, [&](const RowReader& r) {
-                                    fresh = readRow(r);
-                                    found = true;
-                                    return false;
-                                }, &err);
-    if (!ok)
+    if (!writer().addTo(i, delta, fitted, cur->key, [&](const RowReader& r) { fresh = readRow(r); }, &gone, &err))
         return fail(err);
-    if (!found)
+    if (gone)
         return fail(QStringLiteral("Posten er slettet av en annen bruker"));
     // The record as read now holds the new values, so a later save is not refused.
     also.push_back(i);

@@ -17,6 +17,7 @@ class DataSource;
 class Engine;
 class SqlConnection;
 class StoreDialect;
+class RecordWriter;
 class TableSchema;
 class Transaction;
 struct TableSnapshot;
@@ -198,6 +199,7 @@ private:
     void scrolled(const std::function<void(Table&)>& rule = {});
     bool extendWindow(Dir dir);
     TableSchema schema() const; // of the open table, on its connection
+    RecordWriter& writer();     // of the open table, with its request time-out
     bool buildView();
     bool anchorAt(const Row& from, bool inclusive);
     // The current record has left the view: the one that followed it.
@@ -253,8 +255,7 @@ private:
     bool eof_ = true, bof_ = true;
     int block_ = 64;
     bool hasCalculated_ = false;
-    QString insertSql_;
-    std::vector<int> storedColumns_; // stored fields in stored order
+    std::unique_ptr<RecordWriter> writer_; // the table's writes, made when it opens
     std::optional<qint64> count_;
     std::optional<qint64> recNo_;
 
