@@ -5,44 +5,13 @@
 
 #include <QSignalBlocker>
 
-DbCheckBox::DbCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent), link_(new FieldLink(this))
+DbCheckBox::DbCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent), FieldBound(this)
 {
     link_->writePending = [this](Field& f) { return f.setValue(Value::boolean(isChecked())); };
     connect(link_, &FieldLink::reload, this, &DbCheckBox::reload);
     connect(link_, &FieldLink::modeChanged, this, &DbCheckBox::reload);
     connect(this, &QCheckBox::clicked, this, &DbCheckBox::onClicked);
     reload();
-}
-
-DbCheckBox::~DbCheckBox()
-{
-    link_->writePending = nullptr;
-    disconnect(link_, nullptr, this, nullptr);
-}
-
-void DbCheckBox::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-}
-
-DataSource* DbCheckBox::dataSource() const
-{
-    return link_->dataSource();
-}
-
-void DbCheckBox::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-}
-
-QString DbCheckBox::dataField() const
-{
-    return link_->fieldName();
-}
-
-Field* DbCheckBox::field() const
-{
-    return link_->field();
 }
 
 void DbCheckBox::setReadOnly(bool on)

@@ -4,7 +4,7 @@
 #include "data/engine/FieldFormat.h"
 #include "widgets/FieldLink.h"
 
-DbDatePicker::DbDatePicker(QWidget* parent) : QDateEdit(parent), link_(new FieldLink(this))
+DbDatePicker::DbDatePicker(QWidget* parent) : QDateEdit(parent), FieldBound(this)
 {
     setCalendarPopup(true);
     setDisplayFormat(fieldformat::shortDateFormat());
@@ -13,37 +13,6 @@ DbDatePicker::DbDatePicker(QWidget* parent) : QDateEdit(parent), link_(new Field
     connect(link_, &FieldLink::modeChanged, this, &DbDatePicker::reload);
     connect(this, &QDateEdit::dateChanged, this, &DbDatePicker::onDateChanged);
     reload();
-}
-
-DbDatePicker::~DbDatePicker()
-{
-    link_->writePending = nullptr;
-    disconnect(link_, nullptr, this, nullptr);
-}
-
-void DbDatePicker::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-}
-
-DataSource* DbDatePicker::dataSource() const
-{
-    return link_->dataSource();
-}
-
-void DbDatePicker::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-}
-
-QString DbDatePicker::dataField() const
-{
-    return link_->fieldName();
-}
-
-Field* DbDatePicker::field() const
-{
-    return link_->field();
 }
 
 void DbDatePicker::setReadOnly(bool on)

@@ -1,33 +1,23 @@
 #pragma once
-#include <QDateEdit>
+#include "widgets/FieldBound.h"
 
-class DataSource;
-class Field;
-class FieldLink;
+#include <QDateEdit>
 
 // A date field of a data source in a date box with a calendar to pick from.
 // It shows the field's date (today's when the field is empty, greyed); a
 // date the user picks or types puts the table into edit and goes to the field
 // at once, with no time of day. Disabled while nothing can change.
-class DbDatePicker : public QDateEdit {
+class DbDatePicker : public QDateEdit, public FieldBound {
     Q_OBJECT
 public:
     explicit DbDatePicker(QWidget* parent = nullptr);
-    ~DbDatePicker() override;
 
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name); // case-insensitive
-    QString dataField() const;
-    Field* field() const;
-    FieldLink* link() const { return link_; }
     void setReadOnly(bool on); // the control's own, beside the table's and the field's
 
 private:
     void reload();
     void onDateChanged(const QDate& date);
 
-    FieldLink* link_;
     bool readOnly_ = false;
     bool loading_ = false;
 };

@@ -13,45 +13,13 @@ constexpr int kNoLimit = 32767; // QLineEdit's own maximum
 
 } // namespace
 
-DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this))
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), FieldBound(this)
 {
     link_->writePending = [this](Field& f) { return f.setAsString(text()); };
     connect(link_, &FieldLink::reload, this, &DbEdit::reload);
     connect(link_, &FieldLink::modeChanged, this, &DbEdit::updateMode);
     connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
     reload();
-}
-
-DbEdit::~DbEdit()
-{
-    // The link outlives this part of the object by a moment; it must not call back.
-    link_->writePending = nullptr;
-    disconnect(link_, nullptr, this, nullptr);
-}
-
-void DbEdit::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-}
-
-DataSource* DbEdit::dataSource() const
-{
-    return link_->dataSource();
-}
-
-void DbEdit::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-}
-
-QString DbEdit::dataField() const
-{
-    return link_->fieldName();
-}
-
-Field* DbEdit::field() const
-{
-    return link_->field();
 }
 
 void DbEdit::setReadOnly(bool on)

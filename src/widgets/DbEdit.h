@@ -1,27 +1,17 @@
 #pragma once
-#include <QLineEdit>
+#include "widgets/FieldBound.h"
 
-class DataSource;
-class Field;
-class FieldLink;
+#include <QLineEdit>
 
 // A one-line edit of one field of a data source. It shows the field's display
 // text, and its edit text while it has the focus; typing puts the table into
 // edit, and the text goes to the field when the edit loses the focus or Enter
 // is pressed. Esc brings back the field's value. Empty and disabled while the
 // table is closed or has no such field.
-class DbEdit : public QLineEdit {
+class DbEdit : public QLineEdit, public FieldBound {
     Q_OBJECT
 public:
     explicit DbEdit(QWidget* parent = nullptr);
-    ~DbEdit() override;
-
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name); // case-insensitive
-    QString dataField() const;
-    Field* field() const;
-    FieldLink* link() const { return link_; }
 
     // Read-only mode of the control itself; the edit is also read-only while
     // the table or the field cannot change. Use these, not QLineEdit's own.
@@ -46,7 +36,6 @@ private:
     void reload();
     void updateMode();
 
-    FieldLink* link_;
     bool readOnly_ = false;
     bool showingEditText_ = false;
 };

@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-DbImage::DbImage(QWidget* parent) : QLabel(parent), link_(new FieldLink(this))
+DbImage::DbImage(QWidget* parent) : QLabel(parent), FieldBound(this)
 {
     setAlignment(Qt::AlignCenter);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -18,37 +18,6 @@ DbImage::DbImage(QWidget* parent) : QLabel(parent), link_(new FieldLink(this))
     };
     connect(link_, &FieldLink::reload, this, &DbImage::reload);
     reload();
-}
-
-DbImage::~DbImage()
-{
-    link_->writePending = nullptr;
-    disconnect(link_, nullptr, this, nullptr);
-}
-
-void DbImage::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-}
-
-DataSource* DbImage::dataSource() const
-{
-    return link_->dataSource();
-}
-
-void DbImage::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-}
-
-QString DbImage::dataField() const
-{
-    return link_->fieldName();
-}
-
-Field* DbImage::field() const
-{
-    return link_->field();
 }
 
 bool DbImage::canChange() const

@@ -1,27 +1,17 @@
 #pragma once
+#include "widgets/FieldBound.h"
+
 #include <QByteArray>
 #include <QLabel>
-
-class DataSource;
-class Field;
-class FieldLink;
 
 // A picture field of a data source. It shows the picture of the current
 // record, at its own size or stretched to the frame; pasting from the
 // clipboard puts the table into edit and stores the picture (as PNG), copying
 // puts it on the clipboard, cutting does both and empties the field.
-class DbImage : public QLabel {
+class DbImage : public QLabel, public FieldBound {
     Q_OBJECT
 public:
     explicit DbImage(QWidget* parent = nullptr);
-    ~DbImage() override;
-
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name); // case-insensitive
-    QString dataField() const;
-    Field* field() const;
-    FieldLink* link() const { return link_; }
 
     void setStretched(bool on); // not stored: a way of looking at it
     bool stretched() const { return stretched_; }
@@ -42,7 +32,6 @@ private:
     void display(const QByteArray& bytes);
     bool store(const QByteArray& bytes);
 
-    FieldLink* link_;
     QByteArray pending_;
     QPixmap picture_;
     bool stretched_ = false;

@@ -8,7 +8,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-DbLookupCombo::DbLookupCombo(QWidget* parent) : QComboBox(parent), link_(new FieldLink(this))
+DbLookupCombo::DbLookupCombo(QWidget* parent) : QComboBox(parent), FieldBound(this)
 {
     setEditable(false);
     link_->writePending = [this](Field& f) { return f.setAsString(currentText()); };
@@ -16,37 +16,6 @@ DbLookupCombo::DbLookupCombo(QWidget* parent) : QComboBox(parent), link_(new Fie
     connect(link_, &FieldLink::modeChanged, this, &DbLookupCombo::reload);
     connect(this, &QComboBox::activated, this, &DbLookupCombo::onActivated);
     reload();
-}
-
-DbLookupCombo::~DbLookupCombo()
-{
-    link_->writePending = nullptr;
-    disconnect(link_, nullptr, this, nullptr);
-}
-
-void DbLookupCombo::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-}
-
-DataSource* DbLookupCombo::dataSource() const
-{
-    return link_->dataSource();
-}
-
-void DbLookupCombo::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-}
-
-QString DbLookupCombo::dataField() const
-{
-    return link_->fieldName();
-}
-
-Field* DbLookupCombo::field() const
-{
-    return link_->field();
 }
 
 void DbLookupCombo::setList(Engine* engine, const QString& database, const QString& table, const QString& shownField,

@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/FieldBound.h"
+
 #include "data/engine/Value.h"
 
 #include <QComboBox>
@@ -14,18 +16,11 @@ class FieldLink;
 // through a cursor of its own each time it opens, so no shared cursor moves.
 // Choosing puts the table into edit and writes the chosen text; picked tells
 // the whole record it came from, so a window can copy more of it (a number).
-class DbLookupCombo : public QComboBox {
+class DbLookupCombo : public QComboBox, public FieldBound {
     Q_OBJECT
 public:
     explicit DbLookupCombo(QWidget* parent = nullptr);
-    ~DbLookupCombo() override;
 
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name); // case-insensitive
-    QString dataField() const;
-    Field* field() const;
-    FieldLink* link() const { return link_; }
     // The list: a table of the engine's, the field shown, and the fields picked hands over.
     void setList(Engine* engine, const QString& database, const QString& table, const QString& shownField,
                  const QStringList& pickedFields);
@@ -42,7 +37,6 @@ private:
     void reload();
     void onActivated(int index);
 
-    FieldLink* link_;
     Engine* engine_ = nullptr;
     QString database_, table_, shown_;
     QStringList pickedFields_;

@@ -5,44 +5,13 @@
 
 #include <QFocusEvent>
 
-DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(this))
+DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent), FieldBound(this)
 {
     link_->writePending = [this](Field& f) { return f.setAsString(toPlainText()); };
     connect(link_, &FieldLink::reload, this, &DbMemo::reload);
     connect(link_, &FieldLink::modeChanged, this, &DbMemo::updateMode);
     connect(this, &QPlainTextEdit::textChanged, this, &DbMemo::onTextChanged);
     reload();
-}
-
-DbMemo::~DbMemo()
-{
-    link_->writePending = nullptr;
-    disconnect(link_, nullptr, this, nullptr);
-}
-
-void DbMemo::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-}
-
-DataSource* DbMemo::dataSource() const
-{
-    return link_->dataSource();
-}
-
-void DbMemo::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-}
-
-QString DbMemo::dataField() const
-{
-    return link_->fieldName();
-}
-
-Field* DbMemo::field() const
-{
-    return link_->field();
 }
 
 bool DbMemo::modified() const
