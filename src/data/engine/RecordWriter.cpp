@@ -91,10 +91,17 @@ bool RecordWriter::update(const std::vector<Value>& now, const std::vector<Value
     params.push_back(Value::integer(key));
     for (Value& v : checkParams)
         params.push_back(std::move(v));
+    return updateOne(sets.join(QStringLiteral(", ")), QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND ")), params,
+                     readBack, gone, error);
+}
+
+bool RecordWriter::updateOne(const QString& sets, const QString& alsoWhere, const std::vector<Value>& params,
+                             const ReadBack& readBack, bool* gone, QString* error)
+{
     bool found = false;
-    const bool ok = c_.query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                                 + QStringLiteral(" WHERE ") + dialect_.rowKeyColumn() + QStringLiteral(" = ? AND ")
-                                 + checks.join(QStringLiteral(" AND ")) + QStringLiteral(" RETURNING ") + selectList_,
+    const bool ok = c_.query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets + QStringLiteral(" WHERE ")
+                                 + dialect_.rowKeyColumn() + QStringLiteral(" = ?") + alsoWhere + QStringLiteral(" RETURNING ")
+                                 + selectList_,
                              params, [&](const RowReader& r) {
                                  readBack(r);
                                  found = true;
@@ -115,16 +122,7 @@ bool RecordWriter::addTo(int field, double delta, const std::vector<std::pair<in
         params.push_back(value);
     }
     params.push_back(Value::integer(key));
-    bool found = false;
-    const bool ok = c_.query(QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + sets + QStringLiteral(" WHERE ")
-                                 + dialect_.rowKeyColumn() + QStringLiteral(" = ? RETURNING ") + selectList_,
-                             params, [&](const RowReader& r) {
-                                 readBack(r);
-                                 found = true;
-                                 return false;
-                             }, error);
-    *gone = ok && !found;
-    return ok;
+    return updateOne(sets, QString(), params, readBack, gone, error);
 }
 
 bool RecordWriter::remove(qint64 key, QString* error)

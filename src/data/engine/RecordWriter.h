@@ -39,6 +39,10 @@ public:
     bool removeAll(QString* error);
 
 private:
+    // One record by its row key (and alsoWhere), read back; gone when no record matched.
+    bool updateOne(const QString& sets, const QString& alsoWhere, const std::vector<Value>& params, const ReadBack& readBack,
+                   bool* gone, QString* error);
+
     SqlConnection& c_;
     const StoreDialect& dialect_;
     const TableDef& def_;
