@@ -298,6 +298,31 @@ TEST_P(BookingTrustTest, AServerThatStopsAnsweringFailsTheBookingInBoundedTime)
     EXPECT_EQ(lines().recordCount(), 1);
 }
 
+TEST_P(BookingTrustTest, ADatabaseFileHeldByAnotherWriterFailsTheBookingInBoundedTime)
+{
+    if (onServer())
+        GTEST_SKIP() << "the embedded engine's file lock";
+    // Another program of the suite holds the file's write lock.
+    Engine other;
+    other.aliasFile = engine->aliasFile.isEmpty() ? dataRoot() + QStringLiteral("etc/ALIASER.INI") : engine->aliasFile;
+    QString err;
+    ASSERT_TRUE(other.setActive(true, &err)) << err.toStdString();
+    SqlConnection* holder = other.backend()->connection(alias, &err);
+    ASSERT_NE(holder, nullptr) << err.toStdString();
+    ASSERT_TRUE(holder->begin(&err)) << err.toStdString();
+    auto error = AnswerModal(QStringLiteral("Ok"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(module->BokfoerUttak(1));
+    EXPECT_LT(clock.elapsed(), 5000) << "a limit of 1 s";
+    ASSERT_TRUE(error->answered);
+    EXPECT_EQ(error->texts.filter(QStringLiteral("locked")).size(), 1) << error->texts.join('|').toStdString();
+    holder->rollback();
+    EXPECT_TRUE(book(2)) << "once the other writer is done";
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), 8);
+    EXPECT_EQ(lines().recordCount(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BookingTrustTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
 
 // The same on a server of the test's own, which it restarts.
