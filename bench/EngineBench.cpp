@@ -4,7 +4,7 @@
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "MainWindowBench.h"
-#include "app/IniDocument.h"
+#include "app/core/IniDocument.h"
 #include "app/WindowSystem.h"
 #include "app/kt_reg.h"
 #include "data/datafile.h"

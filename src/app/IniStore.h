@@ -1,5 +1,5 @@
 #pragma once
-#include "app/IniDocument.h"
+#include "app/core/IniDocument.h"
 
 #include <QSet>
 #include <QString>

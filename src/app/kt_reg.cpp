@@ -2,7 +2,7 @@
 #include "app/WindowSystem.h"
 
 #include "app/Felles.h"
-#include "app/IniDocument.h"
+#include "app/core/IniDocument.h"
 #include "app/IniStore.h"
 #include "app/Program.h"
 #include "app/dialogs/MsgForm.h"
@@ -82,27 +82,11 @@ void ResetEnvironment()
     instance() = freshEnvironment();
 }
 
-QString WithTrailingSeparator(const QString& path)
-{
-    if (path.isEmpty() || path.endsWith(QDir::separator()) || path.endsWith(QLatin1Char('/')))
-        return path;
-    return path + QDir::separator();
-}
-
 QString KindToRelativePath(const QString& kind)
 {
     QString rel = kind;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return native(rel);
-}
-
-QString DataRoot()
-{
-    const QString appData = qEnvironmentVariable("APPDATA");
-    const QString base = appData.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                             : appData;
-    return WithTrailingSeparator(native(QDir::cleanPath(base + QStringLiteral("/Skarvona"))));
 }
 
 QString EtcFolder() { return Env().etcFolder; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/core/Paths.h"
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +30,6 @@ void ParseCommandLine(const QStringList& arguments);
 void EnvironmentStartup(const QStringList& arguments);
 void EnvironmentShutdown();
 
-QString DataRoot();
 QString EtcFolder();
 QString MainIniFile();
 QString ProgramPath();
@@ -55,7 +55,5 @@ bool StartUpdate();
 bool CreateDesktopShortcut();
 QString ChooseFolder(const QString& folder);
 
-// Appends the native separator when missing.
-QString WithTrailingSeparator(const QString& path);
 // A folder kind ("data\ff2") as a relative native path ("data/ff2").
 QString KindToRelativePath(const QString& kind);

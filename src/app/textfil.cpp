@@ -1,6 +1,6 @@
 #include "app/textfil.h"
 
-#include "app/cp1252.h"
+#include "app/core/cp1252.h"
 #include "app/dialogs/FeilBox.h"
 #include "app/kt_reg.h"
 #include "app/platform/MachineInfo.h"

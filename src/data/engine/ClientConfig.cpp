@@ -1,7 +1,7 @@
 #include "data/engine/ClientConfig.h"
 
-#include "app/IniDocument.h"
-#include "app/kt_reg.h"
+#include "app/core/IniDocument.h"
+#include "app/core/Paths.h"
 #include "data/engine/Engine.h"
 
 #include <QDir>

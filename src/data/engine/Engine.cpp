@@ -1,6 +1,6 @@
 #include "data/engine/Engine.h"
 
-#include "app/kt_reg.h"
+#include "app/core/Paths.h"
 #include "data/engine/backends/PostgresBackend.h"
 #include "data/engine/backends/SqliteBackend.h"
 

@@ -1,6 +1,6 @@
 #include "data/engine/FieldFormat.h"
 
-#include "app/cp1252.h"
+#include "app/core/cp1252.h"
 
 #include <QLocale>
 #include <cmath>

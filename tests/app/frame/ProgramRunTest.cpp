@@ -1,5 +1,5 @@
 #include "FrameFixture.h"
-#include "app/IniDocument.h"
+#include "app/core/IniDocument.h"
 #include "app/kt_reg.h"
 
 #include <QDir>

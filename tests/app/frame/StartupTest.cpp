@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 #include "ModalAnswer.h"
-#include "app/IniDocument.h"
+#include "app/core/IniDocument.h"
 #include "app/IniStore.h"
 #include "app/Program.h"
 #include "app/kt_reg.h"

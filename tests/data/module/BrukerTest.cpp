@@ -1,7 +1,7 @@
 #include "ModalAnswer.h"
 #include "LoginFixture.h"
 
-#include "app/IniDocument.h"
+#include "app/core/IniDocument.h"
 #include "app/IniStore.h"
 #include "app/Program.h"
 #include "app/kt_reg.h"

@@ -1,6 +1,6 @@
 #include "LoginFixture.h"
 
-#include "app/IniDocument.h"
+#include "app/core/IniDocument.h"
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
 #include "data/Dbdialog.h"

@@ -4,7 +4,7 @@
 
 #include "app/IniStore.h"
 #include "app/Program.h"
-#include "app/cp1252.h"
+#include "app/core/cp1252.h"
 #include "app/kt_reg.h"
 #include "app/platform/Shell.h"
 #include "app/textfil.h"

@@ -1,7 +1,7 @@
 #include "FtpFixture.h"
 
 #include "app/IniStore.h"
-#include "app/cp1252.h"
+#include "app/core/cp1252.h"
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"

@@ -1,7 +1,7 @@
 #include "FtpFixture.h"
 #include "ModalAnswer.h"
 
-#include "app/IniDocument.h"
+#include "app/core/IniDocument.h"
 #include "app/IniStore.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"

@@ -1,6 +1,6 @@
 #include "data/engine/backends/SqliteBackend.h"
 
-#include "app/IniDocument.h"
+#include "app/core/IniDocument.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/cp1252.h"
+#include "app/core/cp1252.h"
 
 namespace cp1252 {
 namespace {

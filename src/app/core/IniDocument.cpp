@@ -1,6 +1,6 @@
-#include "app/IniDocument.h"
+#include "app/core/IniDocument.h"
 
-#include "app/cp1252.h"
+#include "app/core/cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+// Where the program keeps its files, known before anything else is set up.
+
+// $APPDATA/Skarvona/ when APPDATA is set, else the platform's per-user data
+// folder + Skarvona/; native separators, ending with one.
+QString DataRoot();
+// Appends the native separator when missing.
+QString WithTrailingSeparator(const QString& path);
