@@ -2,7 +2,7 @@
 
 #include "app/IniStore.h"
 #include "app/Program.h"
-#include "app/cp1252.h"
+#include "app/core/cp1252.h"
 #include "app/dialogs/FeilBox.h"
 #include "app/kt_reg.h"
 #include "app/platform/MachineInfo.h"
