@@ -1,6 +1,7 @@
 #include "data/Dbdialog.h"
 
 #include "app/IniStore.h"
+#include "data/Tableuni.h"
 #include "data/datafile.h"
 
 #include <QComboBox>
@@ -55,8 +56,12 @@ TAliasdialog::TAliasdialog(QWidget* parent)
 void TAliasdialog::FormShow()
 {
     Aliasnavn->clear();
-    if (TDataFiler* module = DataFiler())
-        Aliasnavn->addItems(module->Serversession.aliasNames());
+    if (TDataFiler* module = DataFiler()) {
+        QString why;
+        Aliasnavn->addItems(module->Serversession.aliasNames(&why));
+        if (!why.isEmpty())
+            TableError(0, QStringLiteral("Kan ikke lese listen over databaser"), QString(), why);
+    }
     Aliasnavn->setCurrentText(NetAlias());
     Aliasnavn->setFocus(Qt::OtherFocusReason);
     if (QLineEdit* edit = Aliasnavn->lineEdit())

@@ -83,11 +83,13 @@ bool openLogged(Table& t)
     return true;
 }
 
-bool isAlias(const QString& name)
+// nullopt when the database cannot be asked (a lost server): no reason to call the database missing.
+std::optional<bool> knowsAlias(const QString& name)
 {
+    QString ignored;
     if (TDataFiler* d = DataFiler())
-        return d->Serversession.isAlias(name);
-    return Session(DefaultEngine()).isAlias(name);
+        return d->Serversession.knowsAlias(name, &ignored);
+    return Session(DefaultEngine()).knowsAlias(name, &ignored);
 }
 
 
@@ -175,7 +177,7 @@ bool OpenTable(Table& table)
     const QString reason = table.lastError();
     // Only a database that is truly missing is called so; a server that cannot
     // be asked is a failed open with the server's reason.
-    const bool missing = reason.startsWith(QLatin1String("Databasen finnes ikke")) && !isAlias(database);
+    const bool missing = knowsAlias(database) == std::optional<bool>(false);
     if (openingAll())
         WriteLog(QStringLiteral("FEIL UNDER ÅPNING AV TABELL! DB: ") + tableLogName(table)
                  + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));

@@ -40,7 +40,8 @@ public:
     virtual void disconnect() = 0;
     virtual const StoreDialect& dialect() const = 0;
 
-    virtual QStringList aliasNames() = 0;
+    // False with error set when the database cannot be asked.
+    virtual bool aliasNames(QStringList* names, QString* error) = 0;
     virtual bool addAlias(const QString& name, const QString& path, QString* error) = 0;
     // nullopt with error set when the database cannot be asked.
     virtual std::optional<bool> isAlias(const QString& name, QString* error) = 0;

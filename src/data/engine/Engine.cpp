@@ -102,9 +102,20 @@ bool Session::setActive(bool on, QString* error)
     return true;
 }
 
-QStringList Session::aliasNames() const
+QStringList Session::aliasNames(QString* error) const
 {
-    return engine_.active() ? engine_.backend()->aliasNames() : QStringList();
+    QStringList names;
+    QString err;
+    if (engine_.active() && !engine_.backend()->aliasNames(&names, &err) && error)
+        *error = err;
+    return names;
+}
+
+std::optional<bool> Session::knowsAlias(const QString& name, QString* error) const
+{
+    if (!engine_.active())
+        return false;
+    return engine_.backend()->isAlias(name, error);
 }
 
 bool Session::addAlias(const QString& name, const QString& path, QString* error)
@@ -119,5 +130,5 @@ bool Session::addAlias(const QString& name, const QString& path, QString* error)
 bool Session::isAlias(const QString& name) const
 {
     QString ignored;
-    return engine_.active() && engine_.backend()->isAlias(name, &ignored).value_or(false);
+    return knowsAlias(name, &ignored).value_or(false);
 }

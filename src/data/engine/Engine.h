@@ -55,7 +55,10 @@ public:
 
     bool active() const { return active_ && engine_.active(); }
     bool setActive(bool on, QString* error);
-    QStringList aliasNames() const;
+    // Empty with error set (when asked for) when the database cannot be asked.
+    QStringList aliasNames(QString* error = nullptr) const;
+    // nullopt with error set when the database cannot be asked.
+    std::optional<bool> knowsAlias(const QString& name, QString* error) const;
     bool addAlias(const QString& name, const QString& path, QString* error);
     bool isAlias(const QString& name) const;
     Engine& engine() const { return engine_; }

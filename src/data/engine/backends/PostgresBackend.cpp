@@ -70,14 +70,12 @@ void PostgresBackend::disconnect()
     locks_.clear();
 }
 
-QStringList PostgresBackend::aliasNames()
+bool PostgresBackend::aliasNames(QStringList* names, QString* error)
 {
-    QStringList names;
-    QString err;
-    conn_->query(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
-                                "AND nspname <> 'information_schema' ORDER BY nspname"),
-                 {}, [&](const RowReader& r) { names << r.text(0); return true; }, &err);
-    return names;
+    names->clear();
+    return conn_->query(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
+                                       "AND nspname <> 'information_schema' ORDER BY nspname"),
+                        {}, [&](const RowReader& r) { *names << r.text(0); return true; }, error);
 }
 
 bool PostgresBackend::addAlias(const QString& name, const QString&, QString* error)

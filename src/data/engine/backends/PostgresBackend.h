@@ -29,7 +29,7 @@ public:
     void disconnect() override;
     const StoreDialect& dialect() const override { return dialect_; }
 
-    QStringList aliasNames() override;
+    bool aliasNames(QStringList* names, QString* error) override;
     bool addAlias(const QString& name, const QString& path, QString* error) override;
     std::optional<bool> isAlias(const QString& name, QString* error) override;
 

@@ -49,9 +49,10 @@ void SqliteBackend::disconnect()
     connections_.clear();
 }
 
-QStringList SqliteBackend::aliasNames()
+bool SqliteBackend::aliasNames(QStringList* names, QString*)
 {
-    return IniDocument::load(settings_.aliasFile).keys(kAliasSection);
+    *names = IniDocument::load(settings_.aliasFile).keys(kAliasSection);
+    return true;
 }
 
 QString SqliteBackend::aliasFolder(const QString& name)
