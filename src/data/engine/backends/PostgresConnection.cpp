@@ -103,6 +103,7 @@ QString PostgresConnection::numberPlaceholders(const QString& sql)
 std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, int timeoutMs, QString* error)
 {
     std::unique_ptr<PostgresConnection> c(new PostgresConnection);
+    c->setDefaultTimeout(timeoutMs); // sent with the session below
     c->connectionName_ = QStringLiteral("uttak-pg-%1").arg(counter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c->connectionName_);
     db.setDatabaseName(a.database);
@@ -124,7 +125,6 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, i
     }
     // The server's notices are no errors; they must not end up on the terminal.
     PQsetNoticeProcessor(c->conn_, [](void*, const char*) {}, nullptr);
-    c->setDefaultTimeout(timeoutMs);
     if (!c->setUpSession(error))
         return nullptr;
     return c;
@@ -423,8 +423,8 @@ bool PostgresConnection::databaseInTransaction() const
 
 void PostgresConnection::applyRequestTimeout()
 {
-    if (broken_)
-        return; // set again with the session
+    if (!conn_ || broken_)
+        return; // set with the session
     QString ignored;
     bool delivered = false;
     run(QStringLiteral("SET statement_timeout = ") + QString::number(effectiveTimeout()), {},
