@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "FullDisk.h"
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
@@ -35,19 +36,9 @@ protected:
     }
 };
 
-// A flush on a disk that fills up after the first 64 KiB of a file.
 bool FlushOnAFullDisk()
 {
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 65536;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = FlushSettingsStore();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    return ok;
+    return OnAFullDisk([] { return FlushSettingsStore(); });
 }
 
 // Sets or clears a folder's immutable flag: no entry can be made in it, while

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "FullDisk.h"
 #include "ModalAnswer.h"
 #include "app/core/IniDocument.h"
 #include "app/IniStore.h"
@@ -172,16 +173,8 @@ TEST_F(StartupTest, FailedExitWriteIsLoggedAndLeavesTheOldFile)
     WriteIniString(QStringLiteral("Stor"), QString(200000, QLatin1Char('z')));
     const QString logName = Log().fileName;
 
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 65536;
-    setrlimit(RLIMIT_FSIZE, &small);
     const QString ini = MainIniFile();
-    EnvironmentShutdown();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    OnAFullDisk([] { EnvironmentShutdown(); });
 
     EXPECT_EQ(readFile(ini), before);
     Log().fileName = logName;
