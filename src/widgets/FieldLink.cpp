@@ -66,7 +66,13 @@ bool FieldLink::editing() const
 bool FieldLink::hasRecord() const
 {
     const Table* t = table();
-    return t && t->isOpen() && (editing() || !t->isEmpty());
+    if (!t || !t->isOpen())
+        return false;
+    if (editing() || !t->isEmpty())
+        return true;
+    // A detail without its record starts one with the first change, for a master that has one.
+    const Table* m = t->masterSource() ? t->masterSource()->dataSet() : nullptr;
+    return m && m->isOpen() && (!m->isEmpty() || m->state() == Table::State::Insert);
 }
 
 bool FieldLink::canModify(bool takesBytes) const

@@ -31,7 +31,9 @@ public:
     Field* field() const;  // null while the table is closed or has no such field
     bool active() const { return field() != nullptr; }
     bool editing() const;  // the table is editing or inserting
-    bool hasRecord() const; // a record to show: the view is not empty, or one is being inserted
+    // A record to show (the view is not empty, or one is being inserted), or
+    // for a detail, one that the first change starts.
+    bool hasRecord() const;
     // The field could take a value now or after an edit: open, writable table,
     // a stored field that takes text (or, for a picture, bytes).
     bool canModify(bool takesBytes = false) const;

@@ -300,15 +300,68 @@ bool Table::setFiltered(bool on, bool atEnd)
 
 void Table::setMasterSource(DataSource* master, const QString& masterField, const QString& linkField)
 {
-    if (master_)
+    if (master_) {
         disconnect(master_, nullptr, this, nullptr);
+        if (Table* m = master_->dataSet())
+            std::erase(m->details_, QPointer<Table>(this));
+    }
     master_ = master;
     masterField_ = masterField;
     linkField_ = linkField;
     if (master_) {
+        if (Table* m = master_->dataSet())
+            m->details_.emplace_back(this);
         connect(master_, &DataSource::recordChanged, this, &Table::masterMoved);
         connect(master_, &QObject::destroyed, this, [this] { master_ = nullptr; });
     }
+}
+
+bool Table::leaveRecord()
+{
+    if (state_ != State::Browse && !post())
+        return false;
+    return settleDetails();
+}
+
+bool Table::settleDetails()
+{
+    std::erase_if(details_, [](const QPointer<Table>& d) { return d.isNull(); });
+    for (const QPointer<Table>& d : std::vector<QPointer<Table>>(details_)) {
+        if (!d || (d->state_ != State::Edit && d->state_ != State::Insert))
+            continue;
+        // Text still in a control counts as a change.
+        for (DataSource* source : std::vector<DataSource*>(d->sources_))
+            if (!source->updateRecord())
+                return fail(d->lastError());
+        const bool kept = d->modified() ? d->post() : d->cancel();
+        if (!kept) {
+            outcome_ = d->outcome_ == Outcome::Aborted ? Outcome::Aborted : Outcome::Failed;
+            error_ = d->lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Table::settleMaster()
+{
+    Table* m = master_ ? master_->dataSet() : nullptr;
+    if (!m)
+        return true;
+    if (!m->isOpen())
+        return fail(QStringLiteral("Hovedtabellen er ikke åpen"));
+    // A record of the detail belongs to a saved master record: a new one, or
+    // one whose linking field was changed, is saved first.
+    const Field* link = m->fieldByName(masterField_);
+    const bool linkChanged = m->state() == State::Edit && link && link->value() != linkValue_;
+    if ((m->state() == State::Insert || linkChanged) && !m->post()) {
+        outcome_ = m->outcome_ == Outcome::Aborted ? Outcome::Aborted : Outcome::Failed;
+        error_ = m->lastError();
+        return false;
+    }
+    if (m->isEmpty())
+        return fail(QStringLiteral("Ingen hovedpost å knytte posten til"));
+    return true;
 }
 
 void Table::masterMoved()
@@ -320,10 +373,12 @@ void Table::masterMoved()
     if (m->isOpen() && m->state() == State::Browse)
         if (Field* f = m->fieldByName(masterField_))
             v = f->value();
-    if (m->isOpen() && m->state() != State::Browse)
-        return; // the master's edits do not move the detail
+    if (m->isOpen() && m->state() == State::Edit)
+        return; // the master's edits do not move the detail; a new master record has none
     if (v == linkValue_ && !window_.empty())
         return;
+    // The master saves and moves only after its details are settled; what is
+    // left here was never changed, or could not be saved and has said so.
     if (state_ == State::Edit || state_ == State::Insert)
         cancel();
     linkValue_ = v;
@@ -606,7 +661,7 @@ bool Table::first()
 {
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    if (state_ != State::Browse && !post())
+    if (!leaveRecord())
         return false;
     if (!windowAtStart_ || pos_ != 0) {
         if (windowAtStart_ && !window_.empty()) {
@@ -625,7 +680,7 @@ bool Table::last()
 {
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    if (state_ != State::Browse && !post())
+    if (!leaveRecord())
         return false;
     if (windowAtEnd_ && !window_.empty()) {
         pos_ = int(window_.size()) - 1;
@@ -658,7 +713,7 @@ int Table::moveBy(int distance)
         fail(QStringLiteral("Tabellen er ikke åpen"));
         return 0;
     }
-    if (state_ != State::Browse && !post())
+    if (!leaveRecord())
         return 0;
     int moved = 0;
     const bool wasEof = eof_, wasBof = bof_;
@@ -775,7 +830,11 @@ bool Table::edit()
         return true;
     if (!canChange())
         return false;
+    if (master_ && !settleMaster())
+        return false;
     const Row* cur = current();
+    if (!cur && master_)
+        return insert(); // a detail without its record: the change starts it
     if (!cur)
         return fail(QStringLiteral("Ingen post å redigere"));
     buffer_ = *cur;
@@ -791,9 +850,10 @@ bool Table::insert()
     outcome_ = Outcome::Ok;
     if (!canChange())
         return false;
-    if (state_ == State::Edit || state_ == State::Insert)
-        if (!post())
-            return false;
+    if (!leaveRecord())
+        return false;
+    if (master_ && !settleMaster())
+        return false;
     if (beforeInsert && !beforeInsert(*this)) {
         outcome_ = Outcome::Aborted;
         return false;
@@ -840,6 +900,10 @@ bool Table::post()
         return true;
     if (state_ == State::Inactive)
         return fail(QStringLiteral("Tabellen er ikke åpen"));
+    // Saving may move this record (a new key, another place in the view),
+    // which would drop what its details hold unsaved.
+    if (!settleDetails())
+        return false;
     enlist();
     // Text typed into a control belongs to the record being saved.
     for (DataSource* source : std::vector<DataSource*>(sources_))
@@ -1073,7 +1137,7 @@ bool Table::readyToSearch(size_t keySize)
         return fail(QStringLiteral("Tabellen er ikke åpen"));
     if (view_->order().empty() || keySize == 0 || keySize > view_->order().size())
         return fail(QStringLiteral("Ingen indeks å søke i"));
-    return state_ == State::Browse || post();
+    return leaveRecord();
 }
 
 bool Table::findKey(const std::vector<Value>& key)
@@ -1155,7 +1219,7 @@ bool Table::gotoBookmark(const Bookmark& b)
 {
     if (!isOpen() || !b.valid())
         return false;
-    if (state_ != State::Browse && !post())
+    if (!leaveRecord())
         return false;
     Row fresh;
     if (!fetchByKey(b.key, fresh, true))

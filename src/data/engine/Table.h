@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -225,6 +226,13 @@ private:
     void notifyState();
     void notifyField(int field);
     void masterMoved();
+    // Before the record is left: it is saved, and so are what its details
+    // hold changed (an unchanged detail edit is dropped).
+    bool leaveRecord();
+    bool settleDetails();
+    // Before a detail record is started or changed: the master record it
+    // belongs to is saved, and exists.
+    bool settleMaster();
     const Row* current() const;
     SqlConnection* db() const; // the connection, with this table's request time-out
     void setBrowse();
@@ -247,6 +255,7 @@ private:
 
     DataSource* master_ = nullptr;
     QString masterField_, linkField_;
+    std::vector<QPointer<Table>> details_; // tables whose master source shows this one
     Value linkValue_;
 
     std::deque<Row> window_;

@@ -299,6 +299,70 @@ TEST_P(EngineTest, DetailFollowsItsMaster)
     EXPECT_TRUE(detail->isEmpty()) << "an item without lines shows none";
 }
 
+// A detail's changes are saved before its master leaves the record or saves
+// it, and a detail record always belongs to a saved master record.
+TEST_P(EngineTest, DetailChangesAreSettledWithTheirMaster)
+{
+    const TableDef items = itemDef();
+    const TableDef lines = lineDef();
+    auto master = openTable(items);
+    addRecord(*master, {{"Varenr", "A"}});
+    addRecord(*master, {{"Varenr", "B"}});
+    DataSource source;
+    source.setDataSet(master.get());
+    auto detail = newTable(*engine_, lines);
+    detail->setMasterSource(&source, QStringLiteral("Varenr"), QStringLiteral("Varenr"));
+    ASSERT_TRUE(detail->open());
+    ASSERT_TRUE(master->first());
+    ASSERT_TRUE(detail->isEmpty());
+
+    // Editing a detail that has no record starts one for the master's item;
+    // moving the master saves it instead of dropping it.
+    ASSERT_TRUE(detail->edit()) << detail->lastError().toStdString();
+    EXPECT_EQ(detail->state(), Table::State::Insert);
+    detail->fieldByName(QStringLiteral("Antall"))->setAsFloat(4);
+    ASSERT_TRUE(master->next()) << master->lastError().toStdString();
+    ASSERT_TRUE(master->first());
+    EXPECT_EQ(column(*detail, QStringLiteral("Antall")), QStringList{"4"});
+
+    // An edit left unsaved goes with the master's own save.
+    ASSERT_TRUE(detail->first() && detail->edit());
+    detail->fieldByName(QStringLiteral("Antall"))->setAsFloat(5);
+    ASSERT_TRUE(master->edit());
+    master->fieldByName(QStringLiteral("PaaLager"))->setAsFloat(9);
+    ASSERT_TRUE(master->post()) << master->lastError().toStdString();
+    EXPECT_EQ(detail->state(), Table::State::Browse);
+    EXPECT_EQ(column(*detail, QStringLiteral("Antall")), QStringList{"5"});
+
+    // An edit that changed nothing is dropped, not saved as a new record.
+    ASSERT_TRUE(master->last() && detail->edit());
+    ASSERT_TRUE(master->first());
+    ASSERT_TRUE(master->last());
+    EXPECT_TRUE(detail->isEmpty());
+
+    // A new master record shows no detail of the one before, and a detail
+    // change saves the new master first, so the detail carries its number.
+    ASSERT_TRUE(master->first());
+    ASSERT_TRUE(master->insert());
+    EXPECT_TRUE(detail->isEmpty()) << "the new item has no lines yet";
+    master->fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("N"));
+    ASSERT_TRUE(detail->edit()) << detail->lastError().toStdString();
+    EXPECT_EQ(master->state(), Table::State::Browse);
+    EXPECT_EQ(detail->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("N"));
+    ASSERT_TRUE(detail->post());
+    ASSERT_TRUE(master->findKey({Value::text(QStringLiteral("N"))}));
+    EXPECT_EQ(detail->recordCount(), 1);
+
+    // A master that cannot be saved keeps the detail out of edit.
+    ASSERT_TRUE(master->insert());
+    master->beforePost = [](Table& t) { return t.fail(QStringLiteral("nei")); };
+    EXPECT_FALSE(detail->edit());
+    EXPECT_EQ(detail->lastError(), QStringLiteral("nei"));
+    EXPECT_EQ(detail->state(), Table::State::Browse);
+    master->beforePost = nullptr;
+    ASSERT_TRUE(master->cancel());
+}
+
 TEST_P(EngineTest, ReadOnlyAndExclusiveOpens)
 {
     const TableDef def = itemDef();
