@@ -945,11 +945,14 @@ bool Table::postInsert()
     const bool inView = matchesView(saved);
     if (count_ && inView)
         ++*count_;
-    setBrowse();
+    // Controls hear of the new state only once the saved record stands in
+    // the window: one that edits again on hearing it must get that record.
+    setBrowse(false);
     if (inView)
         placeOn(saved);
     else
         anchorAt(saved, false); // saved, but outside the view: stand on what follows
+    notifyState();
     notifyRecord();
     return true;
 }
@@ -968,8 +971,9 @@ bool Table::postEdit()
     if (gone)
         return fail(QStringLiteral("Posten er endret eller slettet av en annen bruker siden den ble lest"));
     const Row before = original_;
-    setBrowse();
+    setBrowse(false);
     if (!saved.key) {
+        notifyState();
         notifyRecord(); // nothing was changed
         return true;
     }
@@ -980,6 +984,7 @@ bool Table::postEdit()
     } else {
         placeOn(saved);
     }
+    notifyState();
     notifyRecord();
     return true;
 }
@@ -1000,12 +1005,13 @@ bool Table::cancel()
     return true;
 }
 
-void Table::setBrowse()
+void Table::setBrowse(bool tell)
 {
     state_ = State::Browse;
     buffer_ = Row{};
     original_ = Row{};
-    notifyState();
+    if (tell)
+        notifyState();
 }
 
 bool Table::remove()

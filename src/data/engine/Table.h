@@ -235,7 +235,7 @@ private:
     bool settleMaster();
     const Row* current() const;
     SqlConnection* db() const; // the connection, with this table's request time-out
-    void setBrowse();
+    void setBrowse(bool tell = true);
 
     Engine& engine_;
     const TableDef* def_ = nullptr;
