@@ -21,6 +21,15 @@ void DbDatePicker::setReadOnly(bool on)
     reload();
 }
 
+void DbDatePicker::showDate(const QDate& date)
+{
+    if (link_->modified())
+        return;
+    loading_ = true;
+    setDate(date);
+    loading_ = false;
+}
+
 void DbDatePicker::reload()
 {
     const Field* f = field();

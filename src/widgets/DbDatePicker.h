@@ -13,6 +13,9 @@ public:
     explicit DbDatePicker(QWidget* parent = nullptr);
 
     void setReadOnly(bool on); // the control's own, beside the table's and the field's
+    // Shows a date to pick from without writing it; the field's date comes
+    // back with the next record or change.
+    void showDate(const QDate& date);
 
 private:
     void reload();

@@ -6,6 +6,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -17,7 +18,7 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), FieldBound(this)
 {
     link_->writePending = [this](Field& f) { return f.setAsString(text()); };
     connect(link_, &FieldLink::reload, this, &DbEdit::reload);
-    connect(link_, &FieldLink::modeChanged, this, &DbEdit::updateMode);
+    connect(link_, &FieldLink::modeChanged, this, [this] { updateMode(); });
     connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
     reload();
 }
@@ -28,13 +29,28 @@ void DbEdit::setReadOnly(bool on)
     updateMode();
 }
 
+void DbEdit::setTypedLimit(int n)
+{
+    typedLimit_ = n;
+    updateMode();
+}
+
 void DbEdit::updateMode()
+{
+    updateMode(text().size());
+}
+
+void DbEdit::updateMode(qsizetype shownLength)
 {
     const Field* f = field();
     setEnabled(f != nullptr);
     if (f) {
         const FieldDef& d = f->def();
-        setMaxLength(d.type == FieldType::String ? d.stringSize() : kNoLimit);
+        int limit = d.type == FieldType::String ? d.stringSize() : kNoLimit;
+        // A longer value that is stored already is shown whole: setText would cut it.
+        if (typedLimit_ > 0)
+            limit = std::min(limit, std::max(typedLimit_, int(shownLength)));
+        setMaxLength(limit);
         const Qt::Alignment h = d.rightAligned() ? Qt::AlignRight : Qt::AlignLeft;
         setAlignment(h | Qt::AlignVCenter);
     }
@@ -49,9 +65,9 @@ bool DbEdit::modified() const
 
 void DbEdit::reload()
 {
-    updateMode();
     const Field* f = field();
     const QString shown = !f ? QString() : showingEditText_ ? f->editText() : f->displayText();
+    updateMode(shown.size());
     // Setting the same text again would move the cursor to the end.
     if (text() != shown)
         setText(shown);

@@ -17,6 +17,8 @@ public:
     // the table or the field cannot change. Use these, not QLineEdit's own.
     void setReadOnly(bool on);
     bool readOnly() const { return readOnly_; }
+    // At most n characters are typed, below what the field holds (0: the field's size).
+    void setTypedLimit(int n);
 
     // The typed text that has not yet gone to the field.
     bool modified() const;
@@ -35,7 +37,9 @@ private:
     void onTextEdited();
     void reload();
     void updateMode();
+    void updateMode(qsizetype shownLength);
 
     bool readOnly_ = false;
+    int typedLimit_ = 0;
     bool showingEditText_ = false;
 };
