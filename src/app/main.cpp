@@ -4,6 +4,7 @@
 #include "data/Dbdialog.h"
 #include "data/bruker.h"
 #include "data/datafile.h"
+#include "items/VareForm.h"
 #include "items/Velgvare.h"
 #include "print/PrinterPort.h"
 #include "print/TPrintForm.h"
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
             PrintForms().form = std::make_unique<TPrintForm>();
             return nullptr;
         },
+        [] {
+            VareForms().form = std::make_unique<TVareForm>();
+            return nullptr;
+        },
         [] { return std::make_unique<TProgForm>(); },
         [] { return std::make_unique<TKalkulatorForm>(); },
     };
@@ -73,6 +78,7 @@ int main(int argc, char** argv)
 
     // The windows that show the data module's tables go before it.
     ResetVareUttakForm();
+    ResetVareForm();
     ResetPrintForm(); // keeps its zoom and place in the settings
     if (!windows.empty() && windows.front().get() == mainWindow)
         windows.front().reset();

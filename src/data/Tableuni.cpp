@@ -293,6 +293,26 @@ bool FirstRecord(Table& table)
     return false;
 }
 
+bool PriorRecord(Table& table)
+{
+    if (!table.isOpen() && !OpenTable(table))
+        return false;
+    if (table.prior() && table.lastOutcome() == Table::Outcome::Ok)
+        return true;
+    report(table, QStringLiteral("Kan ikke gå til forrige i tabell"));
+    return false;
+}
+
+bool LastRecord(Table& table)
+{
+    if (!table.isOpen() && !OpenTable(table))
+        return false;
+    if (table.last())
+        return true;
+    report(table, QStringLiteral("Kan ikke gå til slutten av tabell"));
+    return false;
+}
+
 bool NextRecord(Table& table)
 {
     if (!table.isOpen() && !OpenTable(table))

@@ -41,6 +41,8 @@ bool PostRecord(Table& table);
 bool InsertRecord(Table& table);
 bool FirstRecord(Table& table);
 bool NextRecord(Table& table);
+bool PriorRecord(Table& table);
+bool LastRecord(Table& table);
 void AskSaveChanges(Table& table);
 
 void SetIndex(Table& table, const QString& name);

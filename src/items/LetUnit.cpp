@@ -1,5 +1,7 @@
 #include "items/LetUnit.h"
 
+#include "data/engine/Table.h"
+
 #include "app/WindowSystem.h"
 #include "app/dialogs/UpperCaseValidator.h"
 
@@ -175,4 +177,26 @@ int LetEtter(QWidget* owner)
     s.text = form->LetEdit->text().toUpper().left(LetTilstand::kMaxText);
     s.fast = form->Speed->isChecked();
     return form->Answer;
+}
+
+bool GaaTilFoersteTreff(Table& table, bool afterCurrent, const std::vector<int>& fields,
+                        const std::function<bool(const std::vector<Value>&)>& match, bool* failed)
+{
+    qint64 hit = 0;
+    const bool read = table.scan(afterCurrent, [&](const Table::Row& r) {
+        if (!match(r.values))
+            return true;
+        hit = r.key;
+        return false;
+    }, fields);
+    if (failed)
+        *failed = !read;
+    if (!read || !hit)
+        return false;
+    Table::Bookmark at;
+    at.key = hit;
+    const bool moved = table.gotoBookmark(at);
+    if (failed)
+        *failed = !moved;
+    return moved;
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include "data/engine/Value.h"
+
 #include <QDialog>
 #include <QString>
+#include <functional>
+#include <vector>
 
 class QCheckBox;
 class QEvent;
@@ -8,6 +12,7 @@ class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+class Table;
 
 // The last search, shared by every window that searches for the whole run.
 struct LetTilstand {
@@ -52,3 +57,11 @@ private:
 // held. Answers 0 (cancelled), 1 ("&Neste ...") or 2 ("&Finn første ..").
 // The dialog is centred on owner, the active window when none is given.
 int LetEtter(QWidget* owner = nullptr);
+
+// The text walk of the item searches: the first record of the view (after the
+// current one, or from the start) whose given fields pass match, read in one
+// pass without stepping the cursor through every record. The table then
+// stands on it. Nothing found leaves the cursor where it was; failed says
+// whether the walk could not be read (the table's error says why).
+bool GaaTilFoersteTreff(Table& table, bool afterCurrent, const std::vector<int>& fields,
+                        const std::function<bool(const std::vector<Value>&)>& match, bool* failed = nullptr);

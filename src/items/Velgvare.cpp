@@ -7,6 +7,7 @@
 #include "data/datafile.h"
 #include "data/engine/FieldFormat.h"
 #include "items/LetUnit.h"
+#include "items/VareForm.h"
 #include "items/VareregisterUtskrift.h"
 #include "items/varesetu.h"
 #include "tools/KalkulatorUnit.h"
@@ -16,6 +17,7 @@
 #include "widgets/Icons.h"
 
 #include <QActionGroup>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -198,6 +200,7 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
     connect(KalkisKnapp, &QToolButton::clicked, this, [] { ShowKalkulator(); });
     connect(VareBaseCombo, &QComboBox::activated, this, &TVareUttakForm::VareBaseComboChange);
     connect(DBGrid, &DbGrid::titleClicked, this, &TVareUttakForm::TitleClick);
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TVareUttakForm::VisVaredata);
     connect(Image1, &QLabel::customContextMenuRequested, this,
             [this](const QPoint& at) { varemeny->popup(Image1->mapToGlobal(at)); });
 
@@ -224,6 +227,9 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
             VarelagerPlukkliste(*t);
     });
     fil->addAction(QStringLiteral("&Avslutt"), this, &QDialog::reject);
+
+    QMenu* rediger = bar->addMenu(QStringLiteral("&Rediger"));
+    rediger->addAction(QStringLiteral("&Varedata"), this, &TVareUttakForm::VisVaredata);
 
     QMenu* vis = bar->addMenu(QStringLiteral("&Vis"));
     QMenu* utvalg = vis->addMenu(QStringLiteral("&Utvalg"));
@@ -366,22 +372,15 @@ void TVareUttakForm::LetITekst(const QString& wanted, bool afterCurrent)
     Table* t = registerTable();
     if (!t || !t->isOpen())
         return;
-    // The text walk, read in one pass without stepping the cursor through every item.
     BusyCursor busy;
-    const int fields[] = {t->def()->fieldIndex(QStringLiteral("Varenr")), t->def()->fieldIndex(QStringLiteral("Tekst")),
-                          t->def()->fieldIndex(QStringLiteral("Interntekst"))};
-    qint64 hit = 0;
-    t->scan(afterCurrent, [&](const Table::Row& r) {
-        for (int f : fields)
-            if (r.values[size_t(f)].toText().toUpper().contains(wanted)) {
-                hit = r.key;
-                return false;
-            }
-        return true;
-    }, {std::begin(fields), std::end(fields)});
-    Table::Bookmark at;
-    at.key = hit;
-    if (!hit || !t->gotoBookmark(at))
+    const std::vector<int> fields = {t->def()->fieldIndex(QStringLiteral("Varenr")),
+                                     t->def()->fieldIndex(QStringLiteral("Tekst")),
+                                     t->def()->fieldIndex(QStringLiteral("Interntekst"))};
+    const bool found = GaaTilFoersteTreff(*t, afterCurrent, fields, [&](const std::vector<Value>& v) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](int f) { return v[size_t(f)].toText().toUpper().contains(wanted); });
+    });
+    if (!found)
         t->last();
 }
 
@@ -447,6 +446,15 @@ void TVareUttakForm::KorrigerTekst()
     }
     t->last();
     t->enableControls();
+}
+
+void TVareUttakForm::VisVaredata()
+{
+    Table* t = registerTable();
+    if (!t || !t->isOpen())
+        return;
+    VisVareForm();
+    DBGrid->setFocus(Qt::OtherFocusReason);
 }
 
 void TVareUttakForm::OppsettRegistere()
@@ -515,6 +523,10 @@ bool TVareUttakForm::handleKey(QObject* watched, QKeyEvent* key)
     }
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const bool inGrid = watched == DBGrid || watched == DBGrid->viewport();
+    if (enter && inGrid && held == Qt::ControlModifier && !DBGrid->isEditingCell()) {
+        VisVaredata();
+        return true;
+    }
     if (enter && inGrid && held == Qt::NoModifier && !DBGrid->isEditingCell()) {
         // In browse mode there is no quantity to go to: Enter stays in the grid.
         if (HentPanel->isVisible()) {

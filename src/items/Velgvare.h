@@ -44,6 +44,7 @@ public:
     void OppsettRegistere();    // "O&ppsett flere vareregistere"
     void TitleClick(const QString& fieldName);
     void VarelagerClick();      // the stock list, from the menu and the tool bar
+    void VisVaredata();         // the item editor on the current item ("&Varedata")
 
     // The booking after the window has ended with "V&elg", in withdrawal mode.
     void BookWithdrawal();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -15,6 +16,9 @@ struct Pending {
     bool close = false;
     ModalInspector inspect;
     std::shared_ptr<ModalSeen> seen;
+    // The modal window up when the answer was queued: the answer is for the
+    // next one, not for it (a window that runs the test's steps).
+    QPointer<QWidget> before = QApplication::activeModalWidget();
 };
 
 struct Watch {
@@ -61,6 +65,8 @@ void tick()
         }
         return;
     }
+    if (w.queue.front().before == modal)
+        return;
     Pending p = std::move(w.queue.front());
     w.queue.pop_front();
     record(modal, *p.seen);

@@ -1,0 +1,727 @@
+#include "items/VareForm.h"
+
+#include "app/Felles.h"
+#include "app/IniStore.h"
+#include "app/WindowSystem.h"
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+#include "data/engine/Field.h"
+#include "items/VarePris.h"
+#include "widgets/DbCheckBox.h"
+#include "widgets/DbComboBox.h"
+#include "widgets/DbDatePicker.h"
+#include "widgets/DbEdit.h"
+#include "widgets/DbImage.h"
+#include "widgets/DbLookupCombo.h"
+#include "widgets/DbMemo.h"
+#include "widgets/Icons.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kWindowName = QStringLiteral("VARE");
+constexpr int kNumberWidth = 96;
+
+QLabel* label(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+// Label and box in two cells of a grid row.
+void row(QGridLayout* grid, int r, int column, const QString& text, QWidget* box)
+{
+    grid->addWidget(label(text, box, grid->parentWidget()), r, column);
+    grid->addWidget(box, r, column + 1);
+}
+
+QWidget* page(QTabWidget* tabs, const QString& title, const char* name)
+{
+    auto* p = new QWidget(tabs);
+    p->setObjectName(QLatin1String(name));
+    tabs->addTab(p, title);
+    return p;
+}
+
+QGridLayout* pageGrid(QWidget* p)
+{
+    auto* grid = new QGridLayout(p);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    return grid;
+}
+
+} // namespace
+
+TVareForm::TVareForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("VareForm"));
+    setWindowTitle(QStringLiteral("Vare"));
+    setSizeGripEnabled(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(6);
+    layout->addWidget(buildToolBar());
+    layout->addWidget(buildMainPanel());
+    VareTabs = new QTabWidget(this);
+    VareTabs->setObjectName(QStringLiteral("VareTabs"));
+    buildPages();
+    VareTabs->setCurrentWidget(LagerdataSide);
+    auto* tabsRow = new QHBoxLayout;
+    tabsRow->setContentsMargins(8, 0, 8, 0);
+    tabsRow->addWidget(VareTabs);
+    layout->addLayout(tabsRow, 1);
+
+    bindControls();
+    connectTriggers();
+    AngreKnapp->setEnabled(false);
+
+    // The window sees keys (F7, Ctrl+F7) and double clicks before its controls.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    adjustSize();
+}
+
+TVareForm::~TVareForm() = default;
+
+DbEdit* TVareForm::edit(const QString& field, const char* name)
+{
+    auto* e = new DbEdit(this);
+    e->setObjectName(QLatin1String(name));
+    e->setDataField(field);
+    return e;
+}
+
+DbEdit* TVareForm::edit2(const QString& field, const char* name)
+{
+    DbEdit* e = edit(field, name);
+    e->setProperty("varer2", true);
+    return e;
+}
+
+QToolButton* TVareForm::toolButton(const char* name, const QIcon& icon, const QString& hint,
+                                   const std::function<void()>& action)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(icon);
+    b->setIconSize(QSize(22, 22));
+    b->setAutoRaise(true);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, this, [action] { action(); });
+    return b;
+}
+
+QWidget* TVareForm::buildToolBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setAutoFillBackground(true);
+    auto* r = new QHBoxLayout(bar);
+    r->setContentsMargins(6, 4, 6, 4);
+    r->setSpacing(2);
+    QStyle* s = style();
+    LagreKnapp = toolButton("LagreKnapp", s->standardIcon(QStyle::SP_DialogSaveButton),
+                            QStringLiteral("Lagre og lukk dialogboksen"), [this] { LagreOgLukk(); });
+    LagreKnapp->setText(QStringLiteral("Lagre og lukk"));
+    LagreKnapp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    NyKnapp = toolButton("NyKnapp", s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Legg inn ny vare"),
+                         [this] { NyVare(); });
+    AngreKnapp = toolButton("AngreKnapp", s->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Angre endring"),
+                            [this] { Angre(); });
+    SlettKnapp = toolButton("SlettKnapp", s->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Slette vare"),
+                            [this] { SlettVare(); });
+    ForsteKnapp = toolButton("ForsteKnapp", s->standardIcon(QStyle::SP_MediaSkipBackward),
+                             QStringLiteral("Gå til første post i tabellen"), [this] { ForstePost(); });
+    ForrigeKnapp = toolButton("ForrigeKnapp", s->standardIcon(QStyle::SP_MediaSeekBackward),
+                              QStringLiteral("Gå til forrige post i tabellen"), [this] { ForrigePost(); });
+    NesteKnapp = toolButton("NesteKnapp", s->standardIcon(QStyle::SP_MediaSeekForward),
+                            QStringLiteral("Gå til neste post i tabellen"), [this] { NestePost(); });
+    SisteKnapp = toolButton("SisteKnapp", s->standardIcon(QStyle::SP_MediaSkipForward),
+                            QStringLiteral("Gå til siste post i tabellen"), [this] { SistePost(); });
+    OppdaterKnapp = toolButton("OppdaterKnapp", s->standardIcon(QStyle::SP_BrowserReload),
+                               QStringLiteral("Lagre endringer og oppdater hele tabellen"), [this] { Oppdater(); });
+    LetKnapp = toolButton("LetKnapp", s->standardIcon(QStyle::SP_FileDialogContentsView),
+                          QStringLiteral("Let i hele tabellen (F7). For neste treff trykk Ctrl-F7."), [this] { Let(); });
+    MappeKnapp = toolButton("MappeKnapp", s->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("Åpne mappen til varen"),
+                            [this] { AapneMappe(); });
+    TegningKnapp = toolButton("TegningKnapp", s->standardIcon(QStyle::SP_FileDialogDetailedView),
+                              QStringLiteral("Åpne tegningsfil"), [this] { AapneTegning(); });
+    SkrivUtKnapp = toolButton("SkrivUtKnapp", PrinterIcon(), QStringLiteral("Skriv ut vare-data"),
+                              [this] { SkrivUtVaredata(); });
+
+    r->addWidget(LagreKnapp);
+    r->addSpacing(10);
+    for (QToolButton* b : {NyKnapp, AngreKnapp, SlettKnapp})
+        r->addWidget(b);
+    r->addSpacing(10);
+    for (QToolButton* b : {ForsteKnapp, ForrigeKnapp, NesteKnapp, SisteKnapp, OppdaterKnapp})
+        r->addWidget(b);
+    r->addSpacing(10);
+    for (QToolButton* b : {LetKnapp, MappeKnapp, TegningKnapp, SkrivUtKnapp})
+        r->addWidget(b);
+    r->addStretch(1);
+    return bar;
+}
+
+QWidget* TVareForm::buildMainPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("HovedPanel"));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(12, 4, 12, 4);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+
+    DBEVarenr = edit(QStringLiteral("Varenr"), "DBEVarenr");
+    DBEVarenr->setToolTip(QStringLiteral("Varenummer"));
+    DBEdit3 = edit(QStringLiteral("LeverVarenr"), "DBEdit3");
+    DBEdit3->setCursor(Qt::PointingHandCursor);
+    DBEdit3->setToolTip(QStringLiteral("Leverandørens varenummer; dobbeltklikk gir samme nummer som varen"));
+    DBETekst = edit(QStringLiteral("Tekst"), "DBETekst");
+    DBETekst->setToolTip(QStringLiteral("Tekst"));
+    DBEExTekst = edit(QStringLiteral("Interntekst"), "DBEExTekst");
+    DBEExTekst->setToolTip(QStringLiteral("Egentekst, vises ikke på utskriften"));
+    DBLeverandorLookupComboBox = new DbLookupCombo(this);
+    DBLeverandorLookupComboBox->setObjectName(QStringLiteral("DBLeverandorLookupComboBox"));
+    DBLeverandorLookupComboBox->setDataField(QStringLiteral("LeverNavn"));
+    DBELeverNr = edit(QStringLiteral("Levernr"), "DBELeverNr");
+    DBELeverNr->setFixedWidth(kNumberWidth);
+    ArbeidCheck = new DbCheckBox(QStringLiteral("Arbeid"), this);
+    ArbeidCheck->setObjectName(QStringLiteral("ArbeidCheck"));
+    ArbeidCheck->setDataField(QStringLiteral("Arbeid"));
+    ProsentPaaslag = new DbCheckBox(QStringLiteral("Påslag i prosent"), this);
+    ProsentPaaslag->setObjectName(QStringLiteral("ProsentPaaslag"));
+    ProsentPaaslag->setDataField(QStringLiteral("PaaslagProsent"));
+    AvrundCheck = new DbCheckBox(QStringLiteral("Bruk øreavrunding"), this);
+    AvrundCheck->setObjectName(QStringLiteral("AvrundCheck"));
+    AvrundCheck->setDataField(QStringLiteral("IBestilling"));
+
+    // The item: number, texts, supplier.
+    auto* numbers = new QHBoxLayout;
+    numbers->addWidget(DBEVarenr, 1);
+    numbers->addSpacing(10);
+    numbers->addWidget(label(QStringLiteral("Lev. varenr"), DBEdit3, panel));
+    numbers->addWidget(DBEdit3, 1);
+    grid->addWidget(label(QStringLiteral("Varenr"), DBEVarenr, panel), 0, 0);
+    grid->addLayout(numbers, 0, 1);
+    row(grid, 1, 0, QStringLiteral("Tekst"), DBETekst);
+    row(grid, 2, 0, QStringLiteral("Egentekst"), DBEExTekst);
+    auto* supplier = new QHBoxLayout;
+    supplier->addWidget(DBLeverandorLookupComboBox, 1);
+    supplier->addSpacing(10);
+    supplier->addWidget(label(QStringLiteral("Lever.nr."), DBELeverNr, panel));
+    supplier->addWidget(DBELeverNr);
+    grid->addWidget(label(QStringLiteral("Leverandør"), DBLeverandorLookupComboBox, panel), 3, 0);
+    grid->addLayout(supplier, 3, 1);
+    auto* checks = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(ArbeidCheck), static_cast<QWidget*>(ProsentPaaslag),
+                       static_cast<QWidget*>(AvrundCheck)})
+        checks->addWidget(w);
+    checks->addStretch(1);
+    grid->addLayout(checks, 4, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(2, 16);
+
+    // The prices, in the item's own unit.
+    DBEInnpris = edit(QStringLiteral("Innpris"), "DBEInnpris");
+    DBERabatt = edit(QStringLiteral("Rabatt"), "DBERabatt");
+    DBEDirektekost = edit(QStringLiteral("Direktekost"), "DBEDirektekost");
+    DBEKostpris = edit(QStringLiteral("Kostpris"), "DBEKostpris");
+    DBEPaaslag = edit(QStringLiteral("Paaslag"), "DBEPaaslag");
+    DBEUtpris = edit(QStringLiteral("Utpris"), "DBEUtpris");
+    DBEEnhet = edit(QStringLiteral("Enhet"), "DBEEnhet");
+    // Computed: shown, never typed into.
+    for (DbEdit* e : {DBEKostpris, DBEUtpris}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    const std::pair<const char*, DbEdit*> prices[] = {
+        {"Innpris", DBEInnpris}, {"Rabatt", DBERabatt},   {"Direktekost", DBEDirektekost}, {"Kostpris", DBEKostpris},
+        {"Påslag ", DBEPaaslag}, {"Utpris", DBEUtpris}, {"Enhet", DBEEnhet}};
+    int r = 0;
+    for (const auto& [text, box] : prices) {
+        box->setFixedWidth(kNumberWidth);
+        row(grid, r++, 3, QString::fromUtf8(text), box);
+    }
+    Oppdaterutpris = new QPushButton(QStringLiteral("Oppdater priser"), panel);
+    Oppdaterutpris->setObjectName(QStringLiteral("Oppdaterutpris"));
+    Oppdaterutpris->setAutoDefault(false);
+    grid->addWidget(Oppdaterutpris, r, 3, 1, 2);
+    return panel;
+}
+
+void TVareForm::buildPages()
+{
+    // "Lagerdata": stock, place and the last movements.
+    LagerdataSide = page(VareTabs, QStringLiteral("Lagerdata"), "LagerdataSide");
+    {
+        QGridLayout* g = pageGrid(LagerdataSide);
+        DBEIordre = edit(QStringLiteral("Iordre"), "DBEIordre");
+        DBEPaaLager = edit(QStringLiteral("PaaLager"), "DBEPaaLager");
+        DBEBestillt = edit(QStringLiteral("Bestillt"), "DBEBestillt");
+        DBEMinimum = edit(QStringLiteral("Minimum"), "DBEMinimum");
+        DBEGruppe = edit(QStringLiteral("Gruppe"), "DBEGruppe");
+        DBEPosisjon = edit(QStringLiteral("Posisjon"), "DBEPosisjon");
+        DBESistInn = edit(QStringLiteral("SistInn"), "DBESistInn");
+        DBESistUt = edit(QStringLiteral("SistUt"), "DBESistUt");
+        const std::pair<const char*, DbEdit*> left[] = {
+            {"I ordre", DBEIordre}, {"Pålager", DBEPaaLager}, {"I bestilling", DBEBestillt}, {"Minimum", DBEMinimum}};
+        int r = 0;
+        for (const auto& [text, box] : left) {
+            box->setFixedWidth(kNumberWidth);
+            row(g, r++, 0, QString::fromUtf8(text), box);
+        }
+        SistInnPicker = new DbDatePicker(LagerdataSide);
+        SistInnPicker->setObjectName(QStringLiteral("SistInnPicker"));
+        SistUtPicker = new DbDatePicker(LagerdataSide);
+        SistUtPicker->setObjectName(QStringLiteral("SistUtPicker"));
+        const std::tuple<const char*, DbEdit*, DbDatePicker*> right[] = {
+            {"Gruppe", DBEGruppe, nullptr},
+            {"Posisjon", DBEPosisjon, nullptr},
+            {"Sist inn på lager", DBESistInn, SistInnPicker},
+            {"Sist ut fra lager", DBESistUt, SistUtPicker}};
+        r = 0;
+        for (const auto& [text, box, picker] : right) {
+            box->setFixedWidth(kNumberWidth);
+            row(g, r, 3, QString::fromUtf8(text), box);
+            if (picker) {
+                picker->setDataField(box->dataField());
+                picker->setFixedWidth(24);
+                picker->setToolTip(QStringLiteral("Velg dato"));
+                g->addWidget(picker, r, 5);
+            }
+            ++r;
+        }
+        g->setColumnMinimumWidth(2, 24);
+        g->setColumnStretch(6, 1);
+        g->setRowStretch(r, 1);
+    }
+
+    // "Inn enhet": prices and stock in the supplier's unit.
+    InnEnhetSide = page(VareTabs, QStringLiteral("Inn enhet"), "InnEnhetSide");
+    {
+        QGridLayout* g = pageGrid(InnEnhetSide);
+        DBEVariabel = edit(QStringLiteral("Variabel"), "DBEVariabel");
+        DBELeverInnpris = edit(QStringLiteral("LeverInnpris"), "DBELeverInnpris");
+        DBELeverEnhet = edit(QStringLiteral("LeverEnhet"), "DBELeverEnhet");
+        DBELeverPaalager = edit(QStringLiteral("LeverPaalager"), "DBELeverPaalager");
+        DBELeverVarenr = edit(QStringLiteral("LeverVarenr"), "DBELeverVarenr");
+        DBELeverVarenr->setCursor(Qt::PointingHandCursor);
+        DBELeverRabatt = edit(QStringLiteral("Rabatt"), "DBELeverRabatt");
+        DBEInklMva = edit(QStringLiteral("InklMva"), "DBEInklMva");
+        DBELeverKostpris = edit(QStringLiteral("LeverKostpris"), "DBELeverKostpris");
+        DBEFraktpris = edit(QStringLiteral("Fraktpris"), "DBEFraktpris");
+        DBELeverUtpris = edit(QStringLiteral("LeverUtpris"), "DBELeverUtpris");
+        for (DbEdit* e : {DBELeverKostpris, DBELeverUtpris}) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        const std::pair<const char*, DbEdit*> left[] = {{"Omregn. faktor", DBEVariabel},
+                                                        {"Innpris", DBELeverInnpris},
+                                                        {"Enhet", DBELeverEnhet},
+                                                        {"Pålager", DBELeverPaalager},
+                                                        {"Varenummer", DBELeverVarenr}};
+        const std::pair<const char*, DbEdit*> right[] = {{"Rabatt", DBELeverRabatt},
+                                                         {"Direktekost", DBEInklMva},
+                                                         {"Kostpris", DBELeverKostpris},
+                                                         {"Påslag ", DBEFraktpris},
+                                                         {"Utpris", DBELeverUtpris}};
+        int r = 0;
+        for (const auto& [text, box] : left) {
+            box->setFixedWidth(box == DBELeverVarenr ? 2 * kNumberWidth : kNumberWidth);
+            row(g, r++, 0, QString::fromUtf8(text), box);
+        }
+        r = 0;
+        for (const auto& [text, box] : right) {
+            box->setFixedWidth(kNumberWidth);
+            row(g, r++, 3, QString::fromUtf8(text), box);
+        }
+        OmregningLabel = new QLabel(InnEnhetSide);
+        OmregningLabel->setObjectName(QStringLiteral("OmregningLabel"));
+        QFont bold = OmregningLabel->font();
+        bold.setBold(true);
+        OmregningLabel->setFont(bold);
+        g->addWidget(OmregningLabel, r, 0, 1, 3);
+        OppdaterInnUtEnhetKnapp = new QPushButton(QStringLiteral("Oppdater priser"), InnEnhetSide);
+        OppdaterInnUtEnhetKnapp->setObjectName(QStringLiteral("OppdaterInnUtEnhet"));
+        OppdaterInnUtEnhetKnapp->setAutoDefault(false);
+        g->addWidget(OppdaterInnUtEnhetKnapp, r, 3, 1, 2);
+        g->setColumnMinimumWidth(2, 24);
+        g->setColumnStretch(5, 1);
+        g->setRowStretch(r + 1, 1);
+    }
+
+    // "Notat": the memo over the whole page.
+    {
+        QWidget* p = page(VareTabs, QStringLiteral("Notat"), "NotatSide");
+        auto* l = new QVBoxLayout(p);
+        l->setContentsMargins(6, 6, 6, 6);
+        DBMemoNotat = new DbMemo(p);
+        DBMemoNotat->setObjectName(QStringLiteral("DBMemoNotat"));
+        DBMemoNotat->setDataField(QStringLiteral("Notat"));
+        l->addWidget(DBMemoNotat);
+    }
+
+    // "Teknisk" and "Mål/vekt": the additional record.
+    {
+        QWidget* p = page(VareTabs, QStringLiteral("Teknisk"), "TekniskSide");
+        QGridLayout* g = pageGrid(p);
+        DBEVendorID = edit2(QStringLiteral("VendorID"), "DBEVendorID");
+        DBEVendorNR = edit2(QStringLiteral("VendorNR"), "DBEVendorNR");
+        DBEStandard = edit2(QStringLiteral("Standard"), "DBEStandard");
+        DBEKomponentID = edit2(QStringLiteral("KomponentID"), "DBEKomponentID");
+        DBEKomponentNR = edit2(QStringLiteral("KomponentNR"), "DBEKomponentNR");
+        for (DbEdit* e : {DBEVendorID, DBEVendorNR, DBEKomponentID, DBEKomponentNR})
+            e->setFixedWidth(kNumberWidth);
+        row(g, 0, 0, QStringLiteral("Leverandør ID"), DBEVendorID);
+        row(g, 1, 0, QStringLiteral("Leverandør NR"), DBEVendorNR);
+        row(g, 2, 0, QStringLiteral("Standard"), DBEStandard);
+        row(g, 0, 3, QStringLiteral("Komponent ID"), DBEKomponentID);
+        row(g, 1, 3, QStringLiteral("Komponent NR"), DBEKomponentNR);
+        g->setColumnMinimumWidth(2, 24);
+        g->setColumnStretch(5, 1);
+        g->setRowStretch(3, 1);
+    }
+    {
+        QWidget* p = page(VareTabs, QStringLiteral("Mål/vekt"), "MaalSide");
+        QGridLayout* g = pageGrid(p);
+        DBEVekt = edit2(QStringLiteral("Vekt"), "DBEVekt");
+        DBEVolum = edit2(QStringLiteral("Volum"), "DBEVolum");
+        DBELengde = edit2(QStringLiteral("Lengde"), "DBELengde");
+        DBEHoyde = edit2(QStringLiteral("Høyde"), "DBEHoyde");
+        DBEBredde = edit2(QStringLiteral("Bredde"), "DBEBredde");
+        const std::pair<const char*, DbEdit*> boxes[] = {
+            {"Vekt", DBEVekt}, {"Volum", DBEVolum}, {"Lengde", DBELengde}, {"Høgde", DBEHoyde}, {"Bredde", DBEBredde}};
+        int r = 0;
+        for (const auto& [text, box] : boxes) {
+            box->setFixedWidth(kNumberWidth);
+            row(g, r++, 0, QString::fromUtf8(text), box);
+        }
+        g->setColumnStretch(2, 1);
+        g->setRowStretch(r, 1);
+    }
+
+    // "Mappe": the drawing file and the item's folder.
+    {
+        QWidget* p = page(VareTabs, QStringLiteral("Mappe"), "MappeSide");
+        QGridLayout* g = pageGrid(p);
+        DBETegningsfil = edit2(QStringLiteral("Tegningsfil"), "DBETegningsfil");
+        DBEMappe = edit2(QStringLiteral("Mappe"), "DBEMappe");
+        VelgTegningKnapp = new QPushButton(QStringLiteral("Velg fil..."), p);
+        VelgTegningKnapp->setObjectName(QStringLiteral("VelgTegningKnapp"));
+        VelgMappeKnapp = new QPushButton(QStringLiteral("Velg mappe..."), p);
+        VelgMappeKnapp->setObjectName(QStringLiteral("VelgMappeKnapp"));
+        for (QPushButton* b : {VelgTegningKnapp, VelgMappeKnapp})
+            b->setAutoDefault(false);
+        row(g, 0, 0, QStringLiteral("Tegningsfil"), DBETegningsfil);
+        g->addWidget(VelgTegningKnapp, 0, 2);
+        row(g, 1, 0, QStringLiteral("Mappe"), DBEMappe);
+        g->addWidget(VelgMappeKnapp, 1, 2);
+        g->setColumnStretch(1, 1);
+        g->setRowStretch(2, 1);
+    }
+
+    // "Bilde": the picture through the clipboard.
+    {
+        QWidget* p = page(VareTabs, QStringLiteral("Bilde"), "BildeSide");
+        auto* l = new QHBoxLayout(p);
+        l->setContentsMargins(6, 6, 6, 6);
+        DBImageBilde = new DbImage(p);
+        DBImageBilde->setObjectName(QStringLiteral("DBImageBilde"));
+        DBImageBilde->setDataField(QStringLiteral("Bilde"));
+        DBImageBilde->setFrameShape(QFrame::StyledPanel);
+        DBImageBilde->setMinimumSize(240, 150);
+        auto* scroll = new QScrollArea(p);
+        scroll->setWidget(DBImageBilde);
+        scroll->setWidgetResizable(true);
+        l->addWidget(scroll, 1);
+        auto* buttons = new QVBoxLayout;
+        LimInnKnapp = new QPushButton(QStringLiteral("Lim inn"), p);
+        LimInnKnapp->setObjectName(QStringLiteral("LimInnKnapp"));
+        KopierKnapp = new QPushButton(QStringLiteral("Kopier"), p);
+        KopierKnapp->setObjectName(QStringLiteral("KopierKnapp"));
+        KlippUtKnapp = new QPushButton(QStringLiteral("Klipp ut"), p);
+        KlippUtKnapp->setObjectName(QStringLiteral("KlippUtKnapp"));
+        StrekkUt = new QCheckBox(QStringLiteral("Strekk ut"), p);
+        StrekkUt->setObjectName(QStringLiteral("StrekkUt"));
+        for (QPushButton* b : {LimInnKnapp, KopierKnapp, KlippUtKnapp}) {
+            b->setAutoDefault(false);
+            buttons->addWidget(b);
+        }
+        buttons->addWidget(StrekkUt);
+        buttons->addStretch(1);
+        l->addLayout(buttons);
+    }
+
+    // "Diverse": type, VAT class, and the sales price from a price with VAT.
+    {
+        QWidget* p = page(VareTabs, QStringLiteral("Diverse"), "DiverseSide");
+        QGridLayout* g = pageGrid(p);
+        EgenproduksjonCheck = new DbCheckBox(QStringLiteral("Vare-element"), p);
+        EgenproduksjonCheck->setObjectName(QStringLiteral("EgenproduksjonCheck"));
+        EgenproduksjonCheck->setDataField(QStringLiteral("Egenproduksjon"));
+        EgenproduksjonCheck->setReadOnly(true);
+        g->addWidget(EgenproduksjonCheck, 0, 0, 1, 2);
+
+        auto* moms = new QGroupBox(QStringLiteral("Moms-type"), p);
+        auto* ml = new QGridLayout(moms);
+        MomsType = new DbComboBox(moms);
+        MomsType->setObjectName(QStringLiteral("MomsType"));
+        MomsType->setDataField(QStringLiteral("Flagg"));
+        MomsType->setItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+        MomsType->setFixedWidth(60);
+        ml->addWidget(MomsType, 0, 0, Qt::AlignTop);
+        auto* legend = new QLabel(QStringLiteral("Standard moms-type\n0 = 25% moms\n1 = 12% moms\n2 = avgiftsfritt"), moms);
+        ml->addWidget(legend, 0, 1);
+        ml->setColumnStretch(2, 1);
+        g->addWidget(moms, 1, 0);
+
+        auto* beregning = new QGroupBox(QStringLiteral("Prisberegning"), p);
+        auto* bl = new QGridLayout(beregning);
+        auto* forklaring = new QLabel(
+            QStringLiteral("Legg inn den prisen du vil bruke ut inkludert merverdi avgift for å beregne utpris eksl. "
+                           "merverdi avgift og påslag."),
+            beregning);
+        forklaring->setWordWrap(true);
+        bl->addWidget(forklaring, 0, 0, 1, 2);
+        MVABer = new QLineEdit(beregning);
+        MVABer->setObjectName(QStringLiteral("MVABer"));
+        MVABer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        MVABer->setFixedWidth(kNumberWidth);
+        MVABerKnapp = new QPushButton(QStringLiteral("Beregn"), beregning);
+        MVABerKnapp->setObjectName(QStringLiteral("MVABerKnapp"));
+        MVABerKnapp->setAutoDefault(false);
+        bl->addWidget(MVABer, 1, 0);
+        bl->addWidget(MVABerKnapp, 1, 1, Qt::AlignLeft);
+        g->addWidget(beregning, 1, 1);
+        g->setColumnStretch(1, 1);
+        g->setRowStretch(2, 1);
+    }
+}
+
+void TVareForm::bindControls()
+{
+    TDataFiler* d = DataFiler();
+    if (!d)
+        return;
+    DataSource* source = d->source(QStringLiteral("VareRegisterSource"));
+    DataSource* source2 = d->source(QStringLiteral("VareSource2"));
+    for (DbEdit* e : findChildren<DbEdit*>())
+        e->setDataSource(e->property("varer2").toBool() ? source2 : source);
+    for (DbCheckBox* c : findChildren<DbCheckBox*>())
+        c->setDataSource(source);
+    for (DbDatePicker* p : findChildren<DbDatePicker*>())
+        p->setDataSource(source);
+    DBLeverandorLookupComboBox->setDataSource(source);
+    DBMemoNotat->setDataSource(source);
+    MomsType->setDataSource(source);
+    DBImageBilde->setDataSource(source2);
+    // At most 12 characters of the number and 8 of the supplier's are typed
+    // here, whatever the fields could hold.
+    DBEVarenr->setTypedLimit(12);
+    DBELeverNr->setTypedLimit(8);
+}
+
+Table* TVareForm::varer() const
+{
+    TDataFiler* d = DataFiler();
+    return d ? d->table(QStringLiteral("VareRegister")) : nullptr;
+}
+
+Table* TVareForm::varer2() const
+{
+    TDataFiler* d = DataFiler();
+    return d ? d->table(QStringLiteral("VareTable2")) : nullptr;
+}
+
+DataSource* TVareForm::varerSource() const
+{
+    TDataFiler* d = DataFiler();
+    return d ? d->source(QStringLiteral("VareRegisterSource")) : nullptr;
+}
+
+bool TVareForm::aktiv() const
+{
+    return isVisible() && isActiveWindow();
+}
+
+VareFormState& VareForms()
+{
+    static VareFormState state;
+    return state;
+}
+
+void ResetVareForm()
+{
+    VareForms().form.reset();
+}
+
+void VisVareForm()
+{
+    VareFormState& s = VareForms();
+    if (!s.form) {
+        BusyCursor busy;
+        s.form = std::make_unique<TVareForm>();
+    }
+    s.form->exec();
+}
+
+void TVareForm::connectTriggers()
+{
+    // Every change of a price box's text, also the ones moving to another item makes.
+    for (DbEdit* box : {DBEInnpris, DBERabatt, DBEDirektekost, DBEPaaslag})
+        connect(box, &QLineEdit::textChanged, this, [this] { OppdaterPriser(false); });
+    for (DbCheckBox* box : {ProsentPaaslag, AvrundCheck})
+        connect(box, &QCheckBox::clicked, this, [this] { OppdaterPriser(false); });
+    connect(Oppdaterutpris, &QPushButton::clicked, this, [this] { OppdaterPriser(true); });
+    connect(OppdaterInnUtEnhetKnapp, &QPushButton::clicked, this, [this] { OppdaterInnUtEnhet(); });
+    connect(MVABerKnapp, &QPushButton::clicked, this, &TVareForm::BeregnFraInklMva);
+    connect(DBEVarenr, &QLineEdit::textChanged, this, [this] {
+        if (aktiv())
+            visOverskrift();
+    });
+    connect(DBLeverandorLookupComboBox, &DbLookupCombo::picked, this, [this](const std::vector<Value>& v) {
+        if (!v.empty() && !v.front().isNull())
+            LeverandorValgt(int(v.front().toInteger()));
+    });
+    connect(VelgTegningKnapp, &QPushButton::clicked, this, &TVareForm::VelgTegningsfil);
+    connect(VelgMappeKnapp, &QPushButton::clicked, this, &TVareForm::VelgMappe);
+    connect(LimInnKnapp, &QPushButton::clicked, this, [this] { DBImageBilde->paste(); });
+    connect(KopierKnapp, &QPushButton::clicked, this, [this] { DBImageBilde->copy(); });
+    connect(KlippUtKnapp, &QPushButton::clicked, this, &TVareForm::KlippUtBilde);
+    connect(StrekkUt, &QCheckBox::toggled, DBImageBilde, &DbImage::setStretched);
+    if (DataSource* source = varerSource())
+        connect(source, &DataSource::stateChanged, this, &TVareForm::visKnapper);
+}
+
+void TVareForm::visKnapper()
+{
+    const Table* t = varer();
+    const Table::State s = t ? t->state() : Table::State::Inactive;
+    NyKnapp->setEnabled(s == Table::State::Browse);
+    SlettKnapp->setEnabled(s == Table::State::Browse);
+    AngreKnapp->setEnabled(s == Table::State::Edit || s == Table::State::Insert);
+}
+
+void TVareForm::visOverskrift()
+{
+    Table* t = varer();
+    const Field* nr = t && t->isOpen() ? t->fieldByName(QStringLiteral("Varenr")) : nullptr;
+    if (!nr)
+        return;
+    setWindowTitle(nr->asString() + QLatin1Char(' ') + t->fieldByName(QStringLiteral("Tekst"))->asString());
+    const Field* variabel = t->fieldByName(QStringLiteral("Variabel"));
+    OmregningLabel->setText(variabel && varepris::omregning(variabel->asFloat())
+                                ? QStringLiteral("Omregning i enhet: ")
+                                      + t->fieldByName(QStringLiteral("LeverEnhet"))->asString()
+                                      + QStringLiteral(" pr. ") + t->fieldByName(QStringLiteral("Enhet"))->asString()
+                                : QString());
+}
+
+QStringList TVareForm::NotatLinjer() const
+{
+    // The lines as the box breaks them on screen; a box never laid out gives
+    // its paragraphs.
+    QStringList out;
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(DBMemoNotat->document()->documentLayout());
+    for (QTextBlock b = DBMemoNotat->document()->begin(); b.isValid(); b = b.next()) {
+        if (layout)
+            layout->ensureBlockLayout(b);
+        const QTextLayout* lines = b.layout();
+        if (!lines || lines->lineCount() == 0) {
+            out << b.text();
+            continue;
+        }
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            out << b.text().mid(line.textStart(), line.textLength()).trimmed();
+        }
+    }
+    // An empty note has no lines, not one empty line.
+    if (out.size() == 1 && out.front().isEmpty())
+        out.clear();
+    return out;
+}
+
+void TVareForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    LoadWindowPos(this, kWindowName, 0);
+    TDataFiler* d = DataFiler();
+    Table* t = varer();
+    if (t && !t->isOpen())
+        OpenTable(*t);
+    if (Table* t2 = varer2(); t2 && !t2->isOpen())
+        OpenTable(*t2);
+    // The supplier list follows the firm's database, which the login may change.
+    if (d) {
+        const Table* firma = d->table(QStringLiteral("FirmaTable"));
+        DBLeverandorLookupComboBox->setList(&d->VestkorrEngine, firma ? firma->databaseName : QString(),
+                                            QStringLiteral("Lever"), QStringLiteral("Navn"), {QStringLiteral("Nr")});
+    }
+    visKnapper();
+    visOverskrift();
+    DBEVarenr->setFocus(Qt::OtherFocusReason);
+}
+
+void TVareForm::done(int result)
+{
+    if (isVisible())
+        SaveWindowPos(this, kWindowName, QString());
+    QDialog::done(result);
+}
+
+bool TVareForm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F7 && held == Qt::NoModifier) {
+            Let();
+            return true;
+        }
+        if (key->key() == Qt::Key_F7 && held == Qt::ControlModifier) {
+            LetNeste();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == DBEdit3 || watched == DBELeverVarenr) {
+            SammeVarenr();
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        // Picking starts from today.
+        if (watched == SistInnPicker || watched == SistUtPicker)
+            static_cast<DbDatePicker*>(watched)->showDate(QDate::currentDate());
+        break;
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,204 @@
+// The item editor's price arithmetic on the register record: every value is
+// worked out first and then written together, so a record never holds a new
+// cost price beside an old sales price.
+#include "items/VareForm.h"
+
+#include "app/IniStore.h"
+#include "app/dialogs/MsgForm.h"
+#include "data/Tableuni.h"
+#include "data/engine/Field.h"
+#include "data/engine/FieldFormat.h"
+#include "data/engine/Table.h"
+#include "items/VarePris.h"
+#include "widgets/DbCheckBox.h"
+#include "widgets/DbEdit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Why a price could not be worked out or written; empty while all is well.
+struct Feil {
+    QString tekst;
+    explicit operator bool() const { return !tekst.isEmpty(); }
+};
+
+// The number a box stands for: what is typed into it and not yet written, or
+// else the field's value.
+std::optional<double> tallI(const DbEdit* box, Feil& feil)
+{
+    const Field* f = box->field();
+    if (!f) {
+        feil.tekst = QStringLiteral("Varen kan ikke leses");
+        return std::nullopt;
+    }
+    if (!box->modified())
+        return f->asFloat();
+    const std::optional<Value> v = fieldformat::parse(f->def(), box->text());
+    if (!v) {
+        feil.tekst = QStringLiteral("\"") + box->text() + QStringLiteral("\" er ikke et gyldig tall");
+        return std::nullopt;
+    }
+    return v->toFloat();
+}
+
+// Of two boxes over one field, the one the user typed into.
+const DbEdit* enAv(const DbEdit* a, const DbEdit* b)
+{
+    return b->modified() ? b : a;
+}
+
+using Verdier = std::vector<std::pair<QString, double>>;
+
+// Writes every value or none: a field that refuses its value puts back the
+// ones written before it.
+bool skrivAlle(Table& t, const Verdier& verdier, Feil& feil)
+{
+    std::vector<std::pair<Field*, Value>> skrevet;
+    for (const auto& [navn, verdi] : verdier) {
+        Field* f = t.fieldByName(navn);
+        const Value foer = f ? f->value() : Value();
+        if (f && f->setAsFloat(verdi)) {
+            skrevet.emplace_back(f, foer);
+            continue;
+        }
+        feil.tekst = f ? t.lastError() : QStringLiteral("Feltet ") + navn + QStringLiteral(" finnes ikke");
+        for (auto it = skrevet.rbegin(); it != skrevet.rend(); ++it)
+            it->first->setValue(it->second);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TVareForm::prisTrigger() const
+{
+    if (!aktiv() || skriverPriser_)
+        return false;
+    // The supplier-unit page has its own button; typing there leaves the main panel alone.
+    const QWidget* focus = QApplication::focusWidget();
+    return !(focus && InnEnhetSide->isAncestorOf(focus));
+}
+
+bool TVareForm::redigerVare(bool quiet)
+{
+    Table* t = varer();
+    if (!t || !t->isOpen())
+        return false;
+    if (t->state() == Table::State::Edit || t->state() == Table::State::Insert)
+        return true;
+    return quiet ? t->edit() : EditRecord(*t);
+}
+
+bool TVareForm::OppdaterPriser(bool fromButton)
+{
+    if (!fromButton && !prisTrigger())
+        return false;
+    Table* t = varer();
+    if (!t || !t->isOpen() || (t->isEmpty() && t->state() != Table::State::Insert))
+        return false;
+    Feil feil;
+    varepris::Hoved h;
+    const auto innpris = tallI(DBEInnpris, feil);
+    const auto rabatt = tallI(enAv(DBERabatt, DBELeverRabatt), feil);
+    const auto direktekost = tallI(DBEDirektekost, feil);
+    const auto paaslag = tallI(DBEPaaslag, feil);
+    if (!feil) {
+        h = {*innpris, *rabatt, *direktekost, *paaslag, ProsentPaaslag->isChecked(), AvrundCheck->isChecked()};
+        const varepris::HovedPriser p = varepris::beregn(h);
+        if (redigerVare(!fromButton))
+            skrivAlle(*t, {{QStringLiteral("Kostpris"), p.kostpris}, {QStringLiteral("Utpris"), p.utpris}}, feil);
+        else
+            return false; // the edit has said why, or stays silent
+    }
+    if (feil && fromButton)
+        MsgDialog(QStringLiteral("Kan ikke oppdatere prisene"), feil.tekst, QString(), MsgError);
+    return !feil;
+}
+
+bool TVareForm::OppdaterInnUtEnhet()
+{
+    if (!aktiv())
+        return false;
+    Table* t = varer();
+    if (!t || !t->isOpen() || (t->isEmpty() && t->state() != Table::State::Insert))
+        return false;
+    Feil feil;
+    const auto variabel = tallI(DBEVariabel, feil);
+    const auto leverInnpris = tallI(DBELeverInnpris, feil);
+    const auto rabatt = tallI(enAv(DBELeverRabatt, DBERabatt), feil);
+    const auto direktekost = tallI(DBEInklMva, feil);
+    const auto paaslag = tallI(DBEFraktpris, feil);
+    const auto leverPaalager = tallI(DBELeverPaalager, feil);
+    const auto innpris = tallI(DBEInnpris, feil);
+    const auto hovedDirektekost = tallI(DBEDirektekost, feil);
+    const auto hovedPaaslag = tallI(DBEPaaslag, feil);
+    if (!feil) {
+        const bool prosent = ProsentPaaslag->isChecked(), avrund = AvrundCheck->isChecked();
+        varepris::InnEnhet e{*variabel, *leverInnpris, *rabatt, *direktekost, *paaslag, *leverPaalager, prosent, avrund,
+                             {*innpris, *rabatt, *hovedDirektekost, *hovedPaaslag, prosent, avrund}};
+        const varepris::InnEnhetPriser p = varepris::beregn(e);
+        Verdier verdier;
+        if (p.omregnet)
+            verdier = {{QStringLiteral("LeverKostpris"), p.leverKostpris}, {QStringLiteral("LeverUtpris"), p.leverUtpris},
+                       {QStringLiteral("Paaslag"), p.paaslag},             {QStringLiteral("Innpris"), p.innpris},
+                       {QStringLiteral("Direktekost"), p.direktekost},     {QStringLiteral("Kostpris"), p.kostpris},
+                       {QStringLiteral("Utpris"), p.utpris},               {QStringLiteral("PaaLager"), p.paaLager}};
+        else
+            verdier = {{QStringLiteral("Kostpris"), p.kostpris}, {QStringLiteral("Utpris"), p.utpris}};
+        if (!redigerVare(false))
+            return false;
+        // The main panel's boxes change as these are written; their update
+        // would only work on half of them.
+        skriverPriser_ = true;
+        skrivAlle(*t, verdier, feil);
+        skriverPriser_ = false;
+    }
+    if (feil)
+        MsgDialog(QStringLiteral("Kan ikke oppdatere prisene"), feil.tekst, QString(), MsgError);
+    return !feil;
+}
+
+void TVareForm::BeregnFraInklMva()
+{
+    if (ReadIniString(QStringLiteral("Satser_MVA")).isEmpty() || ReadIniString(QStringLiteral("Satser_MVA12")).isEmpty()) {
+        MsgDialog(QStringLiteral("Angi merverdi avgiftene i oppsettet!!"), QString(), QString(), MsgInformation);
+        return;
+    }
+    const QString tekst = MVABer->text().trimmed();
+    Table* t = varer();
+    if (tekst.isEmpty() || !t || !t->isOpen() || (t->isEmpty() && t->state() != Table::State::Insert))
+        return;
+    bool lest = false;
+    const double pris = QLocale::system().toDouble(tekst, &lest);
+    if (!lest) {
+        MsgDialog(QStringLiteral("\"") + tekst + QStringLiteral("\" er ikke et gyldig tall"), QString(), QString(), MsgError);
+        return;
+    }
+    const Field* flagg = t->fieldByName(QStringLiteral("Flagg"));
+    const Field* kostpris = t->fieldByName(QStringLiteral("Kostpris"));
+    if (!flagg || !kostpris)
+        return;
+    const auto svar = varepris::fraInklMva(pris, int(flagg->asInteger()), ReadIniFloat(QStringLiteral("Satser_MVA")),
+                                           ReadIniFloat(QStringLiteral("Satser_MVA12")), kostpris->asFloat(),
+                                           ProsentPaaslag->isChecked());
+    if (!svar) {
+        MsgDialog(QStringLiteral("Kan ikke beregne påslag i prosent når kostprisen er 0"), QString(), QString(), MsgError);
+        return;
+    }
+    if (!redigerVare(false))
+        return;
+    Feil feil;
+    if (!skrivAlle(*t, {{QStringLiteral("Utpris"), svar->utpris}, {QStringLiteral("Paaslag"), svar->paaslag}}, feil)) {
+        MsgDialog(QStringLiteral("Kan ikke oppdatere prisene"), feil.tekst, QString(), MsgError);
+        return;
+    }
+    if (OppdaterPriser(true))
+        MVABer->clear();
+}

@@ -1,0 +1,389 @@
+#include "../window/RegisterFixture.h"
+
+#include "app/IniStore.h"
+#include "app/dialogs/MsgForm.h"
+#include "data/Tableuni.h"
+#include "items/VareForm.h"
+#include "widgets/DbCheckBox.h"
+#include "widgets/DbEdit.h"
+#include "widgets/DbGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// The item editor over the register of a fresh data module, as at start-up.
+class VareFormTest : public RegisterFixture {
+protected:
+    void SetUp() override
+    {
+        RegisterFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        VareForms().form = std::make_unique<TVareForm>();
+        StartModalWatch();
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+        ResetVareForm();
+        RegisterFixture::TearDown();
+    }
+
+    TVareForm& editor() { return *VareForms().form; }
+
+    // Runs steps inside the open editor (active, as a user has it), then closes it.
+    void withEditor(const std::function<void()>& steps)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&editor()));
+            steps();
+            ran = true;
+            if (editor().isVisible())
+                editor().reject();
+        });
+        VisVareForm();
+        EXPECT_TRUE(ran);
+    }
+
+    Field& f(const char* name) { return *items().fieldByName(QLatin1String(name)); }
+    double number(const char* name) { return f(name).asFloat(); }
+
+    // Puts fields of the current item as a user would have them stored.
+    void store(std::initializer_list<std::pair<const char*, QString>> values)
+    {
+        ASSERT_TRUE(EditRecord(items()));
+        for (const auto& [name, text] : values)
+            ASSERT_TRUE(f(name).setAsString(text)) << name;
+        ASSERT_TRUE(PostRecord(items()));
+    }
+
+    // A field of an item as the database holds it.
+    QString stored(const QString& nr, const char* field)
+    {
+        QString out;
+        const int n = items().def()->fieldIndex(QStringLiteral("Varenr"));
+        const int i = items().def()->fieldIndex(QLatin1String(field));
+        items().forEach([&](const std::vector<Value>& v) {
+            if (v[size_t(n)].toText() != nr)
+                return true;
+            out = v[size_t(i)].toText();
+            return false;
+        });
+        return out;
+    }
+};
+
+// The arithmetic of both price updates, through the editor's buttons.
+TEST_P(VareFormTest, PriceUpdatesOfBothPanels)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    struct Case {
+        const char* what;
+        std::initializer_list<std::pair<const char*, QString>> item;
+        bool innEnhet; // the supplier-unit button instead of the main panel's
+        std::initializer_list<std::pair<const char*, double>> expected;
+        const char* omregning;
+    };
+    const Case cases[] = {
+        {"percent markup", {{"Innpris", "100"}, {"Rabatt", "10"}, {"Direktekost", "5"}, {"Paaslag", "20"},
+                            {"PaaslagProsent", "Ja"}, {"IBestilling", "Nei"}, {"Variabel", "1"}},
+         false, {{"Kostpris", 95}, {"Utpris", 114}}, ""},
+        {"amount markup", {{"PaaslagProsent", "Nei"}}, false, {{"Kostpris", 95}, {"Utpris", 115}}, ""},
+        {"a half rounds down to even", {{"Innpris", "112.5"}, {"Rabatt", "0"}, {"Direktekost", "0"}, {"Paaslag", "0"},
+                                        {"IBestilling", "Ja"}},
+         false, {{"Kostpris", 112.5}, {"Utpris", 112}}, ""},
+        {"a half rounds up to even", {{"Innpris", "113.5"}}, false, {{"Utpris", 114}}, ""},
+        {"supplier unit with conversion",
+         {{"Innpris", "0"}, {"IBestilling", "Nei"}, {"PaaslagProsent", "Ja"}, {"Variabel", "10"},
+          {"LeverInnpris", "2"}, {"Rabatt", "0"}, {"InklMva", "0"}, {"Fraktpris", "50"}, {"LeverPaalager", "35"},
+          {"LeverEnhet", "m"}, {"Enhet", "rul"}},
+         true,
+         {{"LeverKostpris", 2}, {"LeverUtpris", 3}, {"Kostpris", 20}, {"Utpris", 30}, {"Paaslag", 50}, {"PaaLager", 3.5},
+          {"Innpris", 20}},
+         "Omregning i enhet: m pr. rul"},
+        {"amount markup grows with the unit", {{"PaaslagProsent", "Nei"}, {"Fraktpris", "1.5"}}, true,
+         {{"LeverUtpris", 3.5}, {"Paaslag", 15}, {"Utpris", 35}}, "Omregning i enhet: m pr. rul"},
+        {"factor 1 is no conversion", {{"Variabel", "1"}, {"PaaslagProsent", "Ja"}, {"Innpris", "100"},
+                                       {"Direktekost", "5"}, {"Rabatt", "10"}, {"Paaslag", "20"}},
+         true, {{"Kostpris", 95}, {"Utpris", 114}, {"PaaLager", 3.5}, {"Innpris", 100}}, ""},
+        {"factor 0 is no conversion", {{"Variabel", "0"}}, true, {{"Kostpris", 95}, {"Utpris", 114}}, ""},
+        {"a negative factor is no conversion", {{"Variabel", "-2"}}, true, {{"Kostpris", 95}, {"Utpris", 114}}, ""},
+    };
+    withEditor([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(EditRecord(items()));
+            for (const auto& [name, text] : c.item)
+                ASSERT_TRUE(f(name).setAsString(text.contains(QLatin1Char('.')) ? QString(text).replace('.', ',') : text));
+            ASSERT_TRUE(PostRecord(items()));
+            EXPECT_EQ(editor().OmregningLabel->text(), QString()) << "only a change of the number renames";
+            (c.innEnhet ? editor().OppdaterInnUtEnhetKnapp : editor().Oppdaterutpris)->click();
+            EXPECT_EQ(items().state(), Table::State::Edit) << "the update leaves the item in edit";
+            for (const auto& [name, value] : c.expected)
+                EXPECT_NEAR(number(name), value, 1e-9) << name;
+            ASSERT_TRUE(PostRecord(items()));
+            ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+        }
+    });
+}
+
+TEST_P(VareFormTest, SalesPriceWorkedBackFromAPriceWithVat)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 80});
+    store({{"Innpris", "80"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "0"}, {"Utpris", "80"}});
+    WriteIniString(QStringLiteral("Satser_MVA"), QStringLiteral("25"));
+    WriteIniString(QStringLiteral("Satser_MVA12"), QStringLiteral("12"));
+    withEditor([&] {
+        // VAT class 2 carries no tax: 125 is the sales price itself.
+        store({{"Flagg", "2"}});
+        editor().MVABer->setText(QStringLiteral("125"));
+        editor().MVABerKnapp->click();
+        EXPECT_NEAR(number("Utpris"), 125, 1e-9);
+        EXPECT_NEAR(number("Paaslag"), 56.25, 1e-9);
+        EXPECT_EQ(editor().MVABer->text(), QString());
+        // Class 0 takes off the standard rate, class 1 the other one.
+        for (const auto& [flagg, net] : {std::pair{"0", 100.0}, std::pair{"1", 125 / 1.12}}) {
+            ASSERT_TRUE(f("Flagg").setAsString(QLatin1String(flagg)));
+            editor().MVABer->setText(QStringLiteral("125"));
+            editor().MVABerKnapp->click();
+            EXPECT_NEAR(number("Utpris"), net, 1e-9) << flagg;
+        }
+
+        // Unreadable text, and a percentage of a cost price of 0, say why and write nothing.
+        const double before = number("Utpris");
+        auto unreadable = AnswerModal(QStringLiteral("Ok"));
+        editor().MVABer->setText(QStringLiteral("12x"));
+        editor().MVABerKnapp->click();
+        EXPECT_TRUE(unreadable->texts.join(' ').contains(QStringLiteral("\"12x\""))) << unreadable->texts.join('|').toStdString();
+        ASSERT_TRUE(f("Kostpris").setAsFloat(0));
+        auto zero = AnswerModal(QStringLiteral("Ok"));
+        editor().MVABer->setText(QStringLiteral("125"));
+        editor().MVABerKnapp->click();
+        EXPECT_TRUE(zero->answered);
+        EXPECT_DOUBLE_EQ(number("Utpris"), before);
+
+        // Without the rates in the settings nothing is worked out.
+        WriteIniString(QStringLiteral("Satser_MVA12"), QString());
+        auto missing = AnswerModal(QStringLiteral("Ok"));
+        editor().MVABerKnapp->click();
+        EXPECT_TRUE(missing->texts.contains(QStringLiteral("Angi merverdi avgiftene i oppsettet!!")));
+        EXPECT_EQ(editor().MVABer->text(), QStringLiteral("125")) << "the box keeps its price";
+        items().cancel();
+    });
+}
+
+// The automatic update runs as the user types and as the editor moves to
+// another item, only while the editor is the active window and the
+// supplier-unit page does not hold the focus.
+TEST_P(VareFormTest, AutomaticUpdatesFollowTheirTriggers)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    store({{"Innpris", "10"}, {"Kostpris", "10"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "50"}, {"Utpris", "15"}});
+    addItem({QStringLiteral("B-2"), QStringLiteral("Bend"), {}, 0, 0});
+    store({{"Innpris", "50"}, {"Kostpris", "0"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "10"}, {"Utpris", "0"}});
+
+    // Moving while the register window has the say changes nothing.
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+    ASSERT_TRUE(items().next());
+    EXPECT_EQ(items().state(), Table::State::Browse);
+    EXPECT_DOUBLE_EQ(number("Kostpris"), 0);
+    ASSERT_TRUE(items().first());
+
+    withEditor([&] {
+        EXPECT_EQ(editor().windowTitle(), QStringLiteral("A-1 Rør"));
+        EXPECT_EQ(items().state(), Table::State::Browse) << "opening changes no price box";
+        editor().NesteKnapp->click();
+        EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
+        EXPECT_EQ(editor().windowTitle(), QStringLiteral("B-2 Bend"));
+        EXPECT_EQ(items().state(), Table::State::Edit);
+        EXPECT_DOUBLE_EQ(number("Kostpris"), 50);
+        EXPECT_DOUBLE_EQ(number("Utpris"), 55);
+
+        // Typing: the prices follow what the box holds before it is left.
+        editor().DBEInnpris->setFocus();
+        editor().DBEInnpris->selectAll();
+        QTest::keyClicks(editor().DBEInnpris, QStringLiteral("200"));
+        EXPECT_DOUBLE_EQ(number("Kostpris"), 200);
+        EXPECT_DOUBLE_EQ(number("Utpris"), 220);
+        QTest::keyClick(editor().DBEInnpris, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(number("Innpris"), 200);
+
+        // On the supplier-unit page the main panel waits for its button.
+        editor().VareTabs->setCurrentWidget(editor().InnEnhetSide);
+        editor().DBELeverRabatt->setFocus();
+        QTest::keyClicks(editor().DBELeverRabatt, QStringLiteral("50"));
+        QTest::keyClick(editor().DBELeverRabatt, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(number("Rabatt"), 50);
+        EXPECT_DOUBLE_EQ(number("Kostpris"), 200);
+        editor().VareTabs->setCurrentWidget(editor().LagerdataSide);
+        editor().Oppdaterutpris->click();
+        EXPECT_DOUBLE_EQ(number("Kostpris"), 100);
+
+        // A click on a markup box counts too.
+        QTest::mouseClick(editor().ProsentPaaslag, Qt::LeftButton, {}, QPoint(4, editor().ProsentPaaslag->height() / 2));
+        EXPECT_FALSE(f("PaaslagProsent").asBoolean());
+        EXPECT_DOUBLE_EQ(number("Utpris"), 110);
+
+        // Moving on saves what the item holds.
+        editor().ForrigeKnapp->click();
+        EXPECT_EQ(currentNr(), QStringLiteral("A-1"));
+    });
+    EXPECT_EQ(stored(QStringLiteral("B-2"), "Kostpris"), QStringLiteral("100"));
+    EXPECT_EQ(stored(QStringLiteral("B-2"), "Utpris"), QStringLiteral("110"));
+    items().cancel();
+}
+
+// The road a user takes: Ctrl+Enter in the register's grid, prices typed,
+// "Lagre og lukk"; the close box leaves the stored record alone.
+TEST_P(VareFormTest, OpenedFromTheRegisterTypedAndSaved)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    store({{"PaaslagProsent", "Ja"}, {"Paaslag", "25"}});
+    bool editorRan = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&editor()));
+            editor().DBEInnpris->setFocus();
+            QTest::keyClicks(editor().DBEInnpris, QStringLiteral("40"));
+            QTest::keyClick(editor().DBEInnpris, Qt::Key_Tab);
+            editor().DBETekst->setFocus();
+            editor().DBETekst->selectAll();
+            QTest::keyClicks(editor().DBETekst, QStringLiteral("Kobberrør"));
+            editor().Oppdaterutpris->click();
+            EXPECT_FALSE(editor().AngreKnapp->isHidden() || !editor().AngreKnapp->isEnabled());
+            EXPECT_FALSE(editor().NyKnapp->isEnabled());
+            EXPECT_FALSE(editor().SlettKnapp->isEnabled());
+            editor().LagreKnapp->click();
+            editorRan = true;
+        });
+        QTest::keyClick(form().DBGrid, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(form().isVisible()) << "back in the register window";
+        form().reject();
+    });
+    VelgFraVareregister(0, false);
+    ASSERT_TRUE(editorRan);
+    EXPECT_EQ(stored(QStringLiteral("A-1"), "Kostpris"), QStringLiteral("40"));
+    EXPECT_EQ(stored(QStringLiteral("A-1"), "Utpris"), QStringLiteral("50"));
+    EXPECT_EQ(stored(QStringLiteral("A-1"), "Tekst"), QStringLiteral("Kobberrør"));
+
+    withEditor([&] {
+        EXPECT_TRUE(editor().NyKnapp->isEnabled());
+        EXPECT_FALSE(editor().AngreKnapp->isEnabled());
+        editor().DBEInnpris->setFocus();
+        editor().DBEInnpris->selectAll();
+        QTest::keyClicks(editor().DBEInnpris, QStringLiteral("99"));
+        editor().close(); // the close box
+    });
+    EXPECT_EQ(stored(QStringLiteral("A-1"), "Kostpris"), QStringLiteral("40"));
+    items().cancel();
+}
+
+TEST_P(VareFormTest, UndoAsksAndDrops)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    withEditor([&] {
+        editor().DBETekst->setFocus();
+        QTest::keyClicks(editor().DBETekst, QStringLiteral(" 15"));
+        auto asked = AnswerModal(QStringLiteral("Nei"));
+        editor().AngreKnapp->click();
+        EXPECT_TRUE(asked->texts.contains(QStringLiteral("Data er endret, vil du lagre endringer")));
+        EXPECT_EQ(items().state(), Table::State::Browse);
+        EXPECT_EQ(editor().DBETekst->text(), QStringLiteral("Rør"));
+        EXPECT_FALSE(editor().AngreKnapp->isEnabled());
+    });
+}
+
+TEST_P(VareFormTest, SearchWalksTextsAndOffersTheNextHit)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør 22 mm"), {}, 0, 0});
+    addItem({QStringLiteral("B-2"), QStringLiteral("Bend"), {}, 0, 0});
+    addItem({QStringLiteral("C-3"), QStringLiteral("Rør 15 mm"), {}, 0, 0});
+    auto prompt = [](const QString& text, bool fromStart) {
+        return AnswerModal(QStringLiteral("Søk"), [text, fromStart](QWidget*) {
+            TMsgForm* m = MsgFormInstance();
+            m->LetStr->setText(text);
+            m->Hurtig->setChecked(false);
+            m->FraStart->setChecked(fromStart);
+        });
+    };
+    withEditor([&] {
+        ASSERT_TRUE(items().first());
+        prompt(QStringLiteral("rør"), true);
+        editor().LetKnapp->click();
+        EXPECT_EQ(currentNr(), QStringLiteral("A-1")) << "from the start the first item counts";
+        QTest::keyClick(editor().DBETekst, Qt::Key_F7, Qt::ControlModifier);
+        EXPECT_EQ(currentNr(), QStringLiteral("C-3"));
+
+        // Nothing more: said, back where it stood, and from the start next time.
+        auto none = AnswerModal(QStringLiteral("Ok"));
+        QTest::keyClick(editor().DBETekst, Qt::Key_F7, Qt::ControlModifier);
+        EXPECT_EQ(none->texts.mid(0, 3), (QStringList{QStringLiteral("Fant ikke det du lette etter!"), QStringLiteral("\"RØR\""),
+                                            QStringLiteral("Prøv nytt søk.....")}));
+        EXPECT_EQ(currentNr(), QStringLiteral("C-3"));
+
+        // The number and the text are one string: "B-2 Bend".
+        prompt(QStringLiteral("2 be"), false);
+        auto notAfter = AnswerModal(QStringLiteral("Ok"));
+        QTest::keyClick(editor().DBETekst, Qt::Key_F7);
+        EXPECT_TRUE(notAfter->answered) << "nothing after the last item";
+        EXPECT_TRUE(MsgFormInstance()->FraStart->isChecked());
+        prompt(QStringLiteral("2 be"), true);
+        QTest::keyClick(editor().DBETekst, Qt::Key_F7);
+        EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
+    });
+}
+
+// The additional record: typed on an item that has none, it is made for that
+// item and saved when the editor moves on.
+TEST_P(VareFormTest, AdditionalRecordIsMadeForTheItemAndKept)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    addItem({QStringLiteral("B-2"), QStringLiteral("Bend"), {}, 0, 0});
+    Table& extra = *module->table(QStringLiteral("VareTable2"));
+    withEditor([&] {
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+        EXPECT_TRUE(extra.isEmpty());
+        editor().VareTabs->setCurrentIndex(4);
+        editor().DBEVekt->setFocus();
+        QTest::keyClicks(editor().DBEVekt, QStringLiteral("2,5"));
+        editor().NesteKnapp->click();
+        EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
+        EXPECT_TRUE(extra.isEmpty());
+        EXPECT_EQ(editor().DBEVekt->text(), QString());
+
+        // Double click on the supplier's number gives it the item's.
+        QTest::mouseDClick(editor().DBEdit3, Qt::LeftButton);
+        EXPECT_EQ(f("LeverVarenr").asString(), QStringLiteral("B-2"));
+
+        auto noFolder = AnswerModal(QStringLiteral("Ok"));
+        editor().MappeKnapp->click();
+        EXPECT_TRUE(noFolder->texts.contains(QStringLiteral("Ingen mappe angitt!")));
+        auto noDrawing = AnswerModal(QStringLiteral("Ok"));
+        editor().TegningKnapp->click();
+        EXPECT_TRUE(noDrawing->texts.contains(QStringLiteral("Ingen tegningsfil er angitt")));
+        editor().ForrigeKnapp->click();
+        EXPECT_EQ(editor().DBEVekt->text(), QStringLiteral("2,50"));
+    });
+    EXPECT_EQ(stored(QStringLiteral("B-2"), "LeverVarenr"), QStringLiteral("B-2"));
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+    ASSERT_EQ(extra.recordCount(), 1);
+    EXPECT_EQ(extra.fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("A-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VareFormTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
+
+} // namespace
