@@ -14,6 +14,7 @@
 #include "widgets/DbImage.h"
 #include "widgets/DbLookupCombo.h"
 #include "widgets/DbMemo.h"
+#include "widgets/DbNavigator.h"
 #include "widgets/Icons.h"
 
 #include <QCheckBox>
@@ -52,6 +53,16 @@ void row(QGridLayout* grid, int r, int column, const QString& text, QWidget* box
 {
     grid->addWidget(label(text, box, grid->parentWidget()), r, column);
     grid->addWidget(box, r, column + 1);
+}
+
+// A price the editor works out: shown on the window's colour, never typed into.
+void computed(DbEdit* e)
+{
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    e->setPalette(p);
 }
 
 QWidget* page(QTabWidget* tabs, const QString& title, const char* name)
@@ -147,21 +158,21 @@ QWidget* TVareForm::buildToolBar()
                             QStringLiteral("Lagre og lukk dialogboksen"), [this] { LagreOgLukk(); });
     LagreKnapp->setText(QStringLiteral("Lagre og lukk"));
     LagreKnapp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    NyKnapp = toolButton("NyKnapp", s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Legg inn ny vare"),
+    NyKnapp = toolButton("NyKnapp", DbNavigator::buttonIcon(DbNavigator::Insert), QStringLiteral("Legg inn ny vare"),
                          [this] { NyVare(); });
-    AngreKnapp = toolButton("AngreKnapp", s->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Angre endring"),
+    AngreKnapp = toolButton("AngreKnapp", DbNavigator::buttonIcon(DbNavigator::Cancel), QStringLiteral("Angre endring"),
                             [this] { Angre(); });
-    SlettKnapp = toolButton("SlettKnapp", s->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Slette vare"),
+    SlettKnapp = toolButton("SlettKnapp", DbNavigator::buttonIcon(DbNavigator::Delete), QStringLiteral("Slette vare"),
                             [this] { SlettVare(); });
-    ForsteKnapp = toolButton("ForsteKnapp", s->standardIcon(QStyle::SP_MediaSkipBackward),
+    ForsteKnapp = toolButton("ForsteKnapp", DbNavigator::buttonIcon(DbNavigator::First),
                              QStringLiteral("Gå til første post i tabellen"), [this] { ForstePost(); });
-    ForrigeKnapp = toolButton("ForrigeKnapp", s->standardIcon(QStyle::SP_MediaSeekBackward),
+    ForrigeKnapp = toolButton("ForrigeKnapp", DbNavigator::buttonIcon(DbNavigator::Prior),
                               QStringLiteral("Gå til forrige post i tabellen"), [this] { ForrigePost(); });
-    NesteKnapp = toolButton("NesteKnapp", s->standardIcon(QStyle::SP_MediaSeekForward),
+    NesteKnapp = toolButton("NesteKnapp", DbNavigator::buttonIcon(DbNavigator::Next),
                             QStringLiteral("Gå til neste post i tabellen"), [this] { NestePost(); });
-    SisteKnapp = toolButton("SisteKnapp", s->standardIcon(QStyle::SP_MediaSkipForward),
+    SisteKnapp = toolButton("SisteKnapp", DbNavigator::buttonIcon(DbNavigator::Last),
                             QStringLiteral("Gå til siste post i tabellen"), [this] { SistePost(); });
-    OppdaterKnapp = toolButton("OppdaterKnapp", s->standardIcon(QStyle::SP_BrowserReload),
+    OppdaterKnapp = toolButton("OppdaterKnapp", DbNavigator::buttonIcon(DbNavigator::Refresh),
                                QStringLiteral("Lagre endringer og oppdater hele tabellen"), [this] { Oppdater(); });
     LetKnapp = toolButton("LetKnapp", s->standardIcon(QStyle::SP_FileDialogContentsView),
                           QStringLiteral("Let i hele tabellen (F7). For neste treff trykk Ctrl-F7."), [this] { Let(); });
@@ -207,6 +218,8 @@ QWidget* TVareForm::buildMainPanel()
     DBLeverandorLookupComboBox = new DbLookupCombo(this);
     DBLeverandorLookupComboBox->setObjectName(QStringLiteral("DBLeverandorLookupComboBox"));
     DBLeverandorLookupComboBox->setDataField(QStringLiteral("LeverNavn"));
+    DBLeverandorLookupComboBox->setMinimumContentsLength(26);
+    DBLeverandorLookupComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     DBELeverNr = edit(QStringLiteral("Levernr"), "DBELeverNr");
     DBELeverNr->setFixedWidth(kNumberWidth);
     ArbeidCheck = new DbCheckBox(QStringLiteral("Arbeid"), this);
@@ -224,6 +237,7 @@ QWidget* TVareForm::buildMainPanel()
     numbers->addWidget(DBEVarenr, 1);
     numbers->addSpacing(10);
     numbers->addWidget(label(QStringLiteral("Lev. varenr"), DBEdit3, panel));
+    numbers->addSpacing(4);
     numbers->addWidget(DBEdit3, 1);
     grid->addWidget(label(QStringLiteral("Varenr"), DBEVarenr, panel), 0, 0);
     grid->addLayout(numbers, 0, 1);
@@ -233,6 +247,7 @@ QWidget* TVareForm::buildMainPanel()
     supplier->addWidget(DBLeverandorLookupComboBox, 1);
     supplier->addSpacing(10);
     supplier->addWidget(label(QStringLiteral("Lever.nr."), DBELeverNr, panel));
+    supplier->addSpacing(4);
     supplier->addWidget(DBELeverNr);
     grid->addWidget(label(QStringLiteral("Leverandør"), DBLeverandorLookupComboBox, panel), 3, 0);
     grid->addLayout(supplier, 3, 1);
@@ -253,11 +268,8 @@ QWidget* TVareForm::buildMainPanel()
     DBEPaaslag = edit(QStringLiteral("Paaslag"), "DBEPaaslag");
     DBEUtpris = edit(QStringLiteral("Utpris"), "DBEUtpris");
     DBEEnhet = edit(QStringLiteral("Enhet"), "DBEEnhet");
-    // Computed: shown, never typed into.
-    for (DbEdit* e : {DBEKostpris, DBEUtpris}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    for (DbEdit* e : {DBEKostpris, DBEUtpris})
+        computed(e);
     const std::pair<const char*, DbEdit*> prices[] = {
         {"Innpris", DBEInnpris}, {"Rabatt", DBERabatt},   {"Direktekost", DBEDirektekost}, {"Kostpris", DBEKostpris},
         {"Påslag ", DBEPaaslag}, {"Utpris", DBEUtpris}, {"Enhet", DBEEnhet}};
@@ -309,7 +321,7 @@ void TVareForm::buildPages()
             row(g, r, 3, QString::fromUtf8(text), box);
             if (picker) {
                 picker->setDataField(box->dataField());
-                picker->setFixedWidth(24);
+                picker->setFixedWidth(20);
                 picker->setToolTip(QStringLiteral("Velg dato"));
                 g->addWidget(picker, r, 5);
             }
@@ -335,10 +347,8 @@ void TVareForm::buildPages()
         DBELeverKostpris = edit(QStringLiteral("LeverKostpris"), "DBELeverKostpris");
         DBEFraktpris = edit(QStringLiteral("Fraktpris"), "DBEFraktpris");
         DBELeverUtpris = edit(QStringLiteral("LeverUtpris"), "DBELeverUtpris");
-        for (DbEdit* e : {DBELeverKostpris, DBELeverUtpris}) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
+        for (DbEdit* e : {DBELeverKostpris, DBELeverUtpris})
+            computed(e);
         const std::pair<const char*, DbEdit*> left[] = {{"Omregn. faktor", DBEVariabel},
                                                         {"Innpris", DBELeverInnpris},
                                                         {"Enhet", DBELeverEnhet},

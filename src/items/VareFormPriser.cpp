@@ -10,7 +10,6 @@
 #include "data/engine/FieldFormat.h"
 #include "data/engine/Table.h"
 #include "items/VarePris.h"
-#include "widgets/DbCheckBox.h"
 #include "widgets/DbEdit.h"
 
 #include <QApplication>
@@ -45,6 +44,14 @@ std::optional<double> tallI(const DbEdit* box, Feil& feil)
         return std::nullopt;
     }
     return v->toFloat();
+}
+
+// A check box writes its field at once, so the field is what it shows; the
+// box itself may still show the item before while the editor moves on.
+bool sant(Table& t, const char* name)
+{
+    const Field* f = t.fieldByName(QLatin1String(name));
+    return f && f->asBoolean();
 }
 
 // Of two boxes over one field, the one the user typed into.
@@ -110,7 +117,7 @@ bool TVareForm::OppdaterPriser(bool fromButton)
     const auto direktekost = tallI(DBEDirektekost, feil);
     const auto paaslag = tallI(DBEPaaslag, feil);
     if (!feil) {
-        h = {*innpris, *rabatt, *direktekost, *paaslag, ProsentPaaslag->isChecked(), AvrundCheck->isChecked()};
+        h = {*innpris, *rabatt, *direktekost, *paaslag, sant(*t, "PaaslagProsent"), sant(*t, "IBestilling")};
         const varepris::HovedPriser p = varepris::beregn(h);
         if (redigerVare(!fromButton))
             skrivAlle(*t, {{QStringLiteral("Kostpris"), p.kostpris}, {QStringLiteral("Utpris"), p.utpris}}, feil);
@@ -140,7 +147,7 @@ bool TVareForm::OppdaterInnUtEnhet()
     const auto hovedDirektekost = tallI(DBEDirektekost, feil);
     const auto hovedPaaslag = tallI(DBEPaaslag, feil);
     if (!feil) {
-        const bool prosent = ProsentPaaslag->isChecked(), avrund = AvrundCheck->isChecked();
+        const bool prosent = sant(*t, "PaaslagProsent"), avrund = sant(*t, "IBestilling");
         varepris::InnEnhet e{*variabel, *leverInnpris, *rabatt, *direktekost, *paaslag, *leverPaalager, prosent, avrund,
                              {*innpris, *rabatt, *hovedDirektekost, *hovedPaaslag, prosent, avrund}};
         const varepris::InnEnhetPriser p = varepris::beregn(e);
@@ -187,7 +194,7 @@ void TVareForm::BeregnFraInklMva()
         return;
     const auto svar = varepris::fraInklMva(pris, int(flagg->asInteger()), ReadIniFloat(QStringLiteral("Satser_MVA")),
                                            ReadIniFloat(QStringLiteral("Satser_MVA12")), kostpris->asFloat(),
-                                           ProsentPaaslag->isChecked());
+                                           sant(*t, "PaaslagProsent"));
     if (!svar) {
         MsgDialog(QStringLiteral("Kan ikke beregne påslag i prosent når kostprisen er 0"), QString(), QString(), MsgError);
         return;

@@ -75,7 +75,21 @@ void drawShape(QPainter& p, DbNavigator::Button b)
     }
 }
 
-QIcon navigatorIcon(DbNavigator::Button b)
+bool editing(const Table& t)
+{
+    return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
+}
+
+// The moves without a uniform operation report through the error window too.
+void reportFailure(const Table& t)
+{
+    if (t.lastOutcome() == Table::Outcome::Failed)
+        TableError(0, t.lastError(), t.tableName);
+}
+
+} // namespace
+
+QIcon DbNavigator::buttonIcon(Button b)
 {
     QIcon icon;
     for (int scale : {1, 2}) {
@@ -91,20 +105,6 @@ QIcon navigatorIcon(DbNavigator::Button b)
     return icon;
 }
 
-bool editing(const Table& t)
-{
-    return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
-}
-
-// The moves without a uniform operation report through the error window too.
-void reportFailure(const Table& t)
-{
-    if (t.lastOutcome() == Table::Outcome::Failed)
-        TableError(0, t.lastError(), t.tableName);
-}
-
-} // namespace
-
 DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
@@ -114,7 +114,7 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent)
         const auto b = Button(i);
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(QMetaEnum::fromType<Button>().key(i)));
-        button->setIcon(navigatorIcon(b));
+        button->setIcon(buttonIcon(b));
         button->setIconSize(QSize(kIconSize, kIconSize));
         button->setFixedSize(kButtonSize, kButtonSize);
         button->setToolTip(hint(b));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +19,8 @@ public:
     enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
     Q_ENUM(Button)
     static constexpr int kButtonCount = 10;
+    // The picture of a button, for tool bars that offer the same operations.
+    static QIcon buttonIcon(Button b);
 
     explicit DbNavigator(QWidget* parent = nullptr);
 

@@ -192,9 +192,10 @@ TEST_P(VareFormTest, SalesPriceWorkedBackFromAPriceWithVat)
 TEST_P(VareFormTest, AutomaticUpdatesFollowTheirTriggers)
 {
     addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
-    store({{"Innpris", "10"}, {"Kostpris", "10"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "50"}, {"Utpris", "15"}});
+    store({{"Innpris", "10"}, {"Kostpris", "10"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "50"}, {"Utpris", "15"},
+           {"IBestilling", "Ja"}});
     addItem({QStringLiteral("B-2"), QStringLiteral("Bend"), {}, 0, 0});
-    store({{"Innpris", "50"}, {"Kostpris", "0"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "10"}, {"Utpris", "0"}});
+    store({{"Innpris", "50"}, {"Kostpris", "0"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "12,5"}, {"Utpris", "0"}});
 
     // Moving while the register window has the say changes nothing.
     ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
@@ -211,39 +212,40 @@ TEST_P(VareFormTest, AutomaticUpdatesFollowTheirTriggers)
         EXPECT_EQ(editor().windowTitle(), QStringLiteral("B-2 Bend"));
         EXPECT_EQ(items().state(), Table::State::Edit);
         EXPECT_DOUBLE_EQ(number("Kostpris"), 50);
-        EXPECT_DOUBLE_EQ(number("Utpris"), 55);
+        EXPECT_DOUBLE_EQ(number("Utpris"), 56.25) << "B-2 is not rounded as A-1 is";
 
         // Typing: the prices follow what the box holds before it is left.
         editor().DBEInnpris->setFocus();
         editor().DBEInnpris->selectAll();
         QTest::keyClicks(editor().DBEInnpris, QStringLiteral("200"));
         EXPECT_DOUBLE_EQ(number("Kostpris"), 200);
-        EXPECT_DOUBLE_EQ(number("Utpris"), 220);
+        EXPECT_DOUBLE_EQ(number("Utpris"), 225);
         QTest::keyClick(editor().DBEInnpris, Qt::Key_Tab);
         EXPECT_DOUBLE_EQ(number("Innpris"), 200);
 
         // On the supplier-unit page the main panel waits for its button.
         editor().VareTabs->setCurrentWidget(editor().InnEnhetSide);
         editor().DBELeverRabatt->setFocus();
-        QTest::keyClicks(editor().DBELeverRabatt, QStringLiteral("50"));
+        QTest::keyClicks(editor().DBELeverRabatt, QStringLiteral("40"));
         QTest::keyClick(editor().DBELeverRabatt, Qt::Key_Tab);
-        EXPECT_DOUBLE_EQ(number("Rabatt"), 50);
+        EXPECT_DOUBLE_EQ(number("Rabatt"), 40);
         EXPECT_DOUBLE_EQ(number("Kostpris"), 200);
         editor().VareTabs->setCurrentWidget(editor().LagerdataSide);
         editor().Oppdaterutpris->click();
-        EXPECT_DOUBLE_EQ(number("Kostpris"), 100);
+        EXPECT_DOUBLE_EQ(number("Kostpris"), 120);
+        EXPECT_DOUBLE_EQ(number("Utpris"), 135);
 
         // A click on a markup box counts too.
         QTest::mouseClick(editor().ProsentPaaslag, Qt::LeftButton, {}, QPoint(4, editor().ProsentPaaslag->height() / 2));
         EXPECT_FALSE(f("PaaslagProsent").asBoolean());
-        EXPECT_DOUBLE_EQ(number("Utpris"), 110);
+        EXPECT_DOUBLE_EQ(number("Utpris"), 132.5);
 
         // Moving on saves what the item holds.
         editor().ForrigeKnapp->click();
         EXPECT_EQ(currentNr(), QStringLiteral("A-1"));
     });
-    EXPECT_EQ(stored(QStringLiteral("B-2"), "Kostpris"), QStringLiteral("100"));
-    EXPECT_EQ(stored(QStringLiteral("B-2"), "Utpris"), QStringLiteral("110"));
+    EXPECT_EQ(stored(QStringLiteral("B-2"), "Kostpris"), QStringLiteral("120"));
+    EXPECT_EQ(stored(QStringLiteral("B-2"), "Utpris"), QStringLiteral("132.5"));
     items().cancel();
 }
 
