@@ -5,6 +5,7 @@
 #include "data/Tableuni.h"
 #include "items/VareForm.h"
 #include "widgets/DbCheckBox.h"
+#include "widgets/DbDatePicker.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 
@@ -384,6 +385,24 @@ TEST_P(VareFormTest, AdditionalRecordIsMadeForTheItemAndKept)
     ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
     ASSERT_EQ(extra.recordCount(), 1);
     EXPECT_EQ(extra.fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("A-1"));
+}
+
+TEST_P(VareFormTest, DatePickersStartFromTodayAndWriteTheirField)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0, QDate(2026, 3, 2)});
+    withEditor([&] {
+        DbDatePicker* picker = editor().SistUtPicker;
+        EXPECT_EQ(picker->date(), QDate(2026, 3, 2));
+        picker->setFocus();
+        EXPECT_EQ(picker->date(), QDate::currentDate()) << "picking starts from today";
+        EXPECT_EQ(items().state(), Table::State::Browse) << "showing today writes nothing";
+        picker->setDate(QDate(2026, 5, 17));
+        EXPECT_EQ(items().state(), Table::State::Edit);
+        EXPECT_EQ(f("SistUt").asDateTime().date(), QDate(2026, 5, 17));
+        EXPECT_EQ(editor().DBESistUt->text(), QStringLiteral("17.05.2026"));
+        editor().LagreKnapp->click();
+    });
+    EXPECT_TRUE(stored(QStringLiteral("A-1"), "SistUt").startsWith(QStringLiteral("2026-05-17")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, VareFormTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
