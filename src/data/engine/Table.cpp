@@ -375,7 +375,8 @@ void Table::masterMoved()
             v = f->value();
     if (m->isOpen() && m->state() == State::Edit)
         return; // the master's edits do not move the detail; a new master record has none
-    if (v == linkValue_ && !window_.empty())
+    // The same master record: what the detail holds stands, a change being made included.
+    if (v == linkValue_ && (!window_.empty() || state_ == State::Edit || state_ == State::Insert))
         return;
     // The master saves and moves only after its details are settled; what is
     // left here was never changed, or could not be saved and has said so.

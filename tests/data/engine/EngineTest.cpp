@@ -321,6 +321,8 @@ TEST_P(EngineTest, DetailChangesAreSettledWithTheirMaster)
     ASSERT_TRUE(detail->edit()) << detail->lastError().toStdString();
     EXPECT_EQ(detail->state(), Table::State::Insert);
     detail->fieldByName(QStringLiteral("Antall"))->setAsFloat(4);
+    master->refresh();
+    EXPECT_EQ(detail->state(), Table::State::Insert) << "the master read anew on the same record keeps the change";
     ASSERT_TRUE(master->next()) << master->lastError().toStdString();
     ASSERT_TRUE(master->first());
     EXPECT_EQ(column(*detail, QStringLiteral("Antall")), QStringList{"4"});

@@ -387,6 +387,35 @@ TEST_P(VareFormTest, AdditionalRecordIsMadeForTheItemAndKept)
     EXPECT_EQ(extra.fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("A-1"));
 }
 
+// A new item typed in the editor, with measures that belong to it alone.
+TEST_P(VareFormTest, NewItemWithItsAdditionalData)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    Table& extra = *module->table(QStringLiteral("VareTable2"));
+    withEditor([&] {
+        editor().NyKnapp->click();
+        EXPECT_EQ(items().state(), Table::State::Insert);
+        EXPECT_FALSE(editor().NyKnapp->isEnabled());
+        editor().DBEVarenr->setFocus();
+        QTest::keyClicks(editor().DBEVarenr, QStringLiteral("NY-12345678901"));
+        EXPECT_EQ(editor().DBEVarenr->text(), QStringLiteral("NY-123456789")) << "12 characters are typed";
+        editor().DBETekst->setFocus();
+        QTest::keyClicks(editor().DBETekst, QStringLiteral("Ny vare"));
+        editor().VareTabs->setCurrentIndex(4);
+        editor().DBELengde->setFocus();
+        QTest::keyClicks(editor().DBELengde, QStringLiteral("300"));
+        EXPECT_EQ(items().state(), Table::State::Browse) << "the item is saved before its measures start";
+        EXPECT_EQ(extra.state(), Table::State::Insert);
+        editor().LagreKnapp->click();
+    });
+    EXPECT_EQ(stored(QStringLiteral("NY-123456789"), "Tekst"), QStringLiteral("Ny vare"));
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("NY-123456789")));
+    ASSERT_EQ(extra.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(extra.fieldByName(QStringLiteral("Lengde"))->asFloat(), 300);
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+    EXPECT_TRUE(extra.isEmpty());
+}
+
 TEST_P(VareFormTest, DatePickersStartFromTodayAndWriteTheirField)
 {
     addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0, QDate(2026, 3, 2)});
