@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace {
 
@@ -53,6 +54,17 @@ void row(QGridLayout* grid, int r, int column, const QString& text, QWidget* box
 {
     grid->addWidget(label(text, box, grid->parentWidget()), r, column);
     grid->addWidget(box, r, column + 1);
+}
+
+// A column of labelled number boxes from the top of a grid; the rows it took.
+int numberColumn(QGridLayout* grid, int column, std::initializer_list<std::pair<const char*, DbEdit*>> boxes)
+{
+    int r = 0;
+    for (const auto& [text, box] : boxes) {
+        box->setFixedWidth(kNumberWidth);
+        row(grid, r++, column, QString::fromUtf8(text), box);
+    }
+    return r;
 }
 
 // A price the editor works out: shown on the window's colour, never typed into.
@@ -270,14 +282,10 @@ QWidget* TVareForm::buildMainPanel()
     DBEEnhet = edit(QStringLiteral("Enhet"), "DBEEnhet");
     for (DbEdit* e : {DBEKostpris, DBEUtpris})
         computed(e);
-    const std::pair<const char*, DbEdit*> prices[] = {
-        {"Innpris", DBEInnpris}, {"Rabatt", DBERabatt},   {"Direktekost", DBEDirektekost}, {"Kostpris", DBEKostpris},
-        {"Påslag ", DBEPaaslag}, {"Utpris", DBEUtpris}, {"Enhet", DBEEnhet}};
-    int r = 0;
-    for (const auto& [text, box] : prices) {
-        box->setFixedWidth(kNumberWidth);
-        row(grid, r++, 3, QString::fromUtf8(text), box);
-    }
+    const int r = numberColumn(grid, 3,
+                               {{"Innpris", DBEInnpris}, {"Rabatt", DBERabatt}, {"Direktekost", DBEDirektekost},
+                                {"Kostpris", DBEKostpris}, {"Påslag ", DBEPaaslag}, {"Utpris", DBEUtpris},
+                                {"Enhet", DBEEnhet}});
     Oppdaterutpris = new QPushButton(QStringLiteral("Oppdater priser"), panel);
     Oppdaterutpris->setObjectName(QStringLiteral("Oppdaterutpris"));
     Oppdaterutpris->setAutoDefault(false);
@@ -299,33 +307,19 @@ void TVareForm::buildPages()
         DBEPosisjon = edit(QStringLiteral("Posisjon"), "DBEPosisjon");
         DBESistInn = edit(QStringLiteral("SistInn"), "DBESistInn");
         DBESistUt = edit(QStringLiteral("SistUt"), "DBESistUt");
-        const std::pair<const char*, DbEdit*> left[] = {
-            {"I ordre", DBEIordre}, {"Pålager", DBEPaaLager}, {"I bestilling", DBEBestillt}, {"Minimum", DBEMinimum}};
-        int r = 0;
-        for (const auto& [text, box] : left) {
-            box->setFixedWidth(kNumberWidth);
-            row(g, r++, 0, QString::fromUtf8(text), box);
-        }
+        numberColumn(g, 0, {{"I ordre", DBEIordre}, {"Pålager", DBEPaaLager}, {"I bestilling", DBEBestillt},
+                            {"Minimum", DBEMinimum}});
         SistInnPicker = new DbDatePicker(LagerdataSide);
         SistInnPicker->setObjectName(QStringLiteral("SistInnPicker"));
         SistUtPicker = new DbDatePicker(LagerdataSide);
         SistUtPicker->setObjectName(QStringLiteral("SistUtPicker"));
-        const std::tuple<const char*, DbEdit*, DbDatePicker*> right[] = {
-            {"Gruppe", DBEGruppe, nullptr},
-            {"Posisjon", DBEPosisjon, nullptr},
-            {"Sist inn på lager", DBESistInn, SistInnPicker},
-            {"Sist ut fra lager", DBESistUt, SistUtPicker}};
-        r = 0;
-        for (const auto& [text, box, picker] : right) {
-            box->setFixedWidth(kNumberWidth);
-            row(g, r, 3, QString::fromUtf8(text), box);
-            if (picker) {
-                picker->setDataField(box->dataField());
-                picker->setFixedWidth(20);
-                picker->setToolTip(QStringLiteral("Velg dato"));
-                g->addWidget(picker, r, 5);
-            }
-            ++r;
+        const int r = numberColumn(g, 3, {{"Gruppe", DBEGruppe}, {"Posisjon", DBEPosisjon},
+                                          {"Sist inn på lager", DBESistInn}, {"Sist ut fra lager", DBESistUt}});
+        for (auto [picker, box, at] : {std::tuple{SistInnPicker, DBESistInn, 2}, std::tuple{SistUtPicker, DBESistUt, 3}}) {
+            picker->setDataField(box->dataField());
+            picker->setFixedWidth(20);
+            picker->setToolTip(QStringLiteral("Velg dato"));
+            g->addWidget(picker, at, 5);
         }
         g->setColumnMinimumWidth(2, 24);
         g->setColumnStretch(6, 1);
@@ -349,26 +343,12 @@ void TVareForm::buildPages()
         DBELeverUtpris = edit(QStringLiteral("LeverUtpris"), "DBELeverUtpris");
         for (DbEdit* e : {DBELeverKostpris, DBELeverUtpris})
             computed(e);
-        const std::pair<const char*, DbEdit*> left[] = {{"Omregn. faktor", DBEVariabel},
-                                                        {"Innpris", DBELeverInnpris},
-                                                        {"Enhet", DBELeverEnhet},
-                                                        {"Pålager", DBELeverPaalager},
-                                                        {"Varenummer", DBELeverVarenr}};
-        const std::pair<const char*, DbEdit*> right[] = {{"Rabatt", DBELeverRabatt},
-                                                         {"Direktekost", DBEInklMva},
-                                                         {"Kostpris", DBELeverKostpris},
-                                                         {"Påslag ", DBEFraktpris},
-                                                         {"Utpris", DBELeverUtpris}};
-        int r = 0;
-        for (const auto& [text, box] : left) {
-            box->setFixedWidth(box == DBELeverVarenr ? 2 * kNumberWidth : kNumberWidth);
-            row(g, r++, 0, QString::fromUtf8(text), box);
-        }
-        r = 0;
-        for (const auto& [text, box] : right) {
-            box->setFixedWidth(kNumberWidth);
-            row(g, r++, 3, QString::fromUtf8(text), box);
-        }
+        numberColumn(g, 0, {{"Omregn. faktor", DBEVariabel}, {"Innpris", DBELeverInnpris}, {"Enhet", DBELeverEnhet},
+                            {"Pålager", DBELeverPaalager}, {"Varenummer", DBELeverVarenr}});
+        DBELeverVarenr->setFixedWidth(2 * kNumberWidth);
+        const int r = numberColumn(g, 3, {{"Rabatt", DBELeverRabatt}, {"Direktekost", DBEInklMva},
+                                          {"Kostpris", DBELeverKostpris}, {"Påslag ", DBEFraktpris},
+                                          {"Utpris", DBELeverUtpris}});
         OmregningLabel = new QLabel(InnEnhetSide);
         OmregningLabel->setObjectName(QStringLiteral("OmregningLabel"));
         QFont bold = OmregningLabel->font();
@@ -423,13 +403,8 @@ void TVareForm::buildPages()
         DBELengde = edit2(QStringLiteral("Lengde"), "DBELengde");
         DBEHoyde = edit2(QStringLiteral("Høyde"), "DBEHoyde");
         DBEBredde = edit2(QStringLiteral("Bredde"), "DBEBredde");
-        const std::pair<const char*, DbEdit*> boxes[] = {
-            {"Vekt", DBEVekt}, {"Volum", DBEVolum}, {"Lengde", DBELengde}, {"Høgde", DBEHoyde}, {"Bredde", DBEBredde}};
-        int r = 0;
-        for (const auto& [text, box] : boxes) {
-            box->setFixedWidth(kNumberWidth);
-            row(g, r++, 0, QString::fromUtf8(text), box);
-        }
+        const int r = numberColumn(g, 0, {{"Vekt", DBEVekt}, {"Volum", DBEVolum}, {"Lengde", DBELengde},
+                                          {"Høgde", DBEHoyde}, {"Bredde", DBEBredde}});
         g->setColumnStretch(2, 1);
         g->setRowStretch(r, 1);
     }
