@@ -7,9 +7,13 @@
 #include "widgets/DbCheckBox.h"
 #include "widgets/DbDatePicker.h"
 #include "widgets/DbEdit.h"
+#include "widgets/DbImage.h"
 #include "widgets/DbGrid.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -414,6 +418,34 @@ TEST_P(VareFormTest, NewItemWithItsAdditionalData)
     EXPECT_DOUBLE_EQ(extra.fieldByName(QStringLiteral("Lengde"))->asFloat(), 300);
     ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
     EXPECT_TRUE(extra.isEmpty());
+}
+
+// The picture goes in through the clipboard and out again after the question.
+TEST_P(VareFormTest, PictureThroughTheClipboard)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    Table& extra = *module->table(QStringLiteral("VareTable2"));
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    withEditor([&] {
+        editor().VareTabs->setCurrentIndex(6);
+        QGuiApplication::clipboard()->setImage(red);
+        editor().LimInnKnapp->click();
+        EXPECT_EQ(extra.state(), Table::State::Insert) << "the item's record starts with its picture";
+        EXPECT_FALSE(extra.fieldByName(QStringLiteral("Bilde"))->isNull());
+        QGuiApplication::clipboard()->clear();
+        auto no = AnswerModal(QStringLiteral("Nei"));
+        editor().KlippUtKnapp->click();
+        EXPECT_TRUE(no->texts.contains(QStringLiteral("Vil du klippe ut bilde av denne posten?")));
+        EXPECT_FALSE(extra.fieldByName(QStringLiteral("Bilde"))->isNull()) << "no keeps it";
+        AnswerModal(QStringLiteral("Ja"));
+        editor().KlippUtKnapp->click();
+        EXPECT_TRUE(extra.fieldByName(QStringLiteral("Bilde"))->isNull());
+        EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(4, 3));
+        editor().StrekkUt->setChecked(true);
+        EXPECT_TRUE(editor().DBImageBilde->stretched());
+        extra.cancel();
+    });
 }
 
 TEST_P(VareFormTest, DatePickersStartFromTodayAndWriteTheirField)
