@@ -133,6 +133,25 @@ FinnResultat TDataFiler::SokVareNr(const QString& varenr)
     return FinnResultat::IkkeFunnet;
 }
 
+bool TDataFiler::VelgVareregister(const QString& alias)
+{
+    Table& items = tableOf(*this, "VareRegister");
+    Table& extra = tableOf(*this, "VareTable2");
+    CloseTable(extra);
+    CloseTable(items);
+    if (!alias.isEmpty()) {
+        items.databaseName = alias;
+        extra.databaseName = alias;
+    }
+    const QString order = items.indexName();
+    items.setIndexName(QString());
+    if (!OpenTable(items))
+        return false;
+    if (!order.isEmpty())
+        SetIndex(items, order);
+    return OpenTable(extra);
+}
+
 bool TDataFiler::FinnVareNr(const QString& varenr)
 {
     return SokVareNr(varenr) == FinnResultat::Funnet;

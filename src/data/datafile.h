@@ -68,6 +68,10 @@ public:
     // not be edited or saved (the error has been shown).
     bool OppdaterKostPris();
     bool FinnVare(const QString& varenr);
+    // Puts the item register, and the items' additional records with it, on
+    // another alias and opens them there, keeping the register's order (an
+    // order the register lacks is made). False when it could not open (said).
+    bool VelgVareregister(const QString& alias);
     // Takes the stock that bookings cut off between two database files still
     // owe (run when the tables open); logs what it did.
     void GjoerOppLagerjournal();

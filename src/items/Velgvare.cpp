@@ -315,22 +315,14 @@ void TVareUttakForm::BuildRegisterList()
 
 void TVareUttakForm::VareBaseComboChange()
 {
-    Table* t = registerTable();
-    if (!t)
+    TDataFiler* d = module();
+    if (!d)
         return;
-    CloseTable(*t);
     const QString alias = ReadIniString(kRegisterKey + QString::number(VareBaseCombo->currentIndex()));
-    if (!alias.isEmpty()) {
+    if (!alias.isEmpty())
         WriteIniString(QStringLiteral("Varer_Database_Mappe"), alias);
-        t->databaseName = alias;
-    }
     forgetRememberedItem();
-    // The order goes along: a register that lacks its index gets it on first use,
-    // instead of refusing to open on a name it does not know.
-    const QString order = t->indexName();
-    t->setIndexName(QString());
-    if (OpenTable(*t) && !order.isEmpty())
-        SetIndex(*t, order);
+    d->VelgVareregister(alias);
 }
 
 void TVareUttakForm::SetUtvalg(Utvalg u)

@@ -272,6 +272,9 @@ TEST_P(VelgvareTest, RegisterListStopsAtTheFirstGapAndSwitches)
     EXPECT_EQ(ReadIniString(QStringLiteral("Varer_Database_Mappe")), QStringLiteral("Reg2"));
     EXPECT_TRUE(items().isOpen());
     EXPECT_EQ(form().DBGrid->model()->rowCount(), 0);
+    Table& extra = *module->table(QStringLiteral("VareTable2"));
+    EXPECT_EQ(extra.databaseName, QStringLiteral("Reg2")) << "the items' additional records go along";
+    EXPECT_TRUE(extra.isOpen());
     if (onServer())
         engine->backend()->connection(QStringLiteral("Reg2"), &err)->exec(QStringLiteral("DROP SCHEMA \"reg2\" CASCADE"), {}, &err);
 }
