@@ -11,6 +11,14 @@ namespace bench {
 
 volatile double sink = 0;
 
+double elapsedMs(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 double medianMs(const std::function<void()>& work, int runs)
 {
     work(); // warm-up
@@ -20,6 +28,19 @@ double medianMs(const std::function<void()>& work, int runs)
         t.start();
         work();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double medianPreparedMs(const std::function<void()>& prepare, const std::function<void()>& work, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i <= runs; ++i) {
+        prepare();
+        const double ms = elapsedMs(work);
+        if (i > 0) // the first one warms up
+            times.push_back(ms);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

@@ -8,19 +8,28 @@ class Table;
 // What every benchmark case shares: timing, reporting, and the plain SQL side.
 namespace bench {
 
+double elapsedMs(const std::function<void()>& work);
 // The median of several runs after one warm-up, in milliseconds.
 double medianMs(const std::function<void()>& work, int runs = 7);
+// The same, each run after an untimed preparation.
+double medianPreparedMs(const std::function<void()>& prepare, const std::function<void()>& work, int runs);
 void report(const char* backend, const char* name, double ours, double base, const char* extra = "");
 double rssMb();
 // Reads every field of the table's current record, so nothing is optimised away.
 void readAll(Table& t);
 extern volatile double sink;
 
-// The plain SQL side, one small interface over both C APIs.
+// The plain SQL side, one small interface over both C APIs. A statement that
+// fails is false, with the database's reason on stderr.
 struct Base {
+    // A result row as the database's text, NULL as an empty one.
+    using Row = std::vector<QByteArray>;
     virtual ~Base() = default;
     // Runs the statement and reads every column of every row.
-    virtual void run(const QByteArray& sql, const std::vector<QByteArray>& params) = 0;
+    virtual bool run(const QByteArray& sql, const std::vector<QByteArray>& params) = 0;
+    // Runs the statement and hands each row to take.
+    virtual bool rows(const QByteArray& sql, const std::vector<QByteArray>& params,
+                      const std::function<void(const Row&)>& take) = 0;
     // The n-th parameter in the database's own syntax.
     virtual QByteArray placeholder(int n) const = 0;
     virtual QByteArray falseText() const = 0;

@@ -44,22 +44,53 @@ struct SqliteBase : Base {
             sqlite3_finalize(s);
         sqlite3_close(db);
     }
-    void run(const QByteArray& sql, const std::vector<QByteArray>& params) override
+    bool failed(const QByteArray& sql) const
     {
-        sqlite3_stmt*& s = cache[sql];
-        if (!s)
-            sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+        std::fprintf(stderr, "sqlite: %s\n  in %s\n", sqlite3_errmsg(db), sql.constData());
+        return false;
+    }
+    // Steps through the rows of the statement, handing each to take.
+    template <class Take>
+    bool each(const QByteArray& sql, const std::vector<QByteArray>& params, Take take)
+    {
+        auto it = cache.find(sql);
+        if (it == cache.end()) {
+            sqlite3_stmt* made = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &made, nullptr) != SQLITE_OK)
+                return failed(sql);
+            it = cache.emplace(sql, made).first;
+        }
+        sqlite3_stmt* s = it->second;
         for (size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(s, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
-        while (sqlite3_step(s) == SQLITE_ROW) {
+            if (sqlite3_bind_text(s, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC) != SQLITE_OK)
+                return failed(sql);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            take(s);
+        sqlite3_reset(s);
+        return rc == SQLITE_DONE || failed(sql);
+    }
+    bool run(const QByteArray& sql, const std::vector<QByteArray>& params) override
+    {
+        return each(sql, params, [](sqlite3_stmt* s) {
             for (int c = 0; c < sqlite3_column_count(s); ++c) {
                 if (sqlite3_column_type(s, c) == SQLITE_TEXT)
                     sink = sink + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c))).size();
                 else
                     sink = sink + sqlite3_column_double(s, c);
             }
-        }
-        sqlite3_reset(s);
+        });
+    }
+    bool rows(const QByteArray& sql, const std::vector<QByteArray>& params,
+              const std::function<void(const Row&)>& take) override
+    {
+        Row row;
+        return each(sql, params, [&](sqlite3_stmt* s) {
+            row.resize(size_t(sqlite3_column_count(s)));
+            for (int c = 0; c < int(row.size()); ++c)
+                row[size_t(c)] = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+            take(row);
+        });
     }
     QByteArray placeholder(int) const override { return "?"; }
     QByteArray falseText() const override { return "0"; }
@@ -70,24 +101,61 @@ struct PgBase : Base {
     PGconn* conn = nullptr;
     std::map<QByteArray, QByteArray> prepared;
     ~PgBase() override { PQfinish(conn); }
-    void run(const QByteArray& sql, const std::vector<QByteArray>& params) override
+    bool failed(const QByteArray& sql) const
     {
-        QByteArray& name = prepared[sql];
-        if (name.isEmpty()) {
-            name = "b" + QByteArray::number(int(prepared.size()));
-            PQclear(PQprepare(conn, name.constData(), sql.constData(), int(params.size()), nullptr));
+        std::fprintf(stderr, "pg: %s  in %s\n", PQerrorMessage(conn), sql.constData());
+        return false;
+    }
+    // Reads the results of the statement row by row, handing each to take.
+    template <class Take>
+    bool each(const QByteArray& sql, const std::vector<QByteArray>& params, Take take)
+    {
+        auto it = prepared.find(sql);
+        if (it == prepared.end()) {
+            const QByteArray name = "b" + QByteArray::number(int(prepared.size()) + 1);
+            PGresult* r = PQprepare(conn, name.constData(), sql.constData(), int(params.size()), nullptr);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            if (!ok)
+                return failed(sql);
+            it = prepared.emplace(sql, name).first;
         }
         std::vector<const char*> values;
         for (const QByteArray& p : params)
             values.push_back(p.constData());
-        PQsendQueryPrepared(conn, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+        if (!PQsendQueryPrepared(conn, it->second.constData(), int(values.size()), values.data(), nullptr, nullptr, 0))
+            return failed(sql);
         PQsetSingleRowMode(conn);
+        bool ok = true;
         while (PGresult* r = PQgetResult(conn)) {
-            for (int row = 0; row < PQntuples(r); ++row)
-                for (int c = 0; c < PQnfields(r); ++c)
-                    sink = sink + QString::fromUtf8(PQgetvalue(r, row, c)).size();
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+                for (int row = 0; row < PQntuples(r); ++row)
+                    take(r, row);
+            } else if (status != PGRES_COMMAND_OK) {
+                ok = failed(sql);
+            }
             PQclear(r);
         }
+        return ok;
+    }
+    bool run(const QByteArray& sql, const std::vector<QByteArray>& params) override
+    {
+        return each(sql, params, [](PGresult* r, int row) {
+            for (int c = 0; c < PQnfields(r); ++c)
+                sink = sink + QString::fromUtf8(PQgetvalue(r, row, c)).size();
+        });
+    }
+    bool rows(const QByteArray& sql, const std::vector<QByteArray>& params,
+              const std::function<void(const Row&)>& take) override
+    {
+        Row out;
+        return each(sql, params, [&](PGresult* r, int row) {
+            out.resize(size_t(PQnfields(r)));
+            for (int c = 0; c < int(out.size()); ++c)
+                out[size_t(c)] = QByteArray(PQgetvalue(r, row, c), PQgetlength(r, row, c));
+            take(out);
+        });
     }
     QByteArray placeholder(int n) const override { return "$" + QByteArray::number(n); }
     QByteArray falseText() const override { return "f"; }

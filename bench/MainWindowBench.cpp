@@ -7,8 +7,6 @@
 #include "widgets/DbGrid.h"
 #include "withdrawal/Vareutak.h"
 
-#include <QElapsedTimer>
-#include <algorithm>
 #include <QLabel>
 #include <QToolButton>
 #include <cstdio>
@@ -20,28 +18,6 @@ namespace {
 
 constexpr int kMarked = 10000;       // lines of the project that the bulk cases work on
 const QString kProject = QStringLiteral("9999");
-
-double elapsedMs(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// The median of runs of work, each after an untimed preparation.
-double medianPreparedMs(const std::function<void()>& prepare, const std::function<void()>& work, int runs)
-{
-    std::vector<double> times;
-    for (int i = 0; i <= runs; ++i) {
-        prepare();
-        const double ms = elapsedMs(work);
-        if (i > 0) // the first one warms up
-            times.push_back(ms);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct Case {
     const char* name;
