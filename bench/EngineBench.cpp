@@ -1,6 +1,6 @@
 // Times the engine against the same work done with plain SQL through the
 // databases' own C APIs, on the same data in the same process.
-//   uttak-bench [--pg database@host:port [--pg-user name]]
+//   uttak-bench [--pg database@host:port [--pg-user name]] [--only engine|module|register|main]
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "MainWindowBench.h"
@@ -168,7 +168,9 @@ struct Bench {
     QString alias;
     Base& base;
     QByteArray table; // qualified SQL name prefix for the base ("" or "schema".)
+    QString only;     // one group of cases, or all when empty
     QByteArray placeholder(int n) const { return base.placeholder(n); }
+    bool wants(const char* group) const { return only.isEmpty() || only == QLatin1String(group); }
 
     std::unique_ptr<Table> open(const char* tableName)
     {
@@ -184,7 +186,14 @@ struct Bench {
     {
         const QByteArray lines = table + "\"VAREUTAK\"";
         const QByteArray items = table + "\"Varer\"";
+        if (wants("engine"))
+            runEngine(lines, items);
+        runModule(lines, items);
+    }
 
+    // The cursor alone: open, filter with sums, walk, find, save, append.
+    void runEngine(const QByteArray& lines, const QByteArray& items)
+    {
         report(name, "open", medianMs([&] {
             auto t = open("VAREUTAK");
             for (int i = 0; i < 50 && !t->eof(); ++i) {
@@ -274,7 +283,6 @@ struct Bench {
         }, 3), " (1000 records)");
         t->close();
         v->close();
-        runModule(lines, items);
     }
 
     // The item register window over the 100,000 items: opening with its first
@@ -335,7 +343,8 @@ struct Bench {
         report(name, "register_select", slowest, itsBase, " (the slowest selection and back to all, 100,000 items)");
     }
 
-    // The data module's booking and item-number search on the same data.
+    // The data module's booking and item-number search on the same data, and
+    // the windows over it.
     void runModule(const QByteArray& lines, const QByteArray& items)
     {
         TDataFiler module(engine);
@@ -343,6 +352,18 @@ struct Bench {
         module.table(QStringLiteral("VareRegister"))->databaseName = alias;
         OpenTable(*module.table(QStringLiteral("VareTable")));
         OpenTable(*module.table(QStringLiteral("VareRegister")));
+        if (wants("module"))
+            runBooking(module, lines, items);
+        if (wants("register"))
+            runRegister(items);
+        if (wants("main"))
+            RunMainWindowCases(name, base, lines, items);
+        if (wants("module"))
+            runFinnVare(module, lines);
+    }
+
+    void runBooking(TDataFiler& module, const QByteArray& lines, const QByteArray& items)
+    {
         int k = 0;
         report(name, "book", medianMs([&] {
             for (int i = 0; i < 100; ++i) {
@@ -364,10 +385,10 @@ struct Bench {
                 base.run("COMMIT", {});
             }
         }) / 100);
+    }
 
-        runRegister(items);
-        RunMainWindowCases(name, base, lines, items);
-
+    void runFinnVare(TDataFiler& module, const QByteArray& lines)
+    {
         const QByteArray wanted = benchdata::itemNumber(77777).toUtf8();
         report(name, "finnvare", medianMs([&] { module.FinnVare(QString::fromUtf8(wanted)); }), medianMs([&] {
             base.run("SELECT * FROM " + lines + " WHERE \"VARENR\" = " + placeholder(1)
@@ -401,13 +422,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Nobody answers windows here: one that waits is reported and closed, never a hang.
     CloseWaitingWindows(500);
-    QString pgServer, pgUser = QStringLiteral("postgres");
+    QString pgServer, pgUser = QStringLiteral("postgres"), only;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--pg"))
             pgServer = args[i + 1];
         if (args[i] == QLatin1String("--pg-user"))
             pgUser = args[i + 1];
+        if (args[i] == QLatin1String("--only"))
+            only = args[i + 1];
     }
     QTemporaryDir dir;
     QString err;
@@ -433,7 +456,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(err));
             return 1;
         }
-        Bench{"sqlite", engine, QStringLiteral("Bench"), base, ""}.runAll();
+        Bench{"sqlite", engine, QStringLiteral("Bench"), base, "", only}.runAll();
     }
 
     if (!pgServer.isEmpty()) {
@@ -460,7 +483,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(err));
             return 1;
         }
-        Bench{"pg", engine, QStringLiteral("bench"), base, "\"bench\"."}.runAll();
+        Bench{"pg", engine, QStringLiteral("bench"), base, "\"bench\".", only}.runAll();
         PQclear(PQexec(base.conn, "DROP SCHEMA bench CASCADE"));
     }
     EnvironmentShutdown();
