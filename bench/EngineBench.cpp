@@ -1,8 +1,9 @@
 // Times the engine against the same work done with plain SQL through the
 // databases' own C APIs, on the same data in the same process.
-//   uttak-bench [--pg database@host:port [--pg-user name]] [--only engine|module|register|main]
+//   uttak-bench [--pg database@host:port [--pg-user name]] [--only engine|module|register|main|editor]
 #include "BenchData.h"
 #include "BenchSupport.h"
+#include "EditorBench.h"
 #include "MainWindowBench.h"
 #include "app/core/IniDocument.h"
 #include "app/WindowSystem.h"
@@ -360,6 +361,8 @@ struct Bench {
             RunMainWindowCases(name, base, lines, items);
         if (wants("module"))
             runFinnVare(module, lines);
+        if (wants("editor"))
+            RunEditorCases(name, base, items, table + "\"Varer2\"");
     }
 
     void runBooking(TDataFiler& module, const QByteArray& lines, const QByteArray& items)
