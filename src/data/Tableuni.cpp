@@ -130,6 +130,21 @@ void ResetTableKeys()
     keyHandlers() = new TableKeyHandlers;
 }
 
+namespace {
+
+QString& lastTableError()
+{
+    static QString text;
+    return text;
+}
+
+} // namespace
+
+QString LastTableError()
+{
+    return lastTableError();
+}
+
 void TableError(int number, const QString& text1, const QString& text2, const QString& reason)
 {
     if (openingAll())
@@ -150,8 +165,13 @@ void TableError(int number, const QString& text1, const QString& text2, const QS
         label2 = text1;
     }
     WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + panel0 + QLatin1Char(' ') + panel2);
-    WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + text1 + QLatin1Char(' ') + text2
-             + (reason.isEmpty() ? QString() : QStringLiteral(" - ") + reason));
+    const QString line = text1 + QLatin1Char(' ') + text2 + (reason.isEmpty() ? QString() : QStringLiteral(" - ") + reason);
+    WriteLog(QStringLiteral("FEIL NR.") + panel1 + QStringLiteral(": ") + line);
+    QStringList said;
+    for (const QString& part : {label1, label2, reason.simplified()})
+        if (!part.trimmed().isEmpty())
+            said << part.trimmed();
+    lastTableError() = said.join(QStringLiteral(": "));
     if (!HaveWindowSystem())
         return;
     auto form = std::make_unique<TErrorForm>();

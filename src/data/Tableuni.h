@@ -27,6 +27,8 @@ enum TableIndexOption : int { IndexNoOptions = 0 };
 // reason: the engine's own words (a full disk, a lost server), shown on a
 // line of its own under the two texts and written with them to the log.
 void TableError(int number, const QString& text1, const QString& text2, const QString& reason = QString());
+// What the last error window said, in one line: the command line has no window.
+QString LastTableError();
 
 bool OpenTable(Table& table);
 void CloseTable(Table& table);
