@@ -1,0 +1,33 @@
+#include "export/RegisterWalk.h"
+
+#include "data/Tableuni.h"
+#include "data/engine/Table.h"
+
+bool WalkRegister(Table& table, const QStringList& fields,
+                  const std::function<bool(const std::vector<const Value*>&)>& visit)
+{
+    if (!FirstRecord(table))
+        return false;
+    std::vector<int> columns;
+    for (const QString& name : fields) {
+        const int i = table.def()->fieldIndex(name);
+        if (i < 0) {
+            TableError(0, QStringLiteral("Finner ikke feltet ") + name, table.tableName);
+            return false;
+        }
+        columns.push_back(i);
+    }
+    std::vector<const Value*> values(columns.size());
+    bool stopped = false;
+    const bool read = table.scan(false, [&](const Table::Row& row) {
+        for (size_t n = 0; n < columns.size(); ++n)
+            values[n] = &row.values[size_t(columns[n])];
+        stopped = !visit(values);
+        return !stopped;
+    }, columns);
+    if (!read) {
+        TableError(0, QStringLiteral("Kan ikke lese tabellen"), table.tableName, table.lastError());
+        return false;
+    }
+    return !stopped && LastRecord(table);
+}
