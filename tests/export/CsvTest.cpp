@@ -1,0 +1,98 @@
+#include "EngineFixture.h"
+#include "ExportItems.h"
+
+#include "app/kt_reg.h"
+#include "export/data_csv.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+class CsvTest : public ExportItems {};
+
+using CsvList = bool (*)(Table&, const QString&, const QString&);
+
+// Both lists over the register as the window shows it (its selection and its
+// order), with the texts a spreadsheet must get back as one field each.
+TEST_P(CsvTest, BothListsByteForByteOverTheSelectionInItsOrder)
+{
+    mixedRegister();
+    const std::pair<CsvList, const char*> lists[] = {{PrislisteCsv, "varer.csv"}, {LagerlisteCsv, "varelager.csv"}};
+    for (const auto& [list, name] : lists) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(FirstRecord(items()));
+        const QString path = tempPath(QLatin1String(name));
+        ASSERT_TRUE(list(items(), path, QStringLiteral(";")));
+        EXPECT_EQ(readFile(path), fixture(name));
+        // Where a walk with the cursor would have left it.
+        EXPECT_TRUE(items().eof());
+        EXPECT_EQ(currentNr(), QStringLiteral("C-3"));
+    }
+}
+
+// The separator is the caller's: under a decimal comma "," quotes the numbers
+// that hold one, and a tab needs no quotes at all.
+TEST_P(CsvTest, AnotherSeparatorKeepsEveryFieldWhole)
+{
+    put({QStringLiteral("../x"), QStringLiteral("Blå ør"), {}, QStringLiteral("kg"), 12.5, 2, 20});
+    const std::pair<QString, QByteArray> cases[] = {
+        {QStringLiteral(","), "Varenummer,Tekst,Kostpris,P\xe5lager,Enhet\r\n../x,Bl\xe5 \xf8r,\"12,5\",2,kg\r\n25.00\r\n"},
+        {QStringLiteral("\t"), "Varenummer\tTekst\tKostpris\tP\xe5lager\tEnhet\r\n../x\tBl\xe5 \xf8r\t12,5\t2\tkg\r\n25.00\r\n"},
+    };
+    for (const auto& [separator, bytes] : cases) {
+        const QString path = tempPath(QStringLiteral("varelager.csv"));
+        ASSERT_TRUE(LagerlisteCsv(items(), path, separator));
+        EXPECT_EQ(readFile(path), bytes);
+    }
+}
+
+// The total line: exactly two decimals and a point whatever the locale, also
+// for nothing at all.
+TEST_P(CsvTest, TotalLineHasTwoDecimalsAndAPoint)
+{
+    const QString path = tempPath(QStringLiteral("varelager.csv"));
+    ASSERT_TRUE(PrislisteCsv(items(), path, QStringLiteral(";")));
+    EXPECT_EQ(readFile(path), QByteArray("Varenummer;Tekst;Utpris;P\xe5lager;Enhet\r\n"));
+    ASSERT_TRUE(LagerlisteCsv(items(), path, QStringLiteral(";")));
+    EXPECT_EQ(readFile(path), QByteArray("Varenummer;Tekst;Kostpris;P\xe5lager;Enhet\r\n0.00\r\n"));
+
+    put({QStringLiteral("R-1"), QStringLiteral("Rør"), {}, QStringLiteral("stk"), 1000, 1, {}});
+    put({QStringLiteral("R-2"), QStringLiteral("Bend"), {}, QStringLiteral("stk"), 117.25, 2, {}});
+    ASSERT_TRUE(LagerlisteCsv(items(), path, QStringLiteral(";")));
+    EXPECT_TRUE(readFile(path).endsWith("\r\nR-2;Bend;117,25;2;stk\r\n1234.50\r\n")) << readFile(path).toStdString();
+}
+
+// The menu entries propose the file in the "export" folder; a cancel writes
+// nothing, a confirmed name gets the list.
+TEST_P(CsvTest, SaveDialogProposesTheExportFolderAndACancelWritesNothing)
+{
+    put({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, QStringLiteral("stk"), 1, 1, 2});
+    using Menu = bool (*)(QWidget*, Table&, const QString&);
+    const std::pair<Menu, QString> menus[] = {{PrislisteForRegneark, QStringLiteral("varer.csv")},
+                                              {LagerlisteForRegneark, QStringLiteral("varelager.csv")}};
+    const QString folder = skarvonapath(QStringLiteral("export"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const auto& [menu, name] : menus) {
+        SCOPED_TRACE(name.toStdString());
+        QString shownIn, proposed;
+        AnswerModal(QStringLiteral("Avbryt"), [&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            shownIn = dialog->directory().absolutePath();
+            proposed = dialog->selectedFiles().value(0);
+        });
+        EXPECT_FALSE(menu(nullptr, items(), QStringLiteral(";")));
+        EXPECT_EQ(QDir(shownIn), QDir(folder));
+        EXPECT_EQ(QFileInfo(proposed).fileName(), name);
+        EXPECT_FALSE(QFileInfo::exists(folder + name));
+
+        AnswerModal(QStringLiteral("Lagre"));
+        EXPECT_TRUE(menu(nullptr, items(), QStringLiteral(";")));
+        EXPECT_TRUE(readFile(folder + name).startsWith("Varenummer;Tekst;"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CsvTest, ::testing::ValuesIn(EngineBackends()));
+
+} // namespace
