@@ -50,9 +50,12 @@ void DbEdit::updateMode(qsizetype shownLength)
         // A longer value that is stored already is shown whole: setText would cut it.
         if (typedLimit_ > 0)
             limit = std::min(limit, std::max(typedLimit_, int(shownLength)));
-        setMaxLength(limit);
-        const Qt::Alignment h = d.rightAligned() ? Qt::AlignRight : Qt::AlignLeft;
-        setAlignment(h | Qt::AlignVCenter);
+        // Either one lays the text out anew, also when it is set to what it was.
+        if (maxLength() != limit)
+            setMaxLength(limit);
+        const Qt::Alignment h = (d.rightAligned() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        if (alignment() != h)
+            setAlignment(h);
     }
     // Nothing to type into without a record, and no typing that could only fail.
     QLineEdit::setReadOnly(readOnly_ || !link_->canModify() || !link_->hasRecord());
