@@ -1,0 +1,97 @@
+#include "MySqlTestDatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+struct Server {
+    QString host;
+    int port = 3306;
+};
+
+Server ServerOf(const QString& address)
+{
+    const QString at = address.section(QLatin1Char('@'), 1);
+    return {at.section(QLatin1Char(':'), 0, 0), at.section(QLatin1Char(':'), 1).toInt()};
+}
+
+} // namespace
+
+QString MySqlTestDatabase::skipReason()
+{
+    if (qEnvironmentVariable("UTTAK_TEST_MYSQL").isEmpty())
+        return QStringLiteral("no MariaDB test server (UTTAK_TEST_MYSQL; scripts/test starts one)");
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL")))
+        return QStringLiteral("the Qt MySQL driver is not installed (libqt6sql6-mysql)");
+    return {};
+}
+
+bool MySqlTestDatabase::create(QString* error)
+{
+    name = QStringLiteral("uttak_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    connection_ = QStringLiteral("test-") + name;
+    const Server s = ServerOf(qEnvironmentVariable("UTTAK_TEST_MYSQL"));
+    db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection_);
+    db.setHostName(s.host);
+    db.setPort(s.port);
+    db.setUserName(qEnvironmentVariable("UTTAK_TEST_MYSQL_USER"));
+    db.setPassword(qEnvironmentVariable("UTTAK_TEST_MYSQL_PASSWORD"));
+    if (!db.open()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    return exec(QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" CHARACTER SET utf8mb4"), error)
+           && exec(QStringLiteral("USE ") + name, error);
+}
+
+MySqlTestDatabase::~MySqlTestDatabase()
+{
+    if (connection_.isEmpty())
+        return;
+    if (db.isOpen())
+        exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+MySqlTilkobling MySqlTestDatabase::tilkobling() const
+{
+    const Server s = ServerOf(qEnvironmentVariable("UTTAK_TEST_MYSQL"));
+    MySqlTilkobling t;
+    t.server = s.host;
+    t.port = s.port;
+    t.database = name;
+    t.bruker = qEnvironmentVariable("UTTAK_TEST_MYSQL_USER");
+    t.passord = qEnvironmentVariable("UTTAK_TEST_MYSQL_PASSWORD");
+    return t;
+}
+
+bool MySqlTestDatabase::exec(const QString& sql, QString* error)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+QStringList MySqlTestDatabase::rows(const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return {QStringLiteral("FEIL: ") + q.lastError().text()};
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < q.record().count(); ++c)
+            row << (q.isNull(c) ? QStringLiteral("NULL") : q.value(c).toString());
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}

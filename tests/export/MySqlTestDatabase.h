@@ -1,0 +1,33 @@
+#pragma once
+#include "export/MySqlTilkobling.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// A fresh database of its own on the MariaDB test server, dropped again at
+// the end. The server comes from UTTAK_TEST_MYSQL (database@host:port),
+// UTTAK_TEST_MYSQL_USER and UTTAK_TEST_MYSQL_PASSWORD; scripts/test starts one.
+class MySqlTestDatabase {
+public:
+    MySqlTestDatabase() = default;
+    ~MySqlTestDatabase();
+    MySqlTestDatabase(const MySqlTestDatabase&) = delete;
+    MySqlTestDatabase& operator=(const MySqlTestDatabase&) = delete;
+
+    // Why the tests cannot run here; empty when a server is given.
+    static QString skipReason();
+    bool create(QString* error);
+
+    // The settings a user would give for it.
+    MySqlTilkobling tilkobling() const;
+    bool exec(const QString& sql, QString* error = nullptr);
+    // Every row of a query, its columns as text ("NULL" for an empty one), joined with "|".
+    QStringList rows(const QString& sql);
+
+    QSqlDatabase db;
+    QString name;
+
+private:
+    QString connection_;
+};
