@@ -6,6 +6,9 @@
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/FieldFormat.h"
+#include "export/data_csv.h"
+#include "export/sHtml.h"
+#include "export/xmlvare.h"
 #include "items/LetUnit.h"
 #include "items/VareForm.h"
 #include "items/VareregisterUtskrift.h"
@@ -226,10 +229,28 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
         if (Table* t = registerTable())
             VarelagerPlukkliste(*t);
     });
+    QMenu* eksporter = fil->addMenu(QStringLiteral("Eksporter"));
+    const QString separator = QStringLiteral(";");
+    eksporter->addAction(QStringLiteral("XML utpris"), this, [this] {
+        if (Table* t = registerTable())
+            XmlUtpris(this, *t);
+    });
+    eksporter->addAction(QStringLiteral("Prisliste for regneark, csv"), this, [this, separator] {
+        if (Table* t = registerTable())
+            PrislisteForRegneark(this, *t, separator);
+    });
+    eksporter->addAction(QStringLiteral("Lagerliste for regneark, csv"), this, [this, separator] {
+        if (Table* t = registerTable())
+            LagerlisteForRegneark(this, *t, separator);
+    });
     fil->addAction(QStringLiteral("&Avslutt"), this, &QDialog::reject);
 
     QMenu* rediger = bar->addMenu(QStringLiteral("&Rediger"));
     rediger->addAction(QStringLiteral("&Varedata"), this, &TVareUttakForm::VisVaredata);
+    rediger->addAction(QStringLiteral("Oppdater HTML"), this, [this] {
+        if (Table* t = registerTable(); t && t->isOpen() && !t->isEmpty())
+            HtmlVareside(*t, HtmlVareMappe());
+    });
 
     QMenu* vis = bar->addMenu(QStringLiteral("&Vis"));
     QMenu* utvalg = vis->addMenu(QStringLiteral("&Utvalg"));
@@ -257,6 +278,18 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
     QMenu* muligheter = bar->addMenu(QStringLiteral("&Muligheter"));
     muligheter->addAction(QStringLiteral("Korriger feil tegn i varetekst"), this, &TVareUttakForm::KorrigerTekst);
     muligheter->addAction(QStringLiteral("O&ppsett flere vareregistere"), this, &TVareUttakForm::OppsettRegistere);
+    muligheter->addAction(QStringLiteral("Lag HTML vareliste for denne database"), this, [this] {
+        if (Table* t = registerTable()) {
+            BusyCursor busy;
+            HtmlVareliste(*t, HtmlVareMappe());
+        }
+    });
+    muligheter->addAction(QStringLiteral("Lag HTML index for alle databaser"), this, [this] {
+        if (Table* t = registerTable()) {
+            BusyCursor busy;
+            HtmlIndex(*t, HtmlVareMappe());
+        }
+    });
 }
 
 void TVareUttakForm::buildPopupMenu()

@@ -4,8 +4,10 @@
 #include "data/Dbdialog.h"
 #include "data/bruker.h"
 #include "data/datafile.h"
+#include "export/htmldata.h"
 #include "items/VareForm.h"
 #include "items/Velgvare.h"
+#include "main/ExportCommand.h"
 #include "print/PrinterPort.h"
 #include "print/TPrintForm.h"
 #include "print/TablePrint.h"
@@ -14,12 +16,28 @@
 #include "withdrawal/Vareutak.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // An export runs without a window, so also where no display is.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString wrong;
+    if (const auto command = ParseExportCommand(arguments, &wrong)) {
+        QCoreApplication app(argc, argv);
+        return RunExportCommand(*command);
+    }
+    if (!wrong.isEmpty()) {
+        std::fprintf(stderr, "uttak: %s\n", wrong.toLocal8Bit().constData());
+        return 2;
+    }
+
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     InstallTerminationSignals();
@@ -27,8 +45,9 @@ int main(int argc, char** argv)
     EnvironmentStartup(app.arguments().mid(1));
     // The login window fetches the configuration over FTP when asked to.
     InstallFtpLoginHook();
-    // Ctrl+P in any table window prints the table.
+    // Ctrl+P in any table window prints the table, Ctrl+F8 shows it as a page.
     InstallTablePrint();
+    InstallTabellSomHtml();
     SetApplicationTitle(QStringLiteral("Registrering av vareuttak"));
 
     // The windows and the data module of the run, in their order of creation;
