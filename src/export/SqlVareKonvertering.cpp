@@ -1,0 +1,266 @@
+#include "export/SqlVareKonvertering.h"
+
+#include "app/WindowSystem.h"
+#include "data/Tableuni.h"
+#include "data/engine/Table.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// The fields a table of the walk must have, by name; their indexes, or an
+// empty list (shown) when the definition lacks one.
+std::vector<int> FieldsOf(const Table& t, const QStringList& names)
+{
+    std::vector<int> out;
+    for (const QString& n : names) {
+        const int i = t.def()->fieldIndex(n);
+        if (i < 0) {
+            TableError(0, QStringLiteral("Mangler feltet ") + n, t.tableName);
+            return {};
+        }
+        out.push_back(i);
+    }
+    return out;
+}
+
+const QStringList kVarerFelt = {
+    QStringLiteral("Varenr"), QStringLiteral("Tekst"), QStringLiteral("Spesifikasjon"), QStringLiteral("LeverVarenr"),
+    QStringLiteral("Innpris"), QStringLiteral("Utpris"), QStringLiteral("Flagg"), QStringLiteral("Paaslag"),
+    QStringLiteral("PaaslagProsent"), QStringLiteral("Arbeid"), QStringLiteral("Enhet"), QStringLiteral("PaaLager"),
+    QStringLiteral("Minimum"), QStringLiteral("Bestillt"), QStringLiteral("Fraktpris"), QStringLiteral("Gruppe"),
+    QStringLiteral("SistInn"), QStringLiteral("SistUt"), QStringLiteral("SistBestillt"), QStringLiteral("Notat"),
+    QStringLiteral("Levernr")};
+enum VarerFelt {
+    Varenr, Tekst, Spesifikasjon, LeverVarenr, Innpris, Utpris, Flagg, Paaslag, PaaslagProsent, Arbeid, Enhet,
+    PaaLager, Minimum, Bestillt, Fraktpris, Gruppe, SistInn, SistUt, SistBestillt, Notat, Levernr
+};
+
+const QStringList kTilleggFelt = {
+    QStringLiteral("Varenr"), QStringLiteral("Bredde"), QStringLiteral("Høyde"), QStringLiteral("Lengde"),
+    QStringLiteral("Vekt"), QStringLiteral("Tegningsfil"), QStringLiteral("Mappe"), QStringLiteral("Standard"),
+    QStringLiteral("Volum")};
+enum TilleggFelt { TNr, Bredde, Hoyde, Lengde, Vekt, Tegningsfil, Mappe, Standard, Volum };
+
+// The items' additional records (Varer2, at most one per item) by item
+// number, read once: moving the detail with each item would cost a query each.
+using Tillegg = std::vector<Value>; // by TilleggFelt
+
+bool LesTillegg(Table& varer, QHash<QString, Tillegg>& out)
+{
+    Table t(varer.engine());
+    t.databaseName = varer.databaseName;
+    t.tableName = QStringLiteral("Varer2");
+    t.readOnly = true;
+    if (!OpenTable(t))
+        return false;
+    const std::vector<int> felt = FieldsOf(t, kTilleggFelt);
+    if (felt.empty())
+        return false;
+    const bool ok = t.scan(false, [&](const Table::Row& r) {
+        const QString nr = r.values[size_t(felt[TNr])].toText();
+        if (!out.contains(nr)) {
+            Tillegg v;
+            for (int f : felt)
+                v.push_back(r.values[size_t(f)]);
+            out.insert(nr, std::move(v));
+        }
+        return true;
+    }, felt);
+    if (!ok)
+        TableError(0, QStringLiteral("Kan ikke lese tabell"), t.tableName, t.lastError());
+    return ok;
+}
+
+// One row of product: the columns the item gives a value, in order. An empty
+// field of the item leaves its column out, so the table's own default holds.
+class ProductRad {
+public:
+    void tekst(const char* c, const Value& v)
+    {
+        if (!v.isNull())
+            add(c, v.toText());
+    }
+    void tall(const char* c, const Value& v)
+    {
+        if (!v.isNull())
+            add(c, v.toFloat());
+    }
+    void heltall(const char* c, const Value& v)
+    {
+        if (!v.isNull())
+            add(c, qlonglong(v.toInteger()));
+    }
+    // A whole number of a measure: an exact half goes to the even neighbour.
+    void avrundet(const char* c, const Value& v)
+    {
+        if (!v.isNull())
+            add(c, qlonglong(std::nearbyint(v.toFloat())));
+    }
+    void dato(const char* c, const Value& v)
+    {
+        if (!v.isNull())
+            add(c, v.toDateTime());
+    }
+    void add(const char* c, const QVariant& v)
+    {
+        if (!names_.isEmpty())
+            names_ += QLatin1Char(',');
+        names_ += QLatin1Char('`') + QLatin1String(c) + QLatin1Char('`');
+        values_.push_back(v);
+    }
+    void clear()
+    {
+        names_.clear();
+        values_.clear();
+    }
+    const QString& names() const { return names_; }
+    const std::vector<QVariant>& values() const { return values_; }
+
+private:
+    QString names_;
+    std::vector<QVariant> values_;
+};
+
+void Fyll(ProductRad& rad, const std::vector<Value>& v, const std::vector<int>& f, const Tillegg* tillegg,
+          const SqlVareValg& valg, const QDateTime& naa)
+{
+    auto felt = [&](VarerFelt n) -> const Value& { return v[size_t(f[n])]; };
+    rad.add("updated", naa);
+    rad.tekst("productcode", felt(Varenr));
+    rad.tekst("producttext", felt(Tekst));
+    rad.tekst("internaltext", felt(Spesifikasjon));
+    rad.tekst("vendorid", felt(LeverVarenr));
+    rad.tall("cost", felt(Innpris));
+    rad.tall("price", felt(Utpris));
+    rad.heltall("vatcode", felt(Flagg));
+    rad.tall(felt(PaaslagProsent).toBoolean() ? "addpercent" : "addsum", felt(Paaslag));
+    if (felt(Arbeid).toBoolean())
+        rad.add("ownproduction", 1);
+    rad.tekst("piece", felt(Enhet));
+    rad.tall("instock", felt(PaaLager));
+    rad.tall("minstock", felt(Minimum));
+    rad.tall("inorder", felt(Bestillt));
+    rad.tall("freight", felt(Fraktpris));
+    rad.tekst("productgroup", felt(Gruppe));
+    rad.dato("lastpriceupdate", felt(SistInn));
+    rad.dato("firstsale", felt(SistInn));
+    rad.dato("lastsale", felt(SistUt));
+    rad.dato("lastorder", felt(SistBestillt));
+    if (!felt(Notat).toText().isEmpty())
+        rad.tekst("object_text", felt(Notat));
+    if (tillegg) {
+        const Tillegg& t = *tillegg;
+        rad.avrundet("width", t[Bredde]);
+        rad.avrundet("height", t[Hoyde]);
+        rad.avrundet("deepth", t[Lengde]);
+        rad.tall("weight", t[Vekt]);
+        rad.tekst("drawing", t[Tegningsfil]);
+        rad.tekst("object_url", t[Mappe]);
+        rad.tekst("standard", t[Standard]);
+        rad.tall("volume", t[Volum]);
+    }
+    if (valg.publiserTilWeb) {
+        rad.add("web", 1);
+        rad.add("rwx_all", 5);
+    }
+    rad.add("rwx_group", 7);
+    rad.add("rwx_user", 7);
+    rad.add("user", valg.uid);
+    rad.add("usergroup", valg.gid);
+    if (valg.vendorId != 0)
+        rad.add("vendor", valg.vendorId);
+    else
+        rad.heltall("vendor", felt(Levernr));
+}
+
+QString DatabaseWords(const QSqlError& e)
+{
+    const QString words = e.databaseText().simplified();
+    return words.isEmpty() ? e.text().simplified() : words;
+}
+
+} // namespace
+
+bool KonverterVarer(Table& varer, const QSqlDatabase& db, const SqlVareValg& valg, const SqlVareFremdrift& fremdrift)
+{
+    BusyCursor busy;
+    ControlsSuspended quiet(varer);
+    if ((!varer.isOpen() && !OpenTable(varer)) || !PostRecord(varer))
+        return false;
+    if (!db.isOpen()) {
+        TableError(0, QStringLiteral("Ingen tilkobling til MySQL-databasen"), db.connectionName());
+        return false;
+    }
+    const std::vector<int> felt = FieldsOf(varer, kVarerFelt);
+    QHash<QString, Tillegg> tillegg;
+    if (felt.empty() || !LesTillegg(varer, tillegg))
+        return false;
+
+    if (valg.tomTabellen) {
+        QSqlQuery truncate(db);
+        if (!truncate.exec(QStringLiteral("truncate product"))) {
+            TableError(0, QStringLiteral("Kan ikke tømme tabellen"), QString::fromLatin1("product"),
+                       DatabaseWords(truncate.lastError()));
+            return false;
+        }
+    }
+
+    // Only for the progress: a count that fails shows no total, the walk itself still runs.
+    const qint64 total = varer.recordCount();
+    // One prepared statement per set of columns; the values are always bound.
+    std::map<QString, QSqlQuery> statements;
+    ProductRad rad;
+    qint64 saved = 0;
+    bool stopped = false, refused = false;
+    const QDateTime naa = QDateTime::currentDateTime();
+    const bool read = varer.scan(false, [&](const Table::Row& r) {
+        rad.clear();
+        const auto t = tillegg.constFind(r.values[size_t(felt[Varenr])].toText());
+        Fyll(rad, r.values, felt, t == tillegg.constEnd() ? nullptr : &*t, valg, naa);
+        auto refuse = [&](const QSqlQuery& q) {
+            TableError(0, QStringLiteral("Kan ikke lagre varen i product:"), r.values[size_t(felt[Varenr])].toText(),
+                       DatabaseWords(q.lastError()));
+            refused = true;
+            return false;
+        };
+        auto [it, made] = statements.try_emplace(rad.names(), db);
+        QSqlQuery& q = it->second;
+        if (made) {
+            const QString marks = QStringLiteral("?,").repeated(int(rad.values().size())).chopped(1);
+            if (!q.prepare(QStringLiteral("INSERT INTO product (") + rad.names() + QStringLiteral(") VALUES (")
+                           + marks + QLatin1Char(')')))
+                return refuse(q);
+        }
+        for (size_t i = 0; i < rad.values().size(); ++i)
+            q.bindValue(int(i), rad.values()[i]);
+        if (!q.exec())
+            return refuse(q);
+        ++saved;
+        if (fremdrift && !fremdrift(saved, total)) {
+            stopped = true;
+            return false;
+        }
+        return true;
+    }, felt);
+    if (refused)
+        return false;
+    if (!read && !stopped) {
+        TableError(0, QStringLiteral("Kan ikke lese tabell"), varer.tableName, varer.lastError());
+        return false;
+    }
+    if (stopped)
+        return true;
+    if (!varer.last()) {
+        TableError(0, QStringLiteral("Kan ikke gå til slutten av tabell"), varer.tableName, varer.lastError());
+        return false;
+    }
+    return true;
+}
