@@ -129,10 +129,11 @@ private:
     std::vector<QVariant> values_;
 };
 
-void Fyll(ProductRad& rad, const std::vector<Value>& v, const std::vector<int>& f, const Tillegg* tillegg,
-          const SqlVareValg& valg, const QDateTime& naa)
+using Vare = std::vector<Value>; // by VarerFelt
+
+void Fyll(ProductRad& rad, const Vare& v, const Tillegg* tillegg, const SqlVareValg& valg, const QDateTime& naa)
 {
-    auto felt = [&](VarerFelt n) -> const Value& { return v[size_t(f[n])]; };
+    auto felt = [&](VarerFelt n) -> const Value& { return v[size_t(n)]; };
     rad.add("updated", naa);
     rad.tekst("productcode", felt(Varenr));
     rad.tekst("producttext", felt(Tekst));
@@ -204,6 +205,23 @@ bool KonverterVarer(Table& varer, const QSqlDatabase& db, const SqlVareValg& val
     if (felt.empty() || !LesTillegg(varer, tillegg))
         return false;
 
+    // The items are read whole before product is touched: a failed read
+    // leaves it as it was, and while the rows go out the progress lets the
+    // program's other windows run, which may read the same database.
+    std::vector<Vare> vareliste;
+    const bool read = varer.scan(false, [&](const Table::Row& r) {
+        Vare v;
+        v.reserve(felt.size());
+        for (int f : felt)
+            v.push_back(r.values[size_t(f)]);
+        vareliste.push_back(std::move(v));
+        return true;
+    }, felt);
+    if (!read) {
+        TableError(0, QStringLiteral("Kan ikke lese tabell"), varer.tableName, varer.lastError());
+        return false;
+    }
+
     if (valg.tomTabellen) {
         QSqlQuery truncate(db);
         if (!truncate.exec(QStringLiteral("truncate product"))) {
@@ -213,51 +231,32 @@ bool KonverterVarer(Table& varer, const QSqlDatabase& db, const SqlVareValg& val
         }
     }
 
-    // Only for the progress: a count that fails shows no total, the walk itself still runs.
-    const qint64 total = varer.recordCount();
     // One prepared statement per set of columns; the values are always bound.
     std::map<QString, QSqlQuery> statements;
     ProductRad rad;
-    qint64 saved = 0;
-    bool stopped = false, refused = false;
     const QDateTime naa = QDateTime::currentDateTime();
-    const bool read = varer.scan(false, [&](const Table::Row& r) {
+    const qint64 total = qint64(vareliste.size());
+    for (qint64 saved = 0; saved < total;) {
+        const Vare& v = vareliste[size_t(saved)];
         rad.clear();
-        const auto t = tillegg.constFind(r.values[size_t(felt[Varenr])].toText());
-        Fyll(rad, r.values, felt, t == tillegg.constEnd() ? nullptr : &*t, valg, naa);
-        auto refuse = [&](const QSqlQuery& q) {
-            TableError(0, QStringLiteral("Kan ikke lagre varen i product:"), r.values[size_t(felt[Varenr])].toText(),
-                       DatabaseWords(q.lastError()));
-            refused = true;
-            return false;
-        };
+        const auto t = tillegg.constFind(v[Varenr].toText());
+        Fyll(rad, v, t == tillegg.constEnd() ? nullptr : &*t, valg, naa);
         auto [it, made] = statements.try_emplace(rad.names(), db);
         QSqlQuery& q = it->second;
-        if (made) {
-            const QString marks = QStringLiteral("?,").repeated(int(rad.values().size())).chopped(1);
-            if (!q.prepare(QStringLiteral("INSERT INTO product (") + rad.names() + QStringLiteral(") VALUES (")
-                           + marks + QLatin1Char(')')))
-                return refuse(q);
-        }
-        for (size_t i = 0; i < rad.values().size(); ++i)
+        bool ok = !made || q.prepare(QStringLiteral("INSERT INTO product (") + rad.names() + QStringLiteral(") VALUES (")
+                                     + QStringLiteral("?,").repeated(int(rad.values().size())).chopped(1)
+                                     + QLatin1Char(')'));
+        for (size_t i = 0; ok && i < rad.values().size(); ++i)
             q.bindValue(int(i), rad.values()[i]);
-        if (!q.exec())
-            return refuse(q);
-        ++saved;
-        if (fremdrift && !fremdrift(saved, total)) {
-            stopped = true;
+        if (!ok || !q.exec()) {
+            TableError(0, QStringLiteral("Kan ikke lagre varen i product:"), v[Varenr].toText(),
+                       DatabaseWords(q.lastError()));
             return false;
         }
-        return true;
-    }, felt);
-    if (refused)
-        return false;
-    if (!read && !stopped) {
-        TableError(0, QStringLiteral("Kan ikke lese tabell"), varer.tableName, varer.lastError());
-        return false;
+        ++saved;
+        if (fremdrift && !fremdrift(saved, total))
+            return true;
     }
-    if (stopped)
-        return true;
     if (!varer.last()) {
         TableError(0, QStringLiteral("Kan ikke gå til slutten av tabell"), varer.tableName, varer.lastError());
         return false;
