@@ -8,6 +8,7 @@
 #include "data/engine/FieldFormat.h"
 #include "export/data_csv.h"
 #include "export/sHtml.h"
+#include "export/sql_vare.h"
 #include "export/xmlvare.h"
 #include "items/LetUnit.h"
 #include "items/VareForm.h"
@@ -290,6 +291,7 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
             HtmlIndex(*t, HtmlVareMappe());
         }
     });
+    muligheter->addAction(QStringLiteral("Konverter til MySQL"), this, [] { VisSqlVareForm(); });
 }
 
 void TVareUttakForm::buildPopupMenu()

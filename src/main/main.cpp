@@ -5,6 +5,7 @@
 #include "data/bruker.h"
 #include "data/datafile.h"
 #include "export/htmldata.h"
+#include "export/sql_vare.h"
 #include "items/VareForm.h"
 #include "items/Velgvare.h"
 #include "main/ExportCommand.h"
@@ -85,6 +86,10 @@ int main(int argc, char** argv)
         },
         [] { return std::make_unique<TProgForm>(); },
         [] { return std::make_unique<TKalkulatorForm>(); },
+        [] {
+            SqlVareForms().form = std::make_unique<Tsql_vareform>();
+            return nullptr;
+        },
     };
     for (const auto& create : startup) {
         if (Program().halted)
@@ -98,6 +103,7 @@ int main(int argc, char** argv)
     // The windows that show the data module's tables go before it.
     ResetVareUttakForm();
     ResetVareForm();
+    ResetSqlVareForm();
     ResetPrintForm(); // keeps its zoom and place in the settings
     if (!windows.empty() && windows.front().get() == mainWindow)
         windows.front().reset();

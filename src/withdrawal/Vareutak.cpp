@@ -1,6 +1,7 @@
 #include "withdrawal/Vareutak.h"
 
 #include "data/Tableuni.h"
+#include "export/sql_vare.h"
 #include "data/datafile.h"
 #include "tools/KalkulatorUnit.h"
 #include "widgets/DbGrid.h"
@@ -296,4 +297,7 @@ void TVareVindu::buildMenus()
     utskrift->addAction(QStringLiteral("Vareliste uten priser"), this, &TVareVindu::PrintKnappClick);
     fil->addSeparator();
     fil->addAction(QStringLiteral("&Avslutt"), this, &QWidget::close);
+
+    QMenu* muligheter = menuBar()->addMenu(QStringLiteral("&Muligheter"));
+    muligheter->addAction(QStringLiteral("Konverter varer til MySQL"), this, [] { VisSqlVareForm(); });
 }
