@@ -22,6 +22,7 @@ struct XmlWriterState {
     QString rootName;
     std::vector<QString> open;        // elements opened and not closed, innermost last
     XmlErrorHook errorHook = XmlLogError;
+    QByteArray block;                 // lines not yet handed to the file
 
     XmlWriterState();
     ~XmlWriterState();
