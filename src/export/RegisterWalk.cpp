@@ -6,7 +6,8 @@
 bool WalkRegister(Table& table, const QStringList& fields,
                   const std::function<bool(const std::vector<const Value*>&)>& visit)
 {
-    if (!FirstRecord(table))
+    // A pending edit is saved first, so the file holds what the grid shows.
+    if ((!table.isOpen() && !OpenTable(table)) || !PostRecord(table))
         return false;
     std::vector<int> columns;
     for (const QString& name : fields) {

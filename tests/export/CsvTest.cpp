@@ -63,6 +63,18 @@ TEST_P(CsvTest, TotalLineHasTwoDecimalsAndAPoint)
     EXPECT_TRUE(readFile(path).endsWith("\r\nR-2;Bend;117,25;2;stk\r\n1234.50\r\n")) << readFile(path).toStdString();
 }
 
+// A change still being typed in the grid is saved first and is in the file.
+TEST_P(CsvTest, APendingEditIsSavedIntoTheFile)
+{
+    put({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, QStringLiteral("stk"), 1, 1, 2});
+    ASSERT_TRUE(EditRecord(items()));
+    ASSERT_TRUE(items().fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("Bend")));
+    const QString path = tempPath(QStringLiteral("varer.csv"));
+    ASSERT_TRUE(PrislisteCsv(items(), path, QStringLiteral(";")));
+    EXPECT_EQ(readFile(path), QByteArray("Varenummer;Tekst;Utpris;P\xe5lager;Enhet\r\nA-1;Bend;2;1;stk\r\n"));
+    EXPECT_EQ(items().state(), Table::State::Browse);
+}
+
 // The menu entries propose the file in the "export" folder; a cancel writes
 // nothing, a confirmed name gets the list.
 TEST_P(CsvTest, SaveDialogProposesTheExportFolderAndACancelWritesNothing)
