@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLocale>
+#include <iterator>
 
 namespace {
 
@@ -44,6 +46,25 @@ TEST_P(CsvTest, AnotherSeparatorKeepsEveryFieldWhole)
         const QString path = tempPath(QStringLiteral("varelager.csv"));
         ASSERT_TRUE(LagerlisteCsv(items(), path, separator));
         EXPECT_EQ(readFile(path), bytes);
+    }
+}
+
+// Every number as the user's locale writes it in general form, with a plain
+// minus: whole, fractional, too long for 15 digits, very large and small.
+TEST_P(CsvTest, NumbersReadAsTheLocaleWritesThem)
+{
+    const double values[] = {100, 12.5, -1.5, 1.0 / 3, 2.0 / 3 * 1e6, 123456789012345678.0, 1e20, 1e-5, -0.000123, 1e-300};
+    for (size_t i = 0; i < std::size(values); ++i)
+        put({QStringLiteral("N-%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Tall"), {}, QStringLiteral("stk"), values[i], 1, {}});
+    const QString path = tempPath(QStringLiteral("varelager.csv"));
+    ASSERT_TRUE(LagerlisteCsv(items(), path, QStringLiteral(";")));
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    ASSERT_EQ(lines.size(), qsizetype(std::size(values)) + 3);
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const QString want = locale.toString(values[i], 'g', 15).replace(locale.negativeSign(), QStringLiteral("-"));
+        EXPECT_EQ(QString::fromLatin1(lines[qsizetype(i) + 1].split(';').value(2)), want) << values[i];
     }
 }
 
