@@ -1,0 +1,214 @@
+#include "CsvXmlBench.h"
+
+#include "BenchSupport.h"
+#include "app/core/cp1252.h"
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+#include "data/engine/Table.h"
+#include "export/data_csv.h"
+#include "export/xmlvare.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+using namespace bench;
+
+namespace {
+
+// The plain side writes as the export does: a file beside the target, on
+// disk before it takes the target's place.
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray tmp = (path + QStringLiteral(".tmp")).toLocal8Bit();
+    FILE* f = std::fopen(tmp.constData(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f) == size_t(bytes.size());
+    ok = std::fflush(f) == 0 && ok;
+    ok = fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    return ok && std::rename(tmp.constData(), path.toLocal8Bit().constData()) == 0;
+}
+
+// The database's text of a number, whatever the C library's locale.
+double number(const QByteArray& text)
+{
+    double v = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), v);
+    return v;
+}
+
+struct Case {
+    const char* name;
+    Base& base;
+    QByteArray items, items2;
+    QTemporaryDir dir;
+    char decimal = QLocale::system().decimalPoint().at(0).toLatin1();
+
+    QString path(const char* file) const { return dir.filePath(QLatin1String(file)); }
+    // The register's order as the engine asks for it: empty numbers first.
+    QByteArray order() const
+    {
+        return name[0] == 'p' ? " ORDER BY \"Varenr\" NULLS FIRST, \"_rowkey\"" : " ORDER BY \"Varenr\", \"_rowkey\"";
+    }
+
+    // The number as the database gave it, in general form with the locale's decimal sign.
+    void appendNumber(QByteArray& out, const QByteArray& text) const
+    {
+        if (text.isEmpty())
+            return;
+        char buf[40];
+        const char* end = std::to_chars(buf, buf + sizeof buf, number(text), std::chars_format::general, 15).ptr;
+        for (const char* p = buf; p < end; ++p)
+            out += *p == '.' ? decimal : *p;
+    }
+
+    static void appendCsvText(QByteArray& out, const QByteArray& utf8)
+    {
+        const QByteArray text = cp1252::encode(QString::fromUtf8(utf8));
+        if (!text.contains(';') && !text.contains('"') && !text.contains('\n') && !text.contains('\r')) {
+            out += text;
+            return;
+        }
+        out += '"';
+        out += QByteArray(text).replace("\"", "\"\"");
+        out += '"';
+    }
+
+    // " 1.25000000000000E+0002"
+    static void appendXmlNumber(QByteArray& out, double v)
+    {
+        char buf[40];
+        *std::to_chars(buf, buf + sizeof buf - 1, v < 0 ? -v : v, std::chars_format::scientific, 14).ptr = 0;
+        char* e = std::strchr(buf, 'e');
+        const int exponent = std::atoi(e + 1);
+        out += v < 0 ? '-' : ' ';
+        out.append(buf, e - buf);
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+        out += tail;
+    }
+
+    static void appendXmlText(QByteArray& out, const QByteArray& utf8)
+    {
+        for (char c : utf8) {
+            switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            case '\r': out += "&#13;"; break;
+            case '\n': out += "&#10;"; break;
+            case '\t': out += "&#9;"; break;
+            default: out += c;
+            }
+        }
+    }
+
+    bool plainCsv(const QString& file)
+    {
+        QByteArray out = "Varenummer;Tekst;Utpris;P\xe5lager;Enhet\r\n";
+        const bool ok = base.rows("SELECT \"Varenr\", \"Tekst\", \"Utpris\", \"PaaLager\", \"Enhet\" FROM " + items + order(),
+                                  {}, [&](const Base::Row& r) {
+                                      appendCsvText(out, r[0]);
+                                      out += ';';
+                                      appendCsvText(out, r[1]);
+                                      out += ';';
+                                      appendNumber(out, r[2]);
+                                      out += ';';
+                                      appendNumber(out, r[3]);
+                                      out += ';';
+                                      appendCsvText(out, r[4]);
+                                      out += "\r\n";
+                                  });
+        return ok && writeWhole(file, out);
+    }
+
+    bool plainXml(const QString& file)
+    {
+        QHash<QByteArray, double> weights;
+        bool ok = base.rows("SELECT \"Varenr\", \"Vekt\" FROM " + items2, {}, [&](const Base::Row& r) {
+            if (!weights.contains(r[0]))
+                weights.insert(r[0], number(r[1]));
+        });
+        QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n<varer>\r\n";
+        ok = ok && base.rows("SELECT \"Varenr\", \"Tekst\", \"Interntekst\", \"Utpris\" FROM " + items + order(),
+                             {}, [&](const Base::Row& r) {
+                                 out += "\t<vare>\r\n\t\t<varenr>";
+                                 appendXmlText(out, r[0]);
+                                 out += "</varenr>\r\n\t\t<tekst>";
+                                 appendXmlText(out, r[1]);
+                                 out += "</tekst>\r\n\t\t<tekst2>";
+                                 appendXmlText(out, r[2]);
+                                 out += "</tekst2>\r\n\t\t<utpris>";
+                                 appendXmlNumber(out, number(r[3]));
+                                 out += "</utpris>\r\n\t\t<vekt>";
+                                 appendXmlNumber(out, weights.value(r[0], 0.0));
+                                 out += "</vekt>\r\n\t</vare>\r\n";
+                             });
+        out += "</varer>\r\n";
+        return ok && writeWhole(file, out);
+    }
+
+    // Both sides write the same bytes: a figure of a wrong file means nothing.
+    void same(const char* what, const QString& ours, const QString& plain)
+    {
+        QFile a(ours), b(plain);
+        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll())
+            std::fprintf(stderr, "%s.%s: the files differ\n", name, what);
+    }
+
+    // Two items in three get a weight, unless the editor's cases gave them one.
+    bool prepare()
+    {
+        bool empty = false;
+        return base.rows("SELECT COUNT(*) FROM " + items2, {}, [&](const Base::Row& r) { empty = r[0] == "0"; })
+               && (!empty
+                   || base.run("INSERT INTO " + items2 + " (\"Varenr\", \"Vekt\") SELECT \"Varenr\", 0.5 + \"_rowkey\" % 20 FROM "
+                                   + items + " WHERE \"_rowkey\" % 3 <> 0",
+                               {}));
+    }
+};
+
+} // namespace
+
+void RunCsvXmlCases(const char* name, Base& base, const QByteArray& items, const QByteArray& items2)
+{
+    Table& t = *DataFiler()->table(QStringLiteral("VareRegister"));
+    Table& t2 = *DataFiler()->table(QStringLiteral("VareTable2"));
+    // The additional record lives beside the register, as the table groups put it.
+    t2.databaseName = t.databaseName;
+    Case c{name, base, items, items2, {}};
+    // The register as a window opens it: every item, in item-number order.
+    if (!c.dir.isValid() || !OpenTable(t2) || !c.prepare() || !t.setFiltered(false) || !t.setIndexName(QString()) || !t.refresh()) {
+        std::fprintf(stderr, "%s: the register cannot be made ready\n", name);
+        return;
+    }
+    const QString ours = c.path("varer.csv"), plain = c.path("plain.csv");
+    report(name, "csv", medianMs([&] {
+        if (!PrislisteCsv(t, ours, QStringLiteral(";")))
+            std::fprintf(stderr, "%s.csv: not written\n", name);
+    }, 5), medianMs([&] {
+        if (!c.plainCsv(plain))
+            std::fprintf(stderr, "%s.csv: the plain side failed\n", name);
+    }, 5), " (100,000 items)");
+    c.same("csv", ours, plain);
+
+    const QString oursXml = c.path("varer.xml"), plainXml = c.path("plain.xml");
+    report(name, "xml", medianMs([&] {
+        if (!XmlVarePrisliste(t, oursXml))
+            std::fprintf(stderr, "%s.xml: not written\n", name);
+    }, 5), medianMs([&] {
+        if (!c.plainXml(plainXml))
+            std::fprintf(stderr, "%s.xml: the plain side failed\n", name);
+    }, 5), " (100,000 items, two in three with a weight)");
+    c.same("xml", oursXml, plainXml);
+}
