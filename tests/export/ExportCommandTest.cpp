@@ -80,8 +80,9 @@ TEST_P(ExportCommandTest, EveryKindWritesWhatTheMenuWrites)
         SCOPED_TRACE(k.name);
         const QString mine = tempPath(QStringLiteral("mine-") + QLatin1String(k.name));
         const QString theirs = tempPath(QStringLiteral("cli-") + QLatin1String(k.name));
-        if (k.folder)
+        if (k.folder) {
             ASSERT_TRUE(QDir().mkpath(mine));
+        }
         ASSERT_TRUE(k.write(items(), k.folder ? mine + QLatin1Char('/') : mine));
         const Run r = run({QStringLiteral("--export"), QLatin1String(k.name), QStringLiteral("--output"), theirs});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
