@@ -167,19 +167,31 @@ bool WriteListPage(Table& varer, const Fields& f, const QString& folder)
     return EndPage(page);
 }
 
-// numbers: the items written, for their pictures.
+// numbers: the items written, for their pictures. The view is read in
+// blocks, each after the last record of the one before: a page is on disk
+// before the next is written, and a server bounds the time of a statement,
+// so no statement may stay open over all the pages.
 bool WriteItemPages(Table& varer, const Fields& f, const QString& folder, QSet<QString>& numbers)
 {
-    bool written = true;
-    const bool read = varer.scan(false, [&](const Table::Row& r) {
-        const Item v = ItemOf(f, [&](int i) -> const Value& { return r.values[size_t(i)]; });
-        numbers.insert(v.nr);
-        written = WriteItemPage(folder, v);
-        return written;
-    }, {f.nr, f.tekst, f.utpris, f.notat});
-    if (!written)
-        return false;
-    return read || ReadFailed(varer.tableName, varer.lastError());
+    constexpr int kBlock = 500;
+    std::vector<Table::Row> block;
+    Table::Row last;
+    const Table::Row* after = nullptr;
+    do {
+        if (!varer.readView(0, kBlock, block, after))
+            return ReadFailed(varer.tableName, varer.lastError());
+        for (const Table::Row& r : block) {
+            const Item v = ItemOf(f, [&](int i) -> const Value& { return r.values[size_t(i)]; });
+            numbers.insert(v.nr);
+            if (!WriteItemPage(folder, v))
+                return false;
+        }
+        if (!block.empty()) {
+            last = block.back();
+            after = &last;
+        }
+    } while (block.size() == size_t(kBlock));
+    return true;
 }
 
 // The stored picture (PNG from the editor, or any format Qt reads) as JPEG.

@@ -4,6 +4,7 @@
 #include "app/IniStore.h"
 #include "app/core/cp1252.h"
 #include "data/Tableuni.h"
+#include "data/engine/Transaction.h"
 #include "export/ExportFile.h"
 #include "export/HtmlTekst.h"
 #include "export/sHtml.h"
@@ -192,6 +193,31 @@ TEST_P(HtmlCatalogueTest, OppdaterHtmlRewritesOnlyTheCurrentItemsPage)
     EXPECT_TRUE(page(QStringLiteral("B-2.htm")).contains("Ny tekst</B>"));
     EXPECT_EQ(currentNr(), QStringLiteral("B-2")) << "the cursor stays";
     EXPECT_FALSE(items().eof());
+}
+
+// More items than the pages are read at a time: each gets its page once.
+TEST_P(HtmlCatalogueTest, EveryItemOfALargeRegisterGetsItsPageOnce)
+{
+    const int count = 1234;
+    {
+        Transaction together({&items()});
+        for (int i = 1; i <= count; ++i) {
+            ASSERT_TRUE(items().append());
+            items().fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("V%1").arg(i, 4, 10, QLatin1Char('0')));
+            items().fieldByName(QStringLiteral("Utpris"))->setAsFloat(i);
+            ASSERT_TRUE(items().post()) << items().lastError().toStdString();
+        }
+        ASSERT_TRUE(together.commit()) << together.error().toStdString();
+    }
+
+    ASSERT_TRUE(HtmlVareliste(items(), folder));
+
+    EXPECT_EQ(files().size(), count + 1);
+    for (int i = 1; i <= count; ++i) {
+        const QString nr = QStringLiteral("V%1").arg(i, 4, 10, QLatin1Char('0'));
+        EXPECT_TRUE(page(nr + QStringLiteral(".htm")).contains(("<B>kr " + QString::number(i) + "</B>").toLatin1())) << i;
+    }
+    EXPECT_EQ(page(alias + QStringLiteral(".htm")).count("<tr>"), count);
 }
 
 // Every link and picture of a written catalogue names a file in its folder,
