@@ -1,10 +1,13 @@
 // Times the engine against the same work done with plain SQL through the
 // databases' own C APIs, on the same data in the same process.
-//   uttak-bench [--pg database@host:port [--pg-user name]] [--only engine|module|register|main|editor]
+//   uttak-bench [--pg database@host:port [--pg-user name]] [--only engine|module|register|main|editor|csvxml]
 #include "BenchData.h"
 #include "BenchSupport.h"
+#include "CsvXmlBench.h"
 #include "EditorBench.h"
+#include "HtmlBench.h"
 #include "MainWindowBench.h"
+#include "MysqlBench.h"
 #include "app/core/IniDocument.h"
 #include "app/WindowSystem.h"
 #include "app/kt_reg.h"
@@ -363,6 +366,12 @@ struct Bench {
             runFinnVare(module, lines);
         if (wants("editor"))
             RunEditorCases(name, base, items, table + "\"Varer2\"");
+        if (wants("csvxml"))
+            RunCsvXmlCases(name, base, items, table + "\"Varer2\"");
+        if (wants("html"))
+            RunHtmlCases(name, base, items, table + "\"Varer2\"");
+        if (wants("mysql"))
+            RunMysqlCases(name, base, items, table + "\"Varer2\"");
     }
 
     void runBooking(TDataFiler& module, const QByteArray& lines, const QByteArray& items)

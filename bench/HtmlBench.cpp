@@ -1,0 +1,210 @@
+#include "HtmlBench.h"
+
+#include "BenchSupport.h"
+#include "app/core/cp1252.h"
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+#include "data/engine/Table.h"
+#include "export/sHtml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <charconv>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace bench;
+
+namespace {
+
+const QByteArray kHead = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\"><HTML><HEAD>\r\n"
+                         "<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=iso-8859-1\">\r\n<TITLE>";
+const QByteArray kHeadEnd = "</TITLE>\r\n<META NAME=\"GENERATOR\" CONTENT=\"Tindravik\">\r\n</HEAD><BODY>\r\n";
+const QByteArray kClosing = "</P></TD></TR></TABLE><P><BR><BR></P></BODY></HTML>\r\n";
+
+// The plain side writes as the export does: a file beside the target, on
+// disk before it takes the target's place.
+struct PlainFile {
+    QByteArray path, tmp;
+    FILE* f = nullptr;
+    explicit PlainFile(const QByteArray& target) : path(target), tmp(target + ".tmp"), f(std::fopen(tmp.constData(), "wb")) {}
+    bool write(const QByteArray& bytes) { return f && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f) == size_t(bytes.size()); }
+    bool commit()
+    {
+        if (!f)
+            return false;
+        bool ok = std::fflush(f) == 0;
+        ok = fsync(fileno(f)) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+        f = nullptr;
+        return ok && std::rename(tmp.constData(), path.constData()) == 0;
+    }
+};
+
+bool writeWhole(const QByteArray& path, const QByteArray& bytes)
+{
+    PlainFile f(path);
+    return f.write(bytes) && f.commit();
+}
+
+// A database text as escaped page text in the Windows code page.
+QByteArray html(const QByteArray& utf8)
+{
+    const QByteArray text = cp1252::encode(QString::fromUtf8(utf8));
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r':
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+            break;
+        case '\n': out += "\r\n"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray fileBase(const QByteArray& nr)
+{
+    if (nr.isEmpty())
+        return "%";
+    QByteArray out;
+    for (qsizetype i = 0; i < nr.size(); ++i) {
+        const char c = nr[i];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+            || (c == '.' && i > 0))
+            out += c;
+        else
+            out += '%' + QByteArray::number(uchar(c), 16).toUpper().rightJustified(2, '0');
+    }
+    return out;
+}
+
+struct Case {
+    const char* name;
+    Base& base;
+    QByteArray items, items2, alias;
+    QTemporaryDir dir;
+    char decimal = QLocale::system().decimalPoint().at(0).toLatin1();
+
+    QByteArray price(const QByteArray& text) const
+    {
+        if (text.isEmpty())
+            return {};
+        double v = 0;
+        std::from_chars(text.constData(), text.constData() + text.size(), v);
+        char buf[40];
+        const int n = std::snprintf(buf, sizeof buf, "%.15g", v);
+        QByteArray out(buf, n);
+        return out.replace('.', decimal);
+    }
+
+    bool plain(const QString& folder)
+    {
+        const QByteArray root = QDir(folder).absolutePath().toLocal8Bit() + '/';
+        PlainFile list(root + fileBase(alias) + ".htm");
+        bool ok = list.write(kHead + "Tindravik Vareliste" + kHeadEnd
+                             + "<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" width=\"100%\"\r\n"
+                               "style=\"page-break-before: always\">\r\n");
+        qint64 row = 0;
+        ok = ok && base.rows("SELECT \"Varenr\", \"Tekst\", \"Utpris\", \"Notat\" FROM " + items
+                                 + " ORDER BY \"Varenr\", \"_rowkey\"",
+                             {}, [&](const Base::Row& r) {
+                                 const QByteArray nr = html(r[0]), tekst = html(r[1]), pris = price(r[2]);
+                                 const QByteArray file = fileBase(r[0]);
+                                 const QByteArray cell =
+                                     row++ % 2 == 0 ? "\" bgcolor=\"#FFFFFF\">\r\n" : "\" bgcolor=\"#E6E6E6\">\r\n";
+                                 ok = ok
+                                      && list.write("<tr>\r\n<th valign=\"bottom\" width=\"15%" + cell
+                                                    + "<p align=\"left\"><a href=\"" + QByteArray(file).replace("%", "%25")
+                                                    + ".htm\" target=\"detalj\"><font color=\"#000000\">" + nr
+                                                    + "</font></p></th>\r\n<th valign=\"top\" width=\"70%" + cell
+                                                    + "<p align=\"left\"><font color=\"#000000\">" + tekst
+                                                    + "</font></p></th>\r\n<th valign=\"bottom\" width=\"15%" + cell
+                                                    + "<p align=\"right\"><font color=\"#000000\">" + pris
+                                                    + "</font></p></th>\r\n</tr>\r\n");
+                                 ok = ok
+                                      && writeWhole(root + file + ".htm",
+                                                    kHead + nr + kHeadEnd
+                                                        + "<TABLE WIDTH=100% BORDER=0 CELLPADDING=0 CELLSPACING=0 STYLE=\"page-break-before: always\">\r\n"
+                                                          "<COL WIDTH=128*><COL WIDTH=128*><TR VALIGN=TOP>\r\n"
+                                                          "<TD WIDTH=70% BGCOLOR=\"#99ccff\">\r\n"
+                                                          "<P><FONT FACE=\"Arial, sans-serif\"><FONT SIZE=4>\r\n"
+                                                          "<SPAN STYLE=\"font-weight: medium\">"
+                                                        + nr + "</SPAN><B>\r\n" + tekst
+                                                        + "</B></FONT></FONT></P></TD>\r\n"
+                                                          "<TD WIDTH=30% BGCOLOR=\"#99ccff\">\r\n"
+                                                          "<P ALIGN=RIGHT><FONT FACE=\"Arial, sans-serif\"><FONT SIZE=4>\r\n"
+                                                          "<B>kr "
+                                                        + pris
+                                                        + "</B></FONT></FONT></P>\r\n"
+                                                          "</TD></TR></TABLE><P><BR><BR></P>\r\n"
+                                                          "<TABLE WIDTH=100% BORDER=0 CELLPADDING=0 CELLSPACING=0> \r\n"
+                                                          "<TR> <TD WIDTH=48% VALIGN=TOP> \r\n"
+                                                          "<P ALIGN=CENTER> <IMG SRC=\""
+                                                        + QByteArray(file).replace("%", "%25")
+                                                        + ".jpg\" NAME=\"Graphic1\" \r\n"
+                                                          "ALIGN=BOTTOM WIDTH=100% BORDER=0> </P> </TD> \r\n"
+                                                          "<TD WIDTH=4%> </TD>\r\n"
+                                                          "<TD WIDTH=48% VALIGN=TOP><P> \r\n"
+                                                        + html(r[3]) + "\r\n" + kClosing);
+                             });
+        // Which items have a picture: none in the benchmark's data.
+        ok = ok && base.rows("SELECT \"Varenr\" FROM " + items2 + " WHERE \"Bilde\" IS NOT NULL", {},
+                             [&](const Base::Row&) { ok = false; });
+        return ok && list.write(kClosing) && list.commit();
+    }
+
+    // Both sides write the same files: a figure of wrong files means nothing.
+    void same(const QString& ours, const QString& plain)
+    {
+        QStringList a = QDir(ours).entryList(QDir::Files), b = QDir(plain).entryList(QDir::Files);
+        a.sort();
+        b.sort();
+        bool equal = a == b && a.size() == 100001;
+        for (qsizetype i = 0; equal && i < a.size(); ++i) {
+            QFile x(QDir(ours).filePath(a[i])), y(QDir(plain).filePath(b[i]));
+            equal = x.open(QIODevice::ReadOnly) && y.open(QIODevice::ReadOnly) && x.readAll() == y.readAll();
+            if (!equal)
+                std::fprintf(stderr, "%s.html: %s differs\n", name, qPrintable(a[i]));
+        }
+        if (!equal && a != b)
+            std::fprintf(stderr, "%s.html: the catalogues differ (%lld and %lld files)\n", name, qlonglong(a.size()),
+                         qlonglong(b.size()));
+    }
+};
+
+} // namespace
+
+void RunHtmlCases(const char* name, Base& base, const QByteArray& items, const QByteArray& items2)
+{
+    Table& t = *DataFiler()->table(QStringLiteral("VareRegister"));
+    Table& t2 = *DataFiler()->table(QStringLiteral("VareTable2"));
+    // The additional record lives beside the register, as the table groups put it.
+    t2.databaseName = t.databaseName;
+    Case c{name, base, items, items2, t.databaseName.toUtf8(), {}};
+    const QString ours = c.dir.filePath(QStringLiteral("ours")), plain = c.dir.filePath(QStringLiteral("plain"));
+    // The register as a window opens it: every item, in item-number order.
+    if (!c.dir.isValid() || !OpenTable(t2) || !QDir().mkpath(ours) || !QDir().mkpath(plain) || !t.setFiltered(false)
+        || !t.setIndexName(QString()) || !t.refresh()) {
+        std::fprintf(stderr, "%s: the register cannot be made ready\n", name);
+        return;
+    }
+    report(name, "html", medianMs([&] {
+        if (!HtmlVareliste(t, ours))
+            std::fprintf(stderr, "%s.html: not written\n", name);
+    }, 3), medianMs([&] {
+        if (!c.plain(plain))
+            std::fprintf(stderr, "%s.html: the plain side failed\n", name);
+    }, 3), " (the list page and 100,000 item pages)");
+    c.same(ours, plain);
+}
