@@ -1,6 +1,7 @@
 // Times the engine against the same work done with plain SQL through the
 // databases' own C APIs, on the same data in the same process.
-//   uttak-bench [--pg database@host:port [--pg-user name]] [--only engine|module|register|main|editor|csvxml]
+//   uttak-bench [--pg database@host:port [--pg-user name]] [--mysql database@host:port [--mysql-user name]
+//               [--mysql-password secret]] [--only engine|module|register|main|editor|csvxml|html|mysql]
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "CsvXmlBench.h"
