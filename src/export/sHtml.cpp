@@ -167,30 +167,23 @@ bool WriteListPage(Table& varer, const Fields& f, const QString& folder)
     return EndPage(page);
 }
 
-// numbers: the items written, for their pictures. The view is read in
-// blocks, each after the last record of the one before: a page is on disk
-// before the next is written, and a server bounds the time of a statement,
-// so no statement may stay open over all the pages.
+// numbers: the items written, for their pictures. The four fields of the
+// view are read first in one statement and the pages written after it: a
+// server bounds the time of a statement, and 100,000 pages on disk one by
+// one outlast it.
 bool WriteItemPages(Table& varer, const Fields& f, const QString& folder, QSet<QString>& numbers)
 {
-    constexpr int kBlock = 500;
-    std::vector<Table::Row> block;
-    Table::Row last;
-    const Table::Row* after = nullptr;
-    do {
-        if (!varer.readView(0, kBlock, block, after))
-            return ReadFailed(varer.tableName, varer.lastError());
-        for (const Table::Row& r : block) {
-            const Item v = ItemOf(f, [&](int i) -> const Value& { return r.values[size_t(i)]; });
-            numbers.insert(v.nr);
-            if (!WriteItemPage(folder, v))
-                return false;
-        }
-        if (!block.empty()) {
-            last = block.back();
-            after = &last;
-        }
-    } while (block.size() == size_t(kBlock));
+    std::vector<Item> all;
+    if (!varer.scan(false, [&](const Table::Row& r) {
+            all.push_back(ItemOf(f, [&](int i) -> const Value& { return r.values[size_t(i)]; }));
+            return true;
+        }, {f.nr, f.tekst, f.utpris, f.notat}))
+        return ReadFailed(varer.tableName, varer.lastError());
+    for (const Item& v : all) {
+        numbers.insert(v.nr);
+        if (!WriteItemPage(folder, v))
+            return false;
+    }
     return true;
 }
 

@@ -195,7 +195,7 @@ TEST_P(HtmlCatalogueTest, OppdaterHtmlRewritesOnlyTheCurrentItemsPage)
     EXPECT_FALSE(items().eof());
 }
 
-// More items than the pages are read at a time: each gets its page once.
+// A register of many items: each gets its page once.
 TEST_P(HtmlCatalogueTest, EveryItemOfALargeRegisterGetsItsPageOnce)
 {
     const int count = 1234;
