@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <unistd.h>
@@ -199,12 +200,25 @@ void RunHtmlCases(const char* name, Base& base, const QByteArray& items, const Q
         std::fprintf(stderr, "%s: the register cannot be made ready\n", name);
         return;
     }
-    report(name, "html", medianMs([&] {
-        if (!HtmlVareliste(t, ours))
-            std::fprintf(stderr, "%s.html: not written\n", name);
-    }, 3), medianMs([&] {
-        if (!c.plain(plain))
-            std::fprintf(stderr, "%s.html: the plain side failed\n", name);
-    }, 3), " (the list page and 100,000 item pages)");
+    // A run takes a minute or more of disk; the sides take turns, so a disk
+    // that others make busier or quieter meanwhile weighs on both alike.
+    std::vector<double> oursMs, plainMs;
+    for (int run = 0; run <= 3; ++run) { // the first pair warms up
+        const double a = elapsedMs([&] {
+            if (!HtmlVareliste(t, ours))
+                std::fprintf(stderr, "%s.html: not written\n", name);
+        });
+        const double b = elapsedMs([&] {
+            if (!c.plain(plain))
+                std::fprintf(stderr, "%s.html: the plain side failed\n", name);
+        });
+        if (run > 0) {
+            oursMs.push_back(a);
+            plainMs.push_back(b);
+        }
+    }
+    std::sort(oursMs.begin(), oursMs.end());
+    std::sort(plainMs.begin(), plainMs.end());
+    report(name, "html", oursMs[oursMs.size() / 2], plainMs[plainMs.size() / 2], " (the list page and 100,000 item pages)");
     c.same(ours, plain);
 }
