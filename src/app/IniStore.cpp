@@ -6,6 +6,7 @@
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
@@ -37,6 +38,7 @@ void SettingsStore::openMain(const QString& path)
 {
     mainPath_ = path;
     mainDoc_ = IniDocument::load(path);
+    mainSaved_ = mainDoc_.revision();
     userDoc_.reset();
     userPath_.clear();
 }
@@ -76,6 +78,9 @@ IniDocument::SaveResult SettingsStore::flush()
 {
     if (currentPath().isEmpty())
         return IniDocument::SaveResult::Failed;
+    quint64& saved = userDoc_ ? userSaved_ : mainSaved_;
+    if (current().revision() == saved && QFileInfo::exists(currentPath()))
+        return IniDocument::SaveResult::Written;
     IniDocument::SaveWay way = IniDocument::SaveWay::Replaced;
     const IniDocument::SaveResult result = current().save(currentPath(), &way);
     // Writing in place is noted once per file and run, once the log takes it;
@@ -84,6 +89,8 @@ IniDocument::SaveResult SettingsStore::flush()
         LogSaveWay(currentPath(), way);
     else if (!notedInPlace_.contains(currentPath()) && LogSaveWay(currentPath(), way) == 0)
         notedInPlace_.insert(currentPath());
+    if (result == IniDocument::SaveResult::Written)
+        saved = current().revision();
     return result;
 }
 
@@ -91,6 +98,7 @@ void SettingsStore::openUser(const QString& path)
 {
     userPath_ = path;
     userDoc_ = IniDocument::load(path);
+    userSaved_ = userDoc_->revision();
 }
 
 void SettingsStore::closeUser()

@@ -24,6 +24,9 @@ public:
     const QString& currentPath() const { return userDoc_ ? userPath_ : mainPath_; }
     bool userFileOpen() const { return userDoc_.has_value(); }
 
+    // Writes the current file, unless it is on disk and nothing changed since
+    // it was read or last written: window places are read through the user's
+    // file at every show, and that must not rewrite two files each time.
     IniDocument::SaveResult flush();
     void openUser(const QString& path);
     void closeUser();
@@ -31,8 +34,10 @@ public:
 private:
     IniDocument mainDoc_;
     QString mainPath_;
+    quint64 mainSaved_ = 0; // the revision the file on disk holds
     std::optional<IniDocument> userDoc_;
     QString userPath_;
+    quint64 userSaved_ = 0;
     QSet<QString> notedInPlace_;
 };
 

@@ -164,10 +164,15 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         return;
     Section& s = findOrAdd(section);
     const auto it = s.index.constFind(fold(name));
-    if (it != s.index.cend())
-        s.lines[*it].value = oneLine(value);
-    else
-        addLine(s, Line{name, oneLine(value)});
+    const QString text = oneLine(value);
+    if (it != s.index.cend()) {
+        if (s.lines[*it].value == text)
+            return;
+        s.lines[*it].value = text;
+    } else {
+        addLine(s, Line{name, text});
+    }
+    ++revision_;
 }
 
 QString IniDocument::keyName(const QString& key)

@@ -42,6 +42,8 @@ public:
     QString value(const QString& section, const QString& key) const;
     // A key with nothing left after cleaning is not written.
     void setValue(const QString& section, const QString& key, const QString& value);
+    // Counts the changes: a value written as it stood is no change.
+    quint64 revision() const { return revision_; }
     QStringList sectionNames() const;
     QStringList keys(const QString& section) const;
 
@@ -66,6 +68,7 @@ private:
     std::vector<Line> preamble_; // lines before the first section header
     std::vector<Section> sections_;
     QHash<QString, int> sectionIndex_;
+    quint64 revision_ = 0;
 };
 
 // Windows' read-only attribute: the owner may not write the file.

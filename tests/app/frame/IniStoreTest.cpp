@@ -376,6 +376,37 @@ TEST_F(IniStoreTest, WindowPositionsAreKeptPerUserAndFitTheScreen)
     EXPECT_EQ(calc.size(), QSize(250, 180)) << "zero sizes keep the designed size";
 }
 
+// Every window show reads its place through the user's file; only a change
+// may rewrite a file, so what another program of the suite wrote meanwhile
+// stays, and an unchanged store costs no disk writes.
+TEST_F(IniStoreTest, FlushWritesAFileOnlyWhenItsValuesChanged)
+{
+    Env().etcFolder = workFolder();
+    Env().userOverride = QStringLiteral("kari");
+    const QString userFile = workFolder() + QStringLiteral("KARI.INI");
+    writeFile(userFile, "[VINDU-VAREREGISTER]\r\nLeft=7\r\n");
+    openWith("[STANDARD]\r\nA=1\r\n");
+    writeFile(iniPath(), "[STANDARD]\r\nA=9\r\n");
+    writeFile(userFile, "[VINDU-VAREREGISTER]\r\nLeft=8\r\n");
+
+    QWidget window;
+    LoadWindowPos(&window, QStringLiteral("VAREREGISTER"), 0);
+    EXPECT_TRUE(FlushSettingsStore());
+    EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=9\r\n")) << "nothing changed";
+    EXPECT_EQ(readFile(userFile), QByteArray("[VINDU-VAREREGISTER]\r\nLeft=8\r\n"));
+
+    WriteIniInteger(QStringLiteral("A"), 1);
+    EXPECT_TRUE(FlushSettingsStore());
+    EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=9\r\n")) << "the value it held is no change";
+    WriteIniInteger(QStringLiteral("A"), 2);
+    EXPECT_TRUE(FlushSettingsStore());
+    EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=2\r\n\r\n"));
+
+    QFile::remove(iniPath());
+    EXPECT_TRUE(FlushSettingsStore());
+    EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=2\r\n\r\n")) << "a missing file is written again";
+}
+
 TEST_F(IniStoreTest, NamedSettings)
 {
     Settings().openMain(iniPath());
