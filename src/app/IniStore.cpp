@@ -312,7 +312,7 @@ QRect screenOf(QWidget* window)
 
 void SaveWindowPos(QWidget* window, const QString& name, const QString& extra)
 {
-    UseUserIni();
+    UserIniScope user;
     const QString remembered = IniSection();
     SetIniSection(windowSection(name));
     const QRect outer = window->frameGeometry();
@@ -322,12 +322,11 @@ void SaveWindowPos(QWidget* window, const QString& name, const QString& extra)
     WriteIniInteger(QStringLiteral("Width"), outer.width());
     WriteIniString(QStringLiteral("Diverse"), extra);
     SetIniSection(remembered);
-    UseMainIni();
 }
 
 QString LoadWindowPos(QWidget* window, const QString& name, int maxlen)
 {
-    UseUserIni();
+    UserIniScope user;
     const QString remembered = IniSection();
     SetIniSection(windowSection(name));
     const QRect screen = screenOf(window);
@@ -350,7 +349,6 @@ QString LoadWindowPos(QWidget* window, const QString& name, int maxlen)
     const QString extra = ReadIniString(QStringLiteral("Diverse")).left(maxlen);
 
     SetIniSection(remembered);
-    UseMainIni();
     return extra;
 }
 

@@ -66,6 +66,28 @@ void ResetIniSection();
 bool FlushSettingsStore();
 bool UseUserIni();
 bool UseMainIni();
+// The user's own file in the store's place for one scope; the main file is
+// back when the scope ends, also on an early return.
+class UserIniScope {
+public:
+    UserIniScope() : written_(UseUserIni()) {}
+    ~UserIniScope() { end(); }
+    UserIniScope(const UserIniScope&) = delete;
+    UserIniScope& operator=(const UserIniScope&) = delete;
+    // Back to the main file now; false when a file could not be written.
+    bool end()
+    {
+        if (!ended_) {
+            ended_ = true;
+            written_ = UseMainIni() && written_;
+        }
+        return written_;
+    }
+
+private:
+    bool written_;
+    bool ended_ = false;
+};
 // Flushes the open store, makes path the main file for the rest of the run
 // and reopens the store on it. False when the flush failed.
 bool RebindMainIni(const QString& path);

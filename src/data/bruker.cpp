@@ -282,10 +282,11 @@ void TBrukerform::Save()
     SetCurrentUser(Edit1->text());
     WriteIniBool(QStringLiteral("Login_Remember"), Husk->isChecked());
 
-    UseUserIni();
-    SaveSettings();
-    WriteIniString(QStringLiteral("Net_Passord"), ProtectSecret(ePassord->text()));
-    UseMainIni();
+    {
+        UserIniScope user;
+        SaveSettings();
+        WriteIniString(QStringLiteral("Net_Passord"), ProtectSecret(ePassord->text()));
+    }
     SaveSettings();
 
     const bool serverWritten = WriteClientServerName(eServer->text());
@@ -299,9 +300,10 @@ void TBrukerform::Save()
 
 void TBrukerform::FormShow()
 {
-    UseUserIni();
-    LoadSettings();
-    UseMainIni();
+    {
+        UserIniScope user;
+        LoadSettings();
+    }
     eProtocolChange();
     ePassord->setFocus(Qt::OtherFocusReason);
     ePassord->selectAll();
@@ -326,9 +328,8 @@ void TBrukerform::Edit1Exit()
 {
     SetCurrentUser(Edit1->text());
     eAlias->setText(NetAlias());
-    UseUserIni();
+    UserIniScope user;
     LoadSettings();
-    UseMainIni();
 }
 
 void TBrukerform::eProtocolChange()

@@ -162,9 +162,8 @@ void TDataFiler::DataFilerCreate()
     WriteLog(QStringLiteral("FF: VestkorrEngine.UserName=") + CurrentUser());
     if (VestkorrEngine.protocol == Engine::tcpIp()) {
         // The server checks the login: the password of the user's own settings.
-        UseUserIni();
+        UserIniScope user;
         VestkorrEngine.password = UnprotectSecret(ReadIniString(QStringLiteral("Net_Passord")));
-        UseMainIni();
     }
     // A save is reported only once it is on disk, unless the user chose speed.
     VestkorrEngine.fullSync = ReadIniString(QStringLiteral("Database_SikkerLagring")) != QLatin1String("Nei");
