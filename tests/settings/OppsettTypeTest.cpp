@@ -1,0 +1,172 @@
+#include "Kontrollvisning.h"
+#include "OppsettFixture.h"
+
+#include "app/IniStore.h"
+#include "app/kt_reg.h"
+#include "settings/OppsettFilDialog.h"
+#include "settings/PrinterCombo.h"
+#include "settings/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+
+namespace {
+
+class OppsettTypeTest : public OppsettFixture {
+protected:
+    QString written(const QString& key) const { return onDisk().value(QStringLiteral("STANDARD"), key); }
+};
+
+TEST_F(OppsettTypeTest, StoredValuesAreShownAndWrittenByTheRulesOfTheirType)
+{
+    const QString long300(300, QLatin1Char('a'));
+    const struct {
+        const char* key;
+        const char* control;
+        QString stored;
+        QString shown;
+        QString written;
+    } cases[] = {
+        {"Skriver_Fortrykt", "Fortrykt", "2", "[ ]", "0"},      // a flag is on only for 1
+        {"RotatedView", "Orientering", "2", "[x]", "1"},        // the store's boolean: not 0
+        {"ConfigBruker", "eConfigBruker", "ja", "[ ]", "0"},    // no number, no truth
+        {"Bekreft_Slett", "SlettPost", "ja", "[ ]", "Nei"},     // only "Ja" checks it
+        {"MailAtFax", "MtoF", "Ja", "[x]", "Ja"},
+        {"LagreNyPost", "LagreNyPost", "nei", "[x]", "Ja"},     // only "Nei" leaves it unchecked
+        {"LagreNyPost", "LagreNyPost", "Nei", "[ ]", "Nei"},
+        {"Arbeid_BorteProsent", "RadioGroupBorte", "Ja", "Kroner", "NEI"},
+        {"Skriver_ToppMarg", "topp", "$1F", "31", "31"},
+        {"Skriver_BunnMarg", "bunn", "mye", "0", "0"},          // read as 0, and 0 is a number
+        {"Arbeid_PauseLengd1", "PauseLengd1", "75", "60", "60"}, // the spin's range
+        {"Skriver_Logojustering", "LogoJust", "tre", "tre", "tre"},
+        {"Firma_Navn", "bNavn", long300, long300.left(255), long300.left(255)},
+        {"Arbeid_PauseTid1", "Pausetid1", " 7:30", "7:30", "7:30"},
+        {"Arbeid_ArbeidstidSlutt", "ArbeidSlutt", ":", ":", ""},  // no digit: nothing
+    };
+    for (const auto& c : cases) {
+        useSettings(QStringLiteral("[STANDARD]\r\nArbeid_ArbeidstidStart=07:00\r\n") + QString::fromUtf8(c.key) +
+                    QLatin1Char('=') + c.stored + QStringLiteral("\r\n"));
+        loaded();
+        EXPECT_EQ(Shown(control<QWidget>(c.control)), c.shown) << c.key << " " << c.stored.toStdString();
+        ASSERT_TRUE(dialog->Skriv());
+        EXPECT_EQ(written(c.key), c.written) << c.key << " " << c.stored.toStdString();
+    }
+}
+
+TEST_F(OppsettTypeTest, NumberFieldsThatHoldNoWholeNumberAreWrittenAsTheirFallback)
+{
+    const struct {
+        const char* control;
+        const char* key;
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"topp", "Skriver_ToppMarg", "", "25"},          {"bunn", "Skriver_BunnMarg", "1,5", "25"},
+        {"venstre", "Skriver_VenstreMarg", "x", "25"},   {"hoyre", "Skriver_HoyreMarg", " 7 ", "7"},
+        {"Giro", "Girojustering", "", "-4"},             {"Giro", "Girojustering", "-2", "-2"},
+        {"AutoSec", "DataBase_AutoTimerSekund", "ett", "0"}, {"AutoSec", "DataBase_AutoTimerSekund", "90", "90"},
+    };
+    useSettings(QStringLiteral("[STANDARD]\r\nSkriver_ToppMarg=10\r\nGirojustering=3\r\n"));
+    loaded();
+    for (const auto& c : cases) {
+        control<QLineEdit>(c.control)->setText(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(dialog->Skriv());
+        EXPECT_EQ(written(c.key), QString::fromUtf8(c.written)) << c.control << " '" << c.typed << "'";
+    }
+}
+
+TEST_F(OppsettTypeTest, WithEveryKeyAbsentFieldsAreEmptyBoxesUncheckedAndNumbersZero)
+{
+    useSettings(QString());
+    loaded();
+    const QStringList zero = {"topp", "bunn", "venstre", "hoyre", "Giro", "AutoSec"};
+    const QMap<QString, QString> folders = {
+        {"rapport", "export/html/"}, {"vRapport", "export/html/varer/"}, {"kopimappe", "backup/"},
+        {"SyncEdit", "sync/"},       {"eDatabase", "data/"},             {"eDokument", "data/docs/"},
+        {"eKundemappe", "data/kunder/"}, {"eLeverandormappe", "data/leverandorer/"}, {"intranett", "intranett/"},
+    };
+    int edits = 0;
+    for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
+        const QString name = e->objectName();
+        // The edits of the combo boxes, spin boxes and the file dialog are theirs.
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || dialog->OpenDialog->isAncestorOf(e))
+            continue;
+        ++edits;
+        if (zero.contains(name))
+            EXPECT_EQ(e->text(), QStringLiteral("0")) << name.toStdString();
+        else if (folders.contains(name))
+            EXPECT_EQ(e->text(), dataRoot() + folders[name]) << name.toStdString();
+        else if (!e->inputMask().isEmpty())
+            EXPECT_TRUE(TimeIsEmpty(e->text())) << name.toStdString();
+        else
+            EXPECT_EQ(e->text(), QString()) << name.toStdString();
+    }
+    EXPECT_EQ(edits, 101); // every edit of the eleven pages was looked at
+    for (QCheckBox* b : dialog->findChildren<QCheckBox*>()) {
+        if (dialog->OpenDialog->isAncestorOf(b))
+            continue;
+        EXPECT_EQ(b->isChecked(), b == dialog->LagreNyPost) << b->objectName().toStdString();
+    }
+    for (QSpinBox* s : dialog->findChildren<QSpinBox*>())
+        EXPECT_EQ(s->value(), 0) << s->objectName().toStdString();
+    for (QPlainTextEdit* m : dialog->findChildren<QPlainTextEdit*>()) {
+        EXPECT_EQ(m->toPlainText(), QString()) << m->objectName().toStdString();
+        EXPECT_FALSE(m->isReadOnly());
+    }
+    for (int row = 0; row < 25; ++row)
+        EXPECT_EQ(Shown(dialog->Grid, row), QString());
+    EXPECT_EQ(Shown(dialog->RadioGroupBorte), QStringLiteral("Kroner"));
+    EXPECT_EQ(Shown(dialog->Skriver), QStringLiteral("Skriver A"));
+    EXPECT_EQ(Shown(dialog->BrevSkriver), QStringLiteral("Skriver A"));
+    EXPECT_EQ(Shown(dialog->FakturaDager), QString());
+    EXPECT_EQ(Shown(dialog->FontHeader), QString());
+    EXPECT_FALSE(dialog->saved);
+}
+
+TEST_F(OppsettTypeTest, ThePrinterListShowsTheStoredPrinterOrTheDefaultBox)
+{
+    printer.names << QStringLiteral("Skriver C");
+    const struct {
+        const char* stored; // nullptr: no key
+        const char* shown;
+        const char* standard;
+        const char* written;
+    } cases[] = {
+        {nullptr, "Skriver A", "[ ]", "0"},
+        {"-1", "", "[x]", "-1"},
+        {"2", "Skriver C", "[ ]", "2"},
+        // Another machine's printer, which this one lacks, is kept.
+        {"7", "", "[ ]", "7"},
+    };
+    for (const auto& c : cases) {
+        useSettings(QStringLiteral("[STANDARD]\r\nArbeid_ArbeidstidStart=07:00\r\n") +
+                    (c.stored ? QStringLiteral("Skriver_Index=") + QString::fromUtf8(c.stored) + QStringLiteral("\r\n")
+                              : QString()));
+        loaded();
+        EXPECT_EQ(dialog->Skriver->count(), 3);
+        EXPECT_EQ(Shown(dialog->Skriver), QString::fromUtf8(c.shown)) << c.shown;
+        EXPECT_EQ(Shown(dialog->StandardSkriver), QString::fromUtf8(c.standard)) << c.shown;
+        ASSERT_TRUE(dialog->Skriv());
+        EXPECT_EQ(written(QStringLiteral("Skriver_Index")), QString::fromUtf8(c.written));
+    }
+
+    // Checking the box clears the choice; choosing a printer clears the box.
+    for (auto [combo, box, key] : {std::tuple{dialog->Skriver, dialog->StandardSkriver, "Skriver_Index"},
+                                   std::tuple{dialog->BrevSkriver, dialog->StandardBrev, "Skriver_IndexBrev"}}) {
+        combo->setPrinterIndex(1);
+        box->click();
+        EXPECT_EQ(combo->currentIndex(), -1);
+        ASSERT_TRUE(dialog->Skriv());
+        EXPECT_EQ(written(QString::fromUtf8(key)), QStringLiteral("-1"));
+        combo->setCurrentIndex(2);
+        emit combo->activated(2);
+        EXPECT_FALSE(box->isChecked());
+        ASSERT_TRUE(dialog->Skriv());
+        EXPECT_EQ(written(QString::fromUtf8(key)), QStringLiteral("2"));
+    }
+}
+
+} // namespace
