@@ -14,6 +14,7 @@
 #include "items/VareForm.h"
 #include "items/VareregisterUtskrift.h"
 #include "items/varesetu.h"
+#include "settings/Timesetu.h"
 #include "tools/KalkulatorUnit.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
@@ -292,6 +293,7 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
         }
     });
     muligheter->addAction(QStringLiteral("Konverter til MySQL"), this, [] { VisSqlVareForm(); });
+    muligheter->addAction(QStringLiteral("Brukeroppsett"), this, [] { ShowSettingsDialog(); });
 }
 
 void TVareUttakForm::buildPopupMenu()

@@ -6,12 +6,14 @@
 #include "data/datafile.h"
 #include "export/htmldata.h"
 #include "export/sql_vare.h"
+#include "info/Infodlg.h"
 #include "items/VareForm.h"
 #include "items/Velgvare.h"
 #include "main/ExportCommand.h"
 #include "print/PrinterPort.h"
 #include "print/TPrintForm.h"
 #include "print/TablePrint.h"
+#include "settings/Timesetu.h"
 #include "tools/KalkulatorUnit.h"
 #include "tools/ftpunit.h"
 #include "withdrawal/Vareutak.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv)
     // Ctrl+P in any table window prints the table, Ctrl+F8 shows it as a page.
     InstallTablePrint();
     InstallTabellSomHtml();
+    // Shift+F1 in any table window, and the "Info" entries, describe the table.
+    InstallTableInfo();
     SetApplicationTitle(QStringLiteral("Registrering av vareuttak"));
 
     // The windows and the data module of the run, in their order of creation;
@@ -65,6 +69,7 @@ int main(int argc, char** argv)
         [] { Aliasdialog(); return nullptr; },
         [] { return std::make_unique<TJaNeiAvbrytForm>(); },
         [] { return std::make_unique<TBildeForm>(); },
+        [] { return std::make_unique<TOppsettDialog>(); },
         [] {
             auto module = std::make_unique<TDataFiler>(DefaultEngine());
             module->DataFilerCreate();

@@ -5,6 +5,8 @@
 #include "app/dialogs/MsgForm.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
+#include "info/ModuleName.h"
+#include "info/isysinfo.h"
 #include "tools/KalkulatorTall.h"
 #include "tools/KalkulatorWidgets.h"
 
@@ -69,6 +71,7 @@ TKalkulatorForm::TKalkulatorForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("KalkulatorForm"));
     setWindowTitle(QStringLiteral("Kalkulator"));
+    ClaimModuleName(QStringLiteral("Kalkulator"));
     buildPanels();
     buildMenus();
     setFixedWidth(kVenstreWidth);
@@ -270,6 +273,7 @@ void TKalkulatorForm::buildMenus()
     MsModus = checkable(ListeMenu, QStringLiteral("Microsoft Kalkulator modus"));
 
     HjelpMenu = bar->addMenu(QStringLiteral("Hjelp"));
+    HjelpMenu->addAction(QStringLiteral("Systeminformasjon"), this, [] { ShowSystemInfo(); });
     Oppdater = HjelpMenu->addAction(QStringLiteral("Oppdater direkte fra internett"));
 
     MiniAction = bar->addAction(QStringLiteral("Mini"));

@@ -2,6 +2,8 @@
 
 #include "data/Tableuni.h"
 #include "export/sql_vare.h"
+#include "info/Infobox.h"
+#include "settings/Timesetu.h"
 #include "data/datafile.h"
 #include "tools/KalkulatorUnit.h"
 #include "widgets/DbGrid.h"
@@ -299,5 +301,9 @@ void TVareVindu::buildMenus()
     fil->addAction(QStringLiteral("&Avslutt"), this, &QWidget::close);
 
     QMenu* muligheter = menuBar()->addMenu(QStringLiteral("&Muligheter"));
+    muligheter->addAction(QStringLiteral("Bruker oppsett"), this, [] { ShowSettingsDialog(); });
     muligheter->addAction(QStringLiteral("Konverter varer til MySQL"), this, [] { VisSqlVareForm(); });
+
+    QMenu* hjelp = menuBar()->addMenu(QStringLiteral("&Hjelp"));
+    hjelp->addAction(QStringLiteral("Om programmet ..."), this, [] { ShowAboutBox(); });
 }
