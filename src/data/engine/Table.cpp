@@ -487,8 +487,12 @@ bool Table::loadFrom(Dir dir, const Row* from)
     block_ = kBlock;
     std::vector<Row> rows;
     window_.clear();
+    windowAtStart_ = windowAtEnd_ = false; // unknown until read: a failed read is tried again
     recNo_.reset();
-    if (!fetch(dir, from, false, kBlock, rows))
+    std::optional<std::vector<qint64>> few;
+    if (!from && !fewRecords(few))
+        return false;
+    if (few ? !fetchKeys(*few, dir, rows) : !fetch(dir, from, false, kBlock, rows))
         return false;
     const bool all = int(rows.size()) < kBlock;
     if (dir == Dir::Forward) {
@@ -509,6 +513,55 @@ bool Table::loadFrom(Dir dir, const Row* from)
         bof_ = window_.empty();
     }
     return true;
+}
+
+bool Table::fewRecords(std::optional<std::vector<qint64>>& keys)
+{
+    keys.reset();
+    // Only a filter narrows a view so far that its end, looked for along the
+    // order, may lie a whole table away; a master link has its index.
+    const bool filteredView = (filtered_ && userFilter_.isValid()) || fixedFilter_.isValid();
+    if (!filteredView)
+        return true;
+    std::vector<qint64> found;
+    QString err;
+    // In no order the database takes the cheapest way and stops at a block.
+    const bool ok = db()->query(QStringLiteral("SELECT ") + dialect_->rowKeyColumn() + QStringLiteral(" FROM ") + sqlName_
+                                    + QStringLiteral(" WHERE ") + view_->where() + QStringLiteral(" LIMIT ")
+                                    + QString::number(kBlock),
+                                view_->whereParams(), [&](const RowReader& r) {
+                                    found.push_back(r.integer(0));
+                                    return true;
+                                }, &err);
+    if (!ok)
+        return fail(err);
+    if (int(found.size()) < kBlock)
+        keys = std::move(found);
+    return true;
+}
+
+bool Table::fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>& out)
+{
+    if (keys.empty())
+        return true;
+    std::vector<Value> params;
+    QStringList marks;
+    for (qint64 k : keys) {
+        marks << QStringLiteral("?");
+        params.push_back(Value::integer(k));
+    }
+    // Still within the view: a record changed since the keys were read drops out.
+    const QString where = view_->whereWith(dialect_->rowKeyColumn() + QStringLiteral(" IN (") + marks.join(QStringLiteral(", "))
+                                               + QLatin1Char(')'),
+                                           params);
+    QString err;
+    const bool ok = db()->query(QStringLiteral("SELECT ") + view_->selectList() + QStringLiteral(" FROM ") + sqlName_
+                                    + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + view_->orderBy(dir),
+                                params, [&](const RowReader& r) {
+                                    out.push_back(readRow(r));
+                                    return true;
+                                }, &err);
+    return ok ? true : fail(err);
 }
 
 bool Table::loadFirst()
@@ -664,11 +717,12 @@ bool Table::first()
         return fail(QStringLiteral("Tabellen er ikke åpen"));
     if (!leaveRecord())
         return false;
+    // A window that holds the whole view, empty or not, is already at both ends.
     if (!windowAtStart_ || pos_ != 0) {
         if (windowAtStart_ && !window_.empty()) {
             pos_ = 0;
             recNo_ = 1;
-        } else if (!loadFirst())
+        } else if (!(windowAtStart_ && windowAtEnd_ && window_.empty()) && !loadFirst())
             return false;
     }
     bof_ = true;
@@ -686,7 +740,7 @@ bool Table::last()
     if (windowAtEnd_ && !window_.empty()) {
         pos_ = int(window_.size()) - 1;
         recNo_.reset();
-    } else if (!loadLast())
+    } else if (!(windowAtStart_ && windowAtEnd_ && window_.empty()) && !loadLast())
         return false;
     eof_ = true;
     bof_ = window_.empty();

@@ -212,6 +212,11 @@ private:
     void placeOn(const Row& row);
     bool matchesView(const Row& row) const;
     bool loadFrom(Dir dir, const Row* from);
+    // A filtered view of fewer records than a block: their keys (none for
+    // an empty view), so it is read by key instead of along its order.
+    // Otherwise keys is left unset.
+    bool fewRecords(std::optional<std::vector<qint64>>& keys);
+    bool fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>& out);
     bool loadFirst();
     bool loadLast();
     void trimWindow(bool keepEnd);

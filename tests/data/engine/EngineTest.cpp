@@ -272,6 +272,44 @@ TEST_P(EngineTest, TotalsAndCountOfSmallAndLargeViews)
     EXPECT_EQ(t->recordCount(), 179);
 }
 
+// A filtered view smaller than a block is read by its keys, a larger one
+// along its order: either way, from either end, the same records in order.
+TEST_P(EngineTest, FilteredViewsAroundABlockReadAlikeFromBothEnds)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    t->disableControls();
+    for (int i = 0; i < 150; ++i)
+        addRecord(*t, {{QStringLiteral("Varenr"), QString::number(i)}, {"PaaLager", QString::number(i)}});
+    t->enableControls();
+    for (int size : {0, 1, 63, 64, 65}) {
+        QStringList expected;
+        for (int i = 0; i < size; ++i)
+            expected << QString::number(i);
+        expected.sort(); // the order is by the text of the item number
+        t->setFiltered(false);
+        t->setFilterText(QStringLiteral("PaaLager<%1").arg(size));
+        for (bool atEnd : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size << (atEnd ? " records, from the end" : " records"));
+            t->setFiltered(false);
+            ASSERT_TRUE(t->setFiltered(true, atEnd)) << t->lastError().toStdString();
+            EXPECT_EQ(t->recordCount(), size);
+            EXPECT_EQ(t->isEmpty(), size == 0);
+            QStringList seen;
+            if (atEnd) {
+                EXPECT_EQ(t->recNo(), size);
+                for (bool more = !t->isEmpty(); more; more = t->prior() && !t->bof())
+                    seen.prepend(t->fieldByName(QStringLiteral("Varenr"))->asString());
+            } else {
+                for (bool more = !t->isEmpty(); more; more = t->next() && !t->eof())
+                    seen << t->fieldByName(QStringLiteral("Varenr"))->asString();
+            }
+            EXPECT_EQ(seen, expected);
+            EXPECT_DOUBLE_EQ(t->sum(QStringLiteral("PaaLager")), size * (size - 1) / 2.0);
+        }
+    }
+}
+
 TEST_P(EngineTest, DetailFollowsItsMaster)
 {
     const TableDef items = itemDef();
