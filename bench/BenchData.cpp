@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <vector>
 
 namespace benchdata {
 
@@ -13,6 +14,8 @@ QString itemNumber(int i)
 
 namespace {
 
+constexpr int kDays = 300;
+
 const char* kLineColumns = "\"DATO\", \"VARENR\", \"TEKST2\", \"SUM\", \"ANTALL\", \"ENHET\", \"TOTAL\", \"PROSJEKTNR\", "
                            "\"SYSTEMNR\", \"UTSTYRNR\", \"UTSTYRDEL\", \"JOBB\", \"TILLEGG\", \"AVLEST\", \"TIMETYPE2\", \"TEKST1\"";
 const char* kItemColumns = "\"Varenr\", \"Tekst\", \"Kostpris\", \"PaaLager\", \"Enhet\", \"Utpris\"";
@@ -21,74 +24,109 @@ bool sqliteExec(sqlite3* db, const char* sql, QString* error)
 {
     char* msg = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-        *error = QString::fromUtf8(msg);
+        *error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db)) + QStringLiteral(" in ") + QString::fromUtf8(sql);
         sqlite3_free(msg);
         return false;
     }
     return true;
 }
 
+// One prepared insert, run once per record.
+class SqliteInsert {
+public:
+    SqliteInsert(sqlite3* db, const QByteArray& sql) : db_(db) { ok_ = sqlite3_prepare_v2(db, sql.constData(), -1, &s_, nullptr) == SQLITE_OK; }
+    ~SqliteInsert() { sqlite3_finalize(s_); }
+    SqliteInsert(const SqliteInsert&) = delete;
+    SqliteInsert& operator=(const SqliteInsert&) = delete;
+
+    void text(int n, const QByteArray& v) { ok_ = ok_ && sqlite3_bind_text(s_, n, v.constData(), int(v.size()), SQLITE_STATIC) == SQLITE_OK; }
+    void real(int n, double v) { ok_ = ok_ && sqlite3_bind_double(s_, n, v) == SQLITE_OK; }
+    void whole(int n, int v) { ok_ = ok_ && sqlite3_bind_int(s_, n, v) == SQLITE_OK; }
+    bool step()
+    {
+        ok_ = ok_ && sqlite3_step(s_) == SQLITE_DONE;
+        sqlite3_reset(s_);
+        return ok_;
+    }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+    bool ok_ = false;
+};
+
 } // namespace
 
-bool fillSqlite(sqlite3* db, QString* error)
+bool fillSqlite(sqlite3* db, qint64 lines, QString* error)
 {
-    if (!sqliteExec(db, "BEGIN", error))
+    // Nothing here needs to survive a crash: a broken build is thrown away.
+    if (!sqliteExec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144; BEGIN", error))
         return false;
-    sqlite3_stmt* line = nullptr;
-    const QByteArray lineSql = QByteArray("INSERT INTO \"VAREUTAK\" (") + kLineColumns
-                               + ") VALUES (?, ?, 'merknad', ?, ?, 'stk', ?, ?, 0, 0, 0, 0, 0, ?, 0, 'Vare tekst')";
-    sqlite3_prepare_v2(db, lineSql.constData(), -1, &line, nullptr);
-    for (int i = 0; i < kLines; ++i) {
-        const QByteArray date = QDateTime(QDate(2026, 1, 1).addDays(i % 300), QTime(0, 0))
-                                    .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8();
-        const QByteArray nr = itemNumber(i % kItems).toUtf8();
-        const double price = 10.0 + i % 90;
-        const double qty = 1 + i % 7;
-        sqlite3_bind_text(line, 1, date.constData(), int(date.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(line, 2, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(line, 3, price);
-        sqlite3_bind_double(line, 4, qty);
-        sqlite3_bind_double(line, 5, price * qty);
-        sqlite3_bind_double(line, 6, 1000 + i % kProjects);
-        sqlite3_bind_int(line, 7, i % 3 == 0 ? 1 : 0);
-        if (sqlite3_step(line) != SQLITE_DONE) {
-            *error = QString::fromUtf8(sqlite3_errmsg(db));
-            return false;
+    // The texts that repeat, made once.
+    std::vector<QByteArray> dates, numbers;
+    for (int d = 0; d < kDays; ++d)
+        dates.push_back(QDateTime(QDate(2026, 1, 1).addDays(d), QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8());
+    for (int i = 0; i < kItems; ++i)
+        numbers.push_back(itemNumber(i).toUtf8());
+    {
+        SqliteInsert line(db, QByteArray("INSERT INTO \"VAREUTAK\" (") + kLineColumns
+                                  + ") VALUES (?, ?, 'merknad', ?, ?, 'stk', ?, ?, 0, 0, 0, 0, 0, ?, 0, 'Vare tekst')");
+        for (qint64 i = 0; i < lines; ++i) {
+            const double price = 10.0 + double(i % 90);
+            const double qty = 1.0 + double(i % 7);
+            line.text(1, dates[size_t(i % kDays)]);
+            line.text(2, numbers[size_t(i % kItems)]);
+            line.real(3, price);
+            line.real(4, qty);
+            line.real(5, price * qty);
+            line.real(6, 1000.0 + double(i % kProjects));
+            line.whole(7, i % 3 == 0 ? 1 : 0);
+            if (!line.step()) {
+                *error = line.error();
+                return false;
+            }
         }
-        sqlite3_reset(line);
+        SqliteInsert item(db, QByteArray("INSERT INTO \"Varer\" (") + kItemColumns + ") VALUES (?, 'Vare', ?, 100, 'stk', ?)");
+        for (int i = 0; i < kItems; ++i) {
+            item.text(1, numbers[size_t(i)]);
+            item.real(2, 10.0 + i % 90);
+            item.real(3, 20.0 + i % 90);
+            if (!item.step()) {
+                *error = item.error();
+                return false;
+            }
+        }
     }
-    sqlite3_finalize(line);
-    sqlite3_stmt* item = nullptr;
-    const QByteArray itemSql = QByteArray("INSERT INTO \"Varer\" (") + kItemColumns + ") VALUES (?, 'Vare', ?, 100, 'stk', ?)";
-    sqlite3_prepare_v2(db, itemSql.constData(), -1, &item, nullptr);
-    for (int i = 0; i < kItems; ++i) {
-        const QByteArray nr = itemNumber(i).toUtf8();
-        sqlite3_bind_text(item, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(item, 2, 10.0 + i % 90);
-        sqlite3_bind_double(item, 3, 20.0 + i % 90);
-        sqlite3_step(item);
-        sqlite3_reset(item);
-    }
-    sqlite3_finalize(item);
-    return sqliteExec(db, "COMMIT", error) && sqliteExec(db, "ANALYZE", error);
+    // The file goes back to the engine's own journal.
+    return sqliteExec(db, "COMMIT", error) && sqliteExec(db, "ANALYZE", error)
+           && sqliteExec(db, "PRAGMA journal_mode=WAL", error);
 }
 
-bool fillPostgres(PGconn* conn, const QString& schema, QString* error)
+bool fillPostgres(PGconn* conn, const QString& schema, qint64 lines, QString* error)
 {
     const QByteArray s = "\"" + schema.toUtf8() + "\"";
+    // One statement each: the server makes the rows itself, in one transaction.
     const QByteArray sql =
-        "INSERT INTO " + s + ".\"VAREUTAK\" (" + kLineColumns + ") SELECT TIMESTAMP '2026-01-01' + (g % 300) * INTERVAL '1 day', "
+        "BEGIN; INSERT INTO " + s + ".\"VAREUTAK\" (" + kLineColumns + ") SELECT TIMESTAMP '2026-01-01' + (g % "
+        + QByteArray::number(kDays) + ") * INTERVAL '1 day', "
         "'V' || lpad((g % " + QByteArray::number(kItems) + ")::text, 7, '0'), 'merknad', 10 + g % 90, 1 + g % 7, 'stk', "
         "(10 + g % 90) * (1 + g % 7), 1000 + g % " + QByteArray::number(kProjects) + ", 0, 0, 0, 0, false, g % 3 = 0, 0, "
-        "'Vare tekst' FROM generate_series(0, " + QByteArray::number(kLines - 1) + ") g;"
+        "'Vare tekst' FROM generate_series(0::bigint, " + QByteArray::number(lines - 1) + ") g;"
         "INSERT INTO " + s + ".\"Varer\" (" + kItemColumns + ") SELECT 'V' || lpad(g::text, 7, '0'), 'Vare', 10 + g % 90, "
-        "100, 'stk', 20 + g % 90 FROM generate_series(0, " + QByteArray::number(kItems - 1) + ") g;"
-        "ANALYZE " + s + ".\"VAREUTAK\"; ANALYZE " + s + ".\"Varer\";";
-    PGresult* r = PQexec(conn, sql.constData());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!ok)
-        *error = QString::fromUtf8(PQresultErrorMessage(r));
-    PQclear(r);
+        "100, 'stk', 20 + g % 90 FROM generate_series(0, " + QByteArray::number(kItems - 1) + ") g; COMMIT;";
+    bool ok = true;
+    // VACUUM runs outside a transaction; it leaves the visibility map and the
+    // hint bits set, so the first reader of a copy writes nothing back.
+    for (const QByteArray& step : {sql, "VACUUM (ANALYZE) " + s + ".\"VAREUTAK\"", "VACUUM (ANALYZE) " + s + ".\"Varer\""}) {
+        PGresult* r = PQexec(conn, step.constData());
+        ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok)
+            *error = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (!ok)
+            break;
+    }
     return ok;
 }
 

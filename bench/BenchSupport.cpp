@@ -11,6 +11,21 @@ namespace bench {
 
 volatile double sink = 0;
 
+namespace {
+std::vector<Result> results;
+qint64 currentLines = 0;
+} // namespace
+
+const std::vector<Result>& Results()
+{
+    return results;
+}
+
+void SetLines(qint64 lines)
+{
+    currentLines = lines;
+}
+
 double elapsedMs(const std::function<void()>& work)
 {
     QElapsedTimer t;
@@ -48,8 +63,17 @@ double medianPreparedMs(const std::function<void()>& prepare, const std::functio
 
 void report(const char* backend, const char* name, double ours, double base, const char* extra)
 {
+    results.push_back({backend, name, currentLines, ours, base});
     std::printf("%s.%s ours_ms=%.3f base_ms=%.3f ratio=%.2f%s\n", backend, name, ours, base, ours / base, extra);
     std::fflush(stdout);
+}
+
+void compare(const char* backend, const char* name, const std::function<void()>& ours, const std::function<void()>& base,
+             const char* extra, int runs, int operations)
+{
+    const double o = medianMs(ours, runs) / operations;
+    const double b = medianMs(base, runs) / operations;
+    report(backend, name, o, b, extra);
 }
 
 double rssMb()

@@ -14,6 +14,20 @@ double medianMs(const std::function<void()>& work, int runs = 7);
 // The same, each run after an untimed preparation.
 double medianPreparedMs(const std::function<void()>& prepare, const std::function<void()>& work, int runs);
 void report(const char* backend, const char* name, double ours, double base, const char* extra = "");
+// The median of ours and then of the plain side, each over runs after a
+// warm-up and divided by the operations one run does, reported. Ours goes
+// first: what it makes on first use (an index) is there for both.
+void compare(const char* backend, const char* name, const std::function<void()>& ours, const std::function<void()>& base,
+             const char* extra = "", int runs = 7, int operations = 1);
+// Every figure reported so far, with the number of withdrawal lines it was
+// measured over (the one set last).
+struct Result {
+    QByteArray backend, name;
+    qint64 lines;
+    double ours, base;
+};
+const std::vector<Result>& Results();
+void SetLines(qint64 lines);
 double rssMb();
 // Reads every field of the table's current record, so nothing is optimised away.
 void readAll(Table& t);

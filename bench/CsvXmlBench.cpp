@@ -1,5 +1,6 @@
 #include "CsvXmlBench.h"
 
+#include "BenchRun.h"
 #include "BenchSupport.h"
 #include "app/core/cp1252.h"
 #include "data/Tableuni.h"
@@ -180,8 +181,11 @@ struct Case {
 
 } // namespace
 
-void RunCsvXmlCases(const char* name, Base& base, const QByteArray& items, const QByteArray& items2)
+void RunCsvXmlCases(const Run& run)
 {
+    const char* name = run.name;
+    Base& base = run.base;
+    const QByteArray items = run.items(), items2 = run.items2();
     Table& t = *DataFiler()->table(QStringLiteral("VareRegister"));
     Table& t2 = *DataFiler()->table(QStringLiteral("VareTable2"));
     // The additional record lives beside the register, as the table groups put it.
@@ -192,23 +196,27 @@ void RunCsvXmlCases(const char* name, Base& base, const QByteArray& items, const
         std::fprintf(stderr, "%s: the register cannot be made ready\n", name);
         return;
     }
-    const QString ours = c.path("varer.csv"), plain = c.path("plain.csv");
-    report(name, "csv", medianMs([&] {
-        if (!PrislisteCsv(t, ours, QStringLiteral(";")))
-            std::fprintf(stderr, "%s.csv: not written\n", name);
-    }, 5), medianMs([&] {
-        if (!c.plainCsv(plain))
-            std::fprintf(stderr, "%s.csv: the plain side failed\n", name);
-    }, 5), " (100,000 items)");
-    c.same("csv", ours, plain);
+    if (run.wants("csv")) {
+        const QString ours = c.path("varer.csv"), plain = c.path("plain.csv");
+        compare(name, "csv", [&] {
+            if (!PrislisteCsv(t, ours, QStringLiteral(";")))
+                std::fprintf(stderr, "%s.csv: not written\n", name);
+        }, [&] {
+            if (!c.plainCsv(plain))
+                std::fprintf(stderr, "%s.csv: the plain side failed\n", name);
+        }, " (100,000 items)", 5);
+        c.same("csv", ours, plain);
+    }
+    if (!run.wants("xml"))
+        return;
 
     const QString oursXml = c.path("varer.xml"), plainXml = c.path("plain.xml");
-    report(name, "xml", medianMs([&] {
+    compare(name, "xml", [&] {
         if (!XmlVarePrisliste(t, oursXml))
             std::fprintf(stderr, "%s.xml: not written\n", name);
-    }, 5), medianMs([&] {
+    }, [&] {
         if (!c.plainXml(plainXml))
             std::fprintf(stderr, "%s.xml: the plain side failed\n", name);
-    }, 5), " (100,000 items, two in three with a weight)");
+    }, " (100,000 items, two in three with a weight)", 5);
     c.same("xml", oursXml, plainXml);
 }

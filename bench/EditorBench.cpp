@@ -1,6 +1,7 @@
 #include "EditorBench.h"
 
 #include "BenchData.h"
+#include "BenchRun.h"
 #include "BenchSupport.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
@@ -396,8 +397,9 @@ struct Case {
 
 } // namespace
 
-void RunEditorCases(const char* name, Base& base, const QByteArray& items, const QByteArray& items2)
+void RunEditorCases(const Run& run)
 {
+    const char* name = run.name;
     TDataFiler* d = DataFiler();
     Table& t = *d->table(QStringLiteral("VareRegister"));
     Table& t2 = *d->table(QStringLiteral("VareTable2"));
@@ -405,13 +407,15 @@ void RunEditorCases(const char* name, Base& base, const QByteArray& items, const
     t2.databaseName = t.databaseName;
     std::unique_ptr<PlainForm> plain;
     const double plainMade = elapsedMs([&] { plain = std::make_unique<PlainForm>(); });
-    Case c{name, base, items, items2, *plain};
+    Case c{name, run.base, run.items(), run.items2(), *plain};
     if (!OpenTable(t2) || !c.prepare() || !t.refresh() || !t2.refresh()) {
         std::fprintf(stderr, "%s: the editor's items cannot be made ready\n", name);
         return;
     }
     std::unique_ptr<TVareForm> form;
     const double formMade = elapsedMs([&] { form = std::make_unique<TVareForm>(); });
-    c.open(*form, formMade, plainMade);
-    c.next(*form, t);
+    if (run.wants("editor_open"))
+        c.open(*form, formMade, plainMade);
+    if (run.wants("editor_next"))
+        c.next(*form, t);
 }

@@ -1,5 +1,6 @@
 #include "HtmlBench.h"
 
+#include "BenchRun.h"
 #include "BenchSupport.h"
 #include "app/core/cp1252.h"
 #include "data/Tableuni.h"
@@ -186,8 +187,11 @@ struct Case {
 
 } // namespace
 
-void RunHtmlCases(const char* name, Base& base, const QByteArray& items, const QByteArray& items2)
+void RunHtmlCases(const Run& run)
 {
+    const char* name = run.name;
+    Base& base = run.base;
+    const QByteArray items = run.items(), items2 = run.items2();
     Table& t = *DataFiler()->table(QStringLiteral("VareRegister"));
     Table& t2 = *DataFiler()->table(QStringLiteral("VareTable2"));
     // The additional record lives beside the register, as the table groups put it.

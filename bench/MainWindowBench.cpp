@@ -1,6 +1,7 @@
 #include "MainWindowBench.h"
 
 #include "BenchData.h"
+#include "BenchRun.h"
 #include "BenchSupport.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
@@ -38,22 +39,22 @@ struct Case {
     }
 
     // Opening the main window over the lines: the window shown, the first rows painted.
-    void firstPaint(Table& t)
+    void firstPaint(Table& t, const QByteArray& over)
     {
-        report(name, "main_first_paint", medianMs([&] {
+        compare(name, "main_first_paint", [&] {
             CloseTable(t);
             TVareVindu w;
             w.show();
             w.grab();
-        }, 5), medianMs([&] {
+        }, [&] {
             base.run("SELECT COUNT(*) FROM " + lines, {});
             base.run("SELECT * FROM " + lines + " ORDER BY \"_rowkey\" LIMIT 64", {});
-        }), " (1,000,000 lines)");
+        }, over.constData(), 5);
     }
 
     // Each filter button with its sums, from a line of project 1200, against the
     // same filter and aggregate in SQL.
-    void summer(TVareVindu& w, Table& t)
+    void summer(TVareVindu& w, Table& t, const QByteArray& over)
     {
         stand(t, QStringLiteral("PROSJEKTNR=1200"));
         const Table::Bookmark line = t.bookmark();
@@ -101,8 +102,8 @@ struct Case {
         }
         w.FilterClick(FilterKnapp::FilterAv);
         report(name, "summer", ours, plain,
-               qPrintable(QStringLiteral(" (the twelve buttons with their sums, 1,000,000 lines; worst button %1 at %2)")
-                              .arg(QString::fromLatin1(worstName))
+               qPrintable(QStringLiteral(" (the twelve buttons with their sums, %1; worst button %2 at %3)")
+                              .arg(QString::fromUtf8(over.mid(2, over.size() - 3)), QString::fromLatin1(worstName))
                               .arg(worst, 0, 'f', 2)));
     }
 
@@ -153,21 +154,27 @@ struct Case {
 
 } // namespace
 
-void RunMainWindowCases(const char* name, Base& base, const QByteArray& lines, const QByteArray& items)
+void RunMainWindowCases(const Run& run)
 {
     Table& t = *DataFiler()->table(QStringLiteral("VareTable"));
-    Case c{name, base, lines, items};
-    c.firstPaint(t);
+    Case c{run.name, run.base, run.lines(), run.items()};
+    if (run.wants("main_first_paint"))
+        c.firstPaint(t, run.overLines());
+    if (!run.wants("summer") && !run.wants("mark_all") && !run.wants("cost_prices"))
+        return;
 
     // The first 10,000 lines make one project of their own for the bulk cases.
-    base.run("UPDATE " + lines + " SET \"PROSJEKTNR\" = " + c.p(1) + " WHERE \"_rowkey\" <= " + c.p(2),
-             {kProject.toUtf8(), QByteArray::number(kMarked)});
+    run.base.run("UPDATE " + run.lines() + " SET \"PROSJEKTNR\" = " + c.p(1) + " WHERE \"_rowkey\" <= " + c.p(2),
+                 {kProject.toUtf8(), QByteArray::number(kMarked)});
     TVareVindu w;
     w.show();
     ReopenTable(t);
     w.SumPanelKnapp->click();
-    c.summer(w, t);
+    if (run.wants("summer"))
+        c.summer(w, t, run.overLines());
     w.SumPanelKnapp->click(); // the bulk cases are timed without the sums
-    c.markAll(w, t);
-    c.costPrices(w, t);
+    if (run.wants("mark_all"))
+        c.markAll(w, t);
+    if (run.wants("cost_prices"))
+        c.costPrices(w, t);
 }

@@ -1,11 +1,10 @@
 #pragma once
-#include <QByteArray>
 
 namespace bench {
-struct Base;
+struct Run;
 }
 
 // The main window over the lines: its first paint, the filter buttons with
 // their sums, marking 10,000 lines read and their cost prices. Needs the data
 // module with its tables on the benchmark's alias.
-void RunMainWindowCases(const char* name, bench::Base& base, const QByteArray& lines, const QByteArray& items);
+void RunMainWindowCases(const bench::Run& run);

@@ -1,5 +1,6 @@
 #include "MysqlBench.h"
 
+#include "BenchRun.h"
 #include "BenchSupport.h"
 #include "data/datafile.h"
 #include "data/engine/Table.h"
@@ -193,8 +194,11 @@ struct Case {
 
 } // namespace
 
-void RunMysqlCases(const char* name, Base& base, const QByteArray& items, const QByteArray& items2)
+void RunMysqlCases(const Run& run)
 {
+    const char* name = run.name;
+    Base& base = run.base;
+    const QByteArray items = run.items(), items2 = run.items2();
     const Server s = ServerFromArguments();
     if (s.host.isEmpty()) {
         std::printf("%s.mysql_convert skipped: no MariaDB server (--mysql database@host:port)\n", name);

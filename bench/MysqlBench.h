@@ -1,8 +1,7 @@
 #pragma once
-#include <QByteArray>
 
 namespace bench {
-struct Base;
+struct Run;
 }
 
 // The conversion of 10,000 items of the register into the MySQL table
@@ -11,6 +10,5 @@ struct Base;
 // and sends the same inserts through the MariaDB C API (mysql_stmt_*).
 // Needs a server: --mysql database@host:port [--mysql-user name]
 // [--mysql-password text]; without it the case is skipped. It works in a
-// database of its own there, dropped at the end. items and items2 are the
-// base's names of Varer and Varer2.
-void RunMysqlCases(const char* name, bench::Base& base, const QByteArray& items, const QByteArray& items2);
+// database of its own there, dropped at the end.
+void RunMysqlCases(const bench::Run& run);
