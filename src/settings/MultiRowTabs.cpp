@@ -1,5 +1,6 @@
 #include "settings/MultiRowTabs.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,10 +9,10 @@
 #include <QStyle>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
+#include <algorithm>
 
 namespace {
 
-constexpr int kTabPadding = 20;
 constexpr int kFrame = 2;
 
 } // namespace
@@ -77,16 +78,32 @@ QRect MultiRowTabs::pageRect() const
     return QRect(kFrame, top + kFrame, width() - 2 * kFrame, height() - top - 2 * kFrame);
 }
 
+// The size a tab bar of this style gives the tab.
+QSize MultiRowTabs::tabSize(int index) const
+{
+    QStyleOptionTab tab;
+    tab.initFrom(this);
+    tab.shape = QTabBar::RoundedNorth;
+    tab.text = captions_[index];
+    QString plain = captions_[index];
+    plain.remove(QLatin1Char('&'));
+    const QSize text(fontMetrics().horizontalAdvance(plain), fontMetrics().height());
+    const int h = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &tab, this);
+    const int v = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &tab, this);
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &tab, text + QSize(h, v), this);
+}
+
 int MultiRowTabs::tabHeight() const
 {
-    return fontMetrics().height() + 10;
+    int h = 0;
+    for (int i = 0; i < count(); ++i)
+        h = std::max(h, tabSize(i).height());
+    return h;
 }
 
 int MultiRowTabs::tabWidth(int index) const
 {
-    QString text = captions_[index];
-    text.remove(QLatin1Char('&'));
-    return fontMetrics().horizontalAdvance(text) + kTabPadding;
+    return tabSize(index).width();
 }
 
 int MultiRowTabs::rowOf(int index) const
@@ -102,15 +119,22 @@ void MultiRowTabs::arrange()
     rows_.clear();
     rects_.assign(size_t(count()), QRect());
     const int available = std::max(width(), 1);
-    int used = 0;
-    for (int i = 0; i < count(); ++i) {
-        const int w = tabWidth(i);
-        if (rows_.empty() || (used + w > available && !rows_.back().empty())) {
+    // As few rows as fit the width, with the tabs shared out evenly over them.
+    for (int wanted = 1; wanted <= std::max(count(), 1); ++wanted) {
+        const int perRow = (count() + wanted - 1) / wanted;
+        rows_.clear();
+        bool fits = true;
+        for (int first = 0; first < count(); first += perRow) {
             rows_.emplace_back();
-            used = 0;
+            int used = 0;
+            for (int i = first; i < std::min(first + perRow, count()); ++i) {
+                rows_.back().push_back(i);
+                used += tabWidth(i);
+            }
+            fits = fits && (used <= available || perRow == 1);
         }
-        rows_.back().push_back(i);
-        used += w;
+        if (fits)
+            break;
     }
     const int n = rowCount();
     const int current = rowOf(currentIndex());
@@ -162,6 +186,9 @@ void MultiRowTabs::paintEvent(QPaintEvent*)
     frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
 
+    // Styles draw a chosen tab beyond its rectangle and count on the tab bar's
+    // edge to cut it off where the page begins.
+    p.setClipRect(QRect(0, 0, width(), pageRect().top()));
     const int current = currentIndex();
     // The current tab last, so that it lies over its neighbours and the frame.
     std::vector<int> order;
@@ -200,6 +227,14 @@ void MultiRowTabs::paintEvent(QPaintEvent*)
             tab.selectedPosition = QStyleOptionTab::NextIsSelected;
         style()->drawControl(QStyle::CE_TabBarTab, &tab, &p, this);
     }
+}
+
+void MultiRowTabs::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->key() == Qt::Key_Right ? 1 : event->key() == Qt::Key_Left ? -1 : 0;
+    if (step == 0 || count() == 0)
+        return QWidget::keyPressEvent(event);
+    setCurrentIndex((currentIndex() + step + count()) % count());
 }
 
 void MultiRowTabs::mousePressEvent(QMouseEvent* event)

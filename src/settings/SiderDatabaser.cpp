@@ -33,7 +33,7 @@ QWidget* TOppsettDialog::lagDatabaser()
     auto* page = new QWidget;
     auto* columns = new QHBoxLayout(page);
     columns->setContentsMargins(4, 4, 4, 4);
-    columns->setSpacing(6);
+    columns->setSpacing(8);
 
     auto* groups = new QWidget(page);
     QGridLayout* grid = Rutenett(groups, 0);
@@ -67,7 +67,7 @@ QWidget* TOppsettDialog::lagDatabaser()
     int r = 1;
     for (const Row& row : rows) {
         QLineEdit* name = Felt(groups, row.names[0]);
-        name->setFixedWidth(name->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 14);
+        name->setFixedWidth(name->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 12);
         if (row.hint)
             name->setToolTip(QString::fromUtf8(row.hint));
         *row.name = name;
@@ -85,36 +85,26 @@ QWidget* TOppsettDialog::lagDatabaser()
     grid->setRowStretch(r, 1);
     columns->addWidget(groups);
 
-    auto* middle = new QVBoxLayout;
-    middle->setSpacing(3);
-    Standard = Felt(page, "Standard");
+    auto* right = new QWidget(page);
+    QGridLayout* rightGrid = Rutenett(right, 0);
+    Standard = Felt(right, "Standard");
     Standard->setToolTip(
         QStringLiteral("Standardmappe som databaser åpnes i fra hvis det ikke er spesifisert annen database."));
-    auto* standardLabel = new QLabel(QStringLiteral("&Standard database"), page);
-    standardLabel->setBuddy(Standard);
-    middle->addWidget(standardLabel);
-    middle->addWidget(Standard);
-    SlettPost = Boks(page, "SlettPost", QStringLiteral("Bekreft sletting"));
-    middle->addWidget(SlettPost);
-    AutoClose = Boks(page, "AutoClose", QStringLiteral("Lukk databaser etter"));
-    middle->addWidget(AutoClose);
-    auto* seconds = new QHBoxLayout;
-    AutoSec = Felt(page, "AutoSec");
+    Rad(rightGrid, 0, 0, QStringLiteral("&Standard database"), Standard, 2);
+    SlettPost = Boks(right, "SlettPost", QStringLiteral("Bekreft sletting"));
+    LagreNyPost = Boks(right, "LagreNyPost", QStringLiteral("Reservèr postnr."));
+    rightGrid->addWidget(SlettPost, 1, 0);
+    rightGrid->addWidget(LagreNyPost, 1, 1, 1, 2);
+    AutoClose = Boks(right, "AutoClose", QStringLiteral("Lukk databaser etter"));
+    AutoSec = Felt(right, "AutoSec");
     AutoSec->setFixedWidth(AutoSec->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14);
-    seconds->addSpacing(20);
-    seconds->addWidget(AutoSec);
-    seconds->addWidget(new QLabel(QStringLiteral("sekund"), page));
-    seconds->addStretch(1);
-    middle->addLayout(seconds);
-    LagreNyPost = Boks(page, "LagreNyPost", QStringLiteral("Reservèr postnr."));
-    middle->addWidget(LagreNyPost);
-    middle->addStretch(1);
-    columns->addLayout(middle, 1);
+    rightGrid->addWidget(AutoClose, 2, 0);
+    rightGrid->addWidget(AutoSec, 2, 1);
+    rightGrid->addWidget(new QLabel(QStringLiteral("sekund"), right), 2, 2);
+    rightGrid->setColumnStretch(2, 1);
 
-    QGroupBox* varefiler = Gruppe(page, QStringLiteral("Varefiler (database alias)"));
-    auto* vareLayout = new QVBoxLayout(varefiler);
-    vareLayout->setContentsMargins(4, 2, 4, 4);
-    vareLayout->setSpacing(2);
+    QGroupBox* varefiler = Gruppe(right, QStringLiteral("Varefiler (database alias)"));
+    QGridLayout* vareGrid = Rutenett(varefiler, 4);
     VareTillegg = Boks(varefiler, "VareTillegg", QStringLiteral("Bruk tilleggsdata for varer"));
     StrekkVareBilde = Boks(varefiler, "StrekkVareBilde", QStringLiteral("Strekk bilder av vare"));
     Grid = new QTableWidget(kRegisterRows, 1, varefiler);
@@ -129,10 +119,14 @@ QWidget* TOppsettDialog::lagDatabaser()
         Grid->setItem(i, 0, new QTableWidgetItem);
     }
     Grid->setVerticalHeaderLabels(numbers);
-    vareLayout->addWidget(VareTillegg);
-    vareLayout->addWidget(StrekkVareBilde);
-    vareLayout->addWidget(Grid, 1);
-    columns->addWidget(varefiler);
+    vareGrid->addWidget(VareTillegg, 0, 0);
+    vareGrid->addWidget(StrekkVareBilde, 1, 0);
+    vareGrid->addWidget(Grid, 0, 1, 3, 1);
+    vareGrid->setRowStretch(2, 1);
+    vareGrid->setColumnStretch(1, 1);
+    rightGrid->addWidget(varefiler, 3, 0, 1, 3);
+    rightGrid->setRowStretch(3, 1);
+    columns->addWidget(right, 1);
     return page;
 }
 

@@ -43,9 +43,8 @@ QPlainTextEdit* Tekst(QWidget* parent, const char* name)
 QWidget* TOppsettDialog::lagUtskrift()
 {
     auto* page = new QWidget;
-    auto* columns = new QHBoxLayout(page);
-    columns->setContentsMargins(6, 6, 6, 6);
-    columns->setSpacing(10);
+    QGridLayout* columns = Rutenett(page);
+    columns->setHorizontalSpacing(10);
 
     StandardSkriver = Boks(page, "StandardSkriver", QStringLiteral("Bruk standardskriver"));
     Skriver = new PrinterCombo(StandardSkriver, page);
@@ -60,7 +59,6 @@ QWidget* TOppsettDialog::lagUtskrift()
                        static_cast<QWidget*>(Fortrykt), static_cast<QWidget*>(Sidenummer),
                        static_cast<QWidget*>(VisSkriver)})
         liste->addWidget(w);
-    liste->addStretch(1);
 
     StandardBrev = Boks(page, "StandardBrev", QStringLiteral("Bruk standardskriver"));
     BrevSkriver = new PrinterCombo(StandardBrev, page);
@@ -74,10 +72,7 @@ QWidget* TOppsettDialog::lagUtskrift()
                        static_cast<QWidget*>(BrevSidenummer), static_cast<QWidget*>(FortryktBrev),
                        static_cast<QWidget*>(konvolutt)})
         brev->addWidget(w);
-    brev->addStretch(1);
 
-    auto* right = new QVBoxLayout;
-    right->setSpacing(3);
     QGroupBox* marger = Gruppe(page, QStringLiteral(" Marger: "));
     QGridLayout* margerGrid = Rutenett(marger);
     topp = Felt(marger, "topp");
@@ -95,9 +90,7 @@ QWidget* TOppsettDialog::lagUtskrift()
     Rad(margerGrid, 3, 0, QStringLiteral("høyre:"), hoyre);
     Rad(margerGrid, 4, 0, QStringLiteral("giro:"), Giro);
     Rad(margerGrid, 5, 0, QStringLiteral("logojustering:"), LogoJust);
-    right->addWidget(marger);
     LHJH = Boks(page, "LHJH", QStringLiteral("Høyrejuster header"));
-    right->addWidget(LHJH);
     FontHeader = new QComboBox(page);
     FontHeader->setObjectName(QStringLiteral("FontHeader"));
     FontHeader->setEditable(true);
@@ -108,15 +101,20 @@ QWidget* TOppsettDialog::lagUtskrift()
     FontHeader->model()->sort(0);
     FontHeader->setToolTip(QStringLiteral("Dobbelklikk for å hent ny font"));
     FontHeader->lineEdit()->setToolTip(FontHeader->toolTip());
+    auto* font = new QHBoxLayout;
     auto* fontLabel = new QLabel(QStringLiteral("Headerfont:"), page);
     fontLabel->setBuddy(FontHeader);
-    right->addWidget(fontLabel);
-    right->addWidget(FontHeader);
-    right->addStretch(1);
+    font->addWidget(fontLabel);
+    font->addWidget(FontHeader, 1);
 
-    columns->addLayout(liste, 1);
-    columns->addLayout(brev, 1);
-    columns->addLayout(right);
+    columns->addLayout(liste, 0, 0);
+    columns->addLayout(brev, 0, 1);
+    columns->addWidget(marger, 0, 2, 2, 1, Qt::AlignTop);
+    columns->addWidget(LHJH, 1, 0);
+    columns->addLayout(font, 1, 1);
+    columns->setColumnStretch(0, 1);
+    columns->setColumnStretch(1, 1);
+    columns->setRowStretch(2, 1);
     return page;
 }
 

@@ -22,8 +22,8 @@ constexpr int kArbeidSide = 2;
 } // namespace
 
 TOppsettDialog::TOppsettDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     ClaimModuleName(QStringLiteral("Oppsett"));
     setObjectName(QStringLiteral("OppsettDialog"));
