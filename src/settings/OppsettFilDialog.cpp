@@ -58,7 +58,12 @@ TOppsettFilDialog::TOppsettFilDialog(QWidget* parent) : QFileDialog(parent)
 
 int TOppsettFilDialog::filterIndex() const
 {
-    return int(FilterTexts().indexOf(selectedNameFilter()));
+    // The dialog gives the entry as it shows it: without its patterns.
+    const QString shown = selectedNameFilter();
+    for (int i = 0; i < FilterTexts().size(); ++i)
+        if (FilterTexts()[i] == shown || FilterTexts()[i].startsWith(shown + QStringLiteral(" (")))
+            return i;
+    return -1;
 }
 
 void TOppsettFilDialog::setFilterIndex(int index)
