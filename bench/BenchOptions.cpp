@@ -3,9 +3,10 @@
 const char* const kBenchUsage =
     "usage: uttak-bench [--pg database@host:port [--pg-user name]]\n"
     "                   [--mysql database@host:port [--mysql-user name] [--mysql-password text]]\n"
-    "                   [--only REGEX]\n"
+    "                   [--only REGEX] [--sizes]\n"
     "  --only   the cases whose name (sqlite.book, pg.summer) the expression finds, or the groups it names\n"
-    "           (engine, module, register, main, editor, csvxml, html, mysql)\n";
+    "           (engine, module, register, main, editor, csvxml, html, mysql)\n"
+    "  --sizes  the engine and module cases over 100,000, 1,000,000 and 10,000,000 lines, with a table of the growth\n";
 
 bool ParseBenchOptions(const QStringList& arguments, BenchOptions* out, QString* error)
 {
@@ -14,6 +15,10 @@ bool ParseBenchOptions(const QStringList& arguments, BenchOptions* out, QString*
                                 QStringLiteral("--mysql"), QStringLiteral("--mysql-user"), QStringLiteral("--mysql-password")};
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
+        if (a == QLatin1String("--sizes")) {
+            out->sizes = true;
+            continue;
+        }
         if (!withValue.contains(a)) {
             *error = QStringLiteral("unknown argument ") + a;
             return false;

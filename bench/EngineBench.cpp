@@ -10,6 +10,7 @@
 #include "DataCache.h"
 #include "EditorBench.h"
 #include "EngineSetup.h"
+#include "GrowthTable.h"
 #include "HtmlBench.h"
 #include "MainWindowBench.h"
 #include "ModuleBench.h"
@@ -52,7 +53,8 @@ struct Bench {
         return t;
     }
 
-    // A table opened as a grid shows it: the count and the first 50 records.
+    // A table opened as a grid shows it: the count and the first 50 records,
+    // over all lines or those of one project that are not read yet.
     void opening(const char* caseName, const QString& filter, const QByteArray& where,
                  const std::vector<QByteArray>& params)
     {
@@ -73,7 +75,7 @@ struct Bench {
         }, run.overLines().constData());
     }
 
-    // The cursor alone: open, filter with sums, walk, find, save, append.
+    // The cursor alone: open, filter, sums, walk, find, save, append.
     void runEngine()
     {
         Base& base = run.base;
@@ -83,6 +85,7 @@ struct Bench {
         const QByteArray where = "\"PROSJEKTNR\" = " + base.placeholder(1) + " AND \"AVLEST\" = " + base.placeholder(2);
         const std::vector<QByteArray> params{"1200", base.falseText()};
         opening("open", {}, {}, {});
+        opening("filter", filter, where, params);
 
         auto t = open("VAREUTAK");
         if (run.wants("filter_sum"))
@@ -279,7 +282,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "uttak-bench: %s\n%s", qPrintable(err), kBenchUsage);
         return 2;
     }
-    const Selection only(options.only);
+    Selection only(options.only);
+    if (options.sizes)
+        only.limitTo({QStringLiteral("engine"), QStringLiteral("module")});
     if (!only.valid() || !only.selectsAny()) {
         std::fprintf(stderr, "uttak-bench: --only %s: %s\n%s", qPrintable(options.only),
                      only.valid() ? "selects no case" : qPrintable(only.errorText()), kBenchUsage);
@@ -301,12 +306,21 @@ int main(int argc, char** argv)
     qputenv("APPDATA", dir.path().toLocal8Bit());
     EnvironmentStartup({QStringLiteral("-autologon")});
 
-    SetLines(benchdata::kLines);
+    const std::vector<qint64> sizes =
+        options.sizes ? std::vector<qint64>{100000, 1000000, 10000000} : std::vector<qint64>{benchdata::kLines};
     bool ok = true;
-    if (only.wantsBackend("sqlite"))
-        ok = runSqlite(only, benchdata::kLines, QDir(dir.path())) && ok;
+    for (qint64 lines : sizes) {
+        SetLines(lines);
+        if (only.wantsBackend("sqlite"))
+            ok = runSqlite(only, lines, QDir(dir.path())) && ok;
+    }
     if (!options.pgServer.isEmpty() && only.wantsBackend("pg"))
-        ok = runPostgres(only, benchdata::kLines, server) && ok;
+        for (qint64 lines : sizes) {
+            SetLines(lines);
+            ok = runPostgres(only, lines, server) && ok;
+        }
+    if (options.sizes)
+        PrintGrowthTable(Results(), sizes);
     EnvironmentShutdown();
     return ok ? 0 : 1;
 }

@@ -13,7 +13,7 @@ struct CaseName {
 
 // Every case of the run, by group; a case that is not here never runs.
 constexpr CaseName kCases[] = {
-    {"engine", "open"},          {"engine", "filter_sum"},
+    {"engine", "open"},          {"engine", "filter"},          {"engine", "filter_sum"},
     {"engine", "walk"},          {"engine", "find"},            {"engine", "save"},
     {"engine", "append"},        {"module", "book"},            {"module", "finnvare"},
     {"register", "register_open"}, {"register", "register_search"},
@@ -42,6 +42,8 @@ Selection::Selection(const QString& pattern)
 
 bool Selection::matches(const char* backend, const char* group, const char* caseName) const
 {
+    if (!groups_.isEmpty() && !groups_.contains(QLatin1String(group)))
+        return false;
     if (pattern_.isEmpty())
         return true;
     return whole_.match(QLatin1String(group)).hasMatch()

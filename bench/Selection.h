@@ -1,6 +1,7 @@
 #pragma once
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 // Which cases run. Without a pattern every case does; with --only REGEX the
 // cases whose full name ("sqlite.book", "pg.summer") the expression finds, and
@@ -21,11 +22,14 @@ public:
     bool wantsBackend(const char* backend) const;
     // The pattern names a case or group at all, on any backend.
     bool selectsAny() const;
+    // From now on only cases of these groups run, whatever the pattern says.
+    void limitTo(const QStringList& groups) { groups_ = groups; }
 
 private:
     bool matches(const char* backend, const char* group, const char* caseName) const;
 
     QString pattern_;
+    QStringList groups_; // empty: every group
     QRegularExpression regex_, whole_;
 };
 
