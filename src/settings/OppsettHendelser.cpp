@@ -79,14 +79,21 @@ void TOppsettDialog::MappeKnappClick(QLineEdit* field)
 
 void TOppsettDialog::ProgramKnappClick(QLineEdit* field)
 {
-    OpenDialog->setFilterIndex(TOppsettFilDialog::Programfiler);
-    if (const auto chosen = OpenDialog->choose(field->text()))
+    OpenDialog().setFilterIndex(TOppsettFilDialog::Programfiler);
+    if (const auto chosen = OpenDialog().choose(field->text()))
         field->setText(*chosen);
+}
+
+TOppsettFilDialog& TOppsettDialog::OpenDialog()
+{
+    if (!openDialog_)
+        openDialog_ = new TOppsettFilDialog(this);
+    return *openDialog_;
 }
 
 void TOppsettDialog::IntranettKnappClick()
 {
-    if (const auto chosen = OpenDialog->choose(intranett->text()))
+    if (const auto chosen = OpenDialog().choose(intranett->text()))
         intranett->setText(*chosen);
 }
 

@@ -201,6 +201,7 @@ QWidget* TOppsettDialog::lagSystem()
     eConfigID = Felt(konfig, "eConfigID");
     eConfigPassord = Felt(konfig, "eConfigPassord");
     eConfigPassord->setEchoMode(QLineEdit::Password);
+    eConfigPassord->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     Rad(konfigGrid, 0, 0, QStringLiteral("Servernavn:"), eConfigServer, 2);
     Rad(konfigGrid, 1, 0, QStringLiteral("BrukerID:"), eConfigID, 2);
     Rad(konfigGrid, 2, 0, QStringLiteral("Passord:"), eConfigPassord, 2);

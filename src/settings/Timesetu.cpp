@@ -7,7 +7,6 @@
 #include "app/kt_reg.h"
 #include "info/ModuleName.h"
 #include "settings/MultiRowTabs.h"
-#include "settings/OppsettFilDialog.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -43,7 +42,6 @@ TOppsettDialog::TOppsettDialog(QWidget* parent)
     PageControl1->addTab(lagDatabaser(), QStringLiteral("Databaser"));
     PageControl1->addTab(lagMapper(), QStringLiteral("&Mapper"));
     PageControl1->addTab(lagSystem(), QStringLiteral("&System"));
-    OpenDialog = new TOppsettFilDialog(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);

@@ -93,7 +93,8 @@ public:
 
     // The bottom panel.
     QPushButton *OkKnapp, *AvbrytKnapp, *BrukKnapp, *HentKnapp;
-    TOppsettFilDialog* OpenDialog;
+    // The one open-file dialog, made on first use.
+    TOppsettFilDialog& OpenDialog();
 
     // Buttons and events.
     void OkKnappClick();
@@ -137,6 +138,7 @@ private:
     void kobleHendelser();
 
     std::vector<OppsettBinding> bindings_;
+    TOppsettFilDialog* openDialog_ = nullptr;
     std::vector<std::pair<QPushButton*, QLineEdit*>> folderButtons_;
 };
 

@@ -209,14 +209,18 @@ TEST_F(OppsettHendelseTest, TheOpenFileDialogKeepsItsFilterAndTheProgramButtonsT
     d.Tekstbehandler->setText(folder + QStringLiteral("skriv"));
     d.intranett->setText(folder + QStringLiteral("side.htm"));
 
-    auto listed = [](QWidget* w) {
+    // The names the dialog lists, once they are the expected ones or the wait is over.
+    auto listed = [](QWidget* w, const QString& expected) {
         auto* view = w->findChild<QListView*>(QStringLiteral("listView"));
-        QStringList names;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }, 3000));
-        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
-            names << view->model()->index(r, 0, view->rootIndex()).data().toString();
-        names.sort();
-        return names;
+        auto names = [view] {
+            QStringList n;
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                n << view->model()->index(r, 0, view->rootIndex()).data().toString();
+            n.sort();
+            return n.join(QLatin1Char(' '));
+        };
+        (void)QTest::qWaitFor([&] { return names() == expected; }, 3000);
+        return names();
     };
     const struct {
         QPushButton* button;
@@ -233,7 +237,7 @@ TEST_F(OppsettHendelseTest, TheOpenFileDialogKeepsItsFilterAndTheProgramButtonsT
         AnswerModal(QStringLiteral("Cancel"), [&](QWidget* w) {
             auto* files = static_cast<TOppsettFilDialog*>(w);
             EXPECT_EQ(files->filterIndex(), s.opensOn);
-            EXPECT_EQ(listed(w).join(QLatin1Char(' ')), QString::fromUtf8(s.lists));
+            EXPECT_EQ(listed(w, QString::fromUtf8(s.lists)), QString::fromUtf8(s.lists));
             if (s.userPicks >= 0)
                 files->setFilterIndex(s.userPicks);
         });

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -38,6 +39,9 @@ TEST_F(OppsettLagringTest, ThePasswordIsSealedOnSavingAndAnOldReadableOneStillLo
         loaded();
         EXPECT_EQ(dialog->eConfigPassord->text(), QString::fromUtf8(c.shown)) << c.what;
         EXPECT_EQ(dialog->eConfigPassord->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dialog->eConfigPassord->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                             dialog->eConfigPassord),
+                  '*');
         ASSERT_TRUE(dialog->Skriv());
         const QString after = stored(QStringLiteral("ConfigPassord"));
         EXPECT_EQ(UnprotectSecret(after), QString::fromUtf8(c.shown)) << c.what;

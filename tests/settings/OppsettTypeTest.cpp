@@ -91,8 +91,8 @@ TEST_F(OppsettTypeTest, WithEveryKeyAbsentFieldsAreEmptyBoxesUncheckedAndNumbers
     int edits = 0;
     for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
         const QString name = e->objectName();
-        // The edits of the combo boxes, spin boxes and the file dialog are theirs.
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || dialog->OpenDialog->isAncestorOf(e))
+        // The edits of the combo boxes and spin boxes are theirs.
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
             continue;
         ++edits;
         if (zero.contains(name))
@@ -106,8 +106,6 @@ TEST_F(OppsettTypeTest, WithEveryKeyAbsentFieldsAreEmptyBoxesUncheckedAndNumbers
     }
     EXPECT_EQ(edits, 101); // every edit of the eleven pages was looked at
     for (QCheckBox* b : dialog->findChildren<QCheckBox*>()) {
-        if (dialog->OpenDialog->isAncestorOf(b))
-            continue;
         EXPECT_EQ(b->isChecked(), b == dialog->LagreNyPost) << b->objectName().toStdString();
     }
     for (QSpinBox* s : dialog->findChildren<QSpinBox*>())
