@@ -47,6 +47,7 @@ private:
 TOppsettFilDialog::TOppsettFilDialog(QWidget* parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog);
+    setWindowTitle(QStringLiteral("Åpne"));
     setOption(QFileDialog::HideNameFilterDetails);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
@@ -54,6 +55,12 @@ TOppsettFilDialog::TOppsettFilDialog(QWidget* parent) : QFileDialog(parent)
     setProxyModel(new ProgramProxy(this));
     connect(this, &QFileDialog::filterSelected, this, &TOppsettFilDialog::filterChosen);
     setFilterIndex(Html);
+    // Last: the texts go to the widgets the calls above have made.
+    setLabelText(QFileDialog::LookIn, QStringLiteral("Søk i:"));
+    setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
+    setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
+    setLabelText(QFileDialog::Accept, QStringLiteral("&Åpne"));
+    setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
 }
 
 int TOppsettFilDialog::filterIndex() const

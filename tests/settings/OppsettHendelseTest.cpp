@@ -234,7 +234,7 @@ TEST_F(OppsettHendelseTest, TheOpenFileDialogKeepsItsFilterAndTheProgramButtonsT
         {d.RegneArkKnapp, TOppsettFilDialog::Programfiler, "skriv", -1},
     };
     for (const auto& s : steps) {
-        AnswerModal(QStringLiteral("Cancel"), [&](QWidget* w) {
+        AnswerModal(QStringLiteral("Avbryt"), [&](QWidget* w) {
             auto* files = static_cast<TOppsettFilDialog*>(w);
             EXPECT_EQ(files->filterIndex(), s.opensOn);
             EXPECT_EQ(listed(w, QString::fromUtf8(s.lists)), QString::fromUtf8(s.lists));
@@ -246,7 +246,7 @@ TEST_F(OppsettHendelseTest, TheOpenFileDialogKeepsItsFilterAndTheProgramButtonsT
     EXPECT_EQ(d.Tekstbehandler->text(), folder + QStringLiteral("skriv")); // cancelled: as it was
 
     // A chosen file becomes the field's text.
-    AnswerModal(QStringLiteral("Open"), [&](QWidget* w) {
+    AnswerModal(QStringLiteral("Åpne"), [&](QWidget* w) {
         w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(folder + QStringLiteral("skriv"));
     });
     d.RegneArkKnapp->click();
