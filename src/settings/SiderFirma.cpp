@@ -231,6 +231,7 @@ QWidget* TOppsettDialog::lagFaktura()
     FakturaDager = new QComboBox(page);
     FakturaDager->setObjectName(QStringLiteral("FakturaDager"));
     FakturaDager->setEditable(true);
+    FakturaDager->setInsertPolicy(QComboBox::NoInsert);
     FakturaDager->addItems({QStringLiteral("Omgående"), QStringLiteral("7 dager"), QStringLiteral("10 dager"),
                             QStringLiteral("14 dager"), QStringLiteral("30 dager"), QStringLiteral("60 dager"),
                             QStringLiteral("90 dager")});

@@ -94,7 +94,7 @@ QWidget* TOppsettDialog::lagUtskrift()
     FontHeader = new QComboBox(page);
     FontHeader->setObjectName(QStringLiteral("FontHeader"));
     FontHeader->setEditable(true);
-    FontHeader->setInsertPolicy(QComboBox::InsertAlphabetically);
+    FontHeader->setInsertPolicy(QComboBox::NoInsert); // a typed face is the setting, not a new item
     FontHeader->addItems({QStringLiteral("Arial"), QStringLiteral("Arial Black"), QStringLiteral("Comic Sans MS"),
                           QStringLiteral("Courier"), QStringLiteral("Courier New"), QStringLiteral("Times New Roman"),
                           QStringLiteral("Verdana")});
