@@ -38,8 +38,6 @@ public:
     // of it reached the disk. False (after saying why) when it did not.
     bool Skriv();
 
-    const std::vector<OppsettBinding>& bindings() const { return bindings_; }
-
     MultiRowTabs* PageControl1;
 
     // "&Firma"
