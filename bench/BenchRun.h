@@ -10,13 +10,15 @@ struct Base;
 
 // What the cases of one backend share: its name in the figures ("sqlite",
 // "pg"), the plain side, how the plain side names the tables, which cases
-// run and over how many lines.
+// run and over how many lines, and the plain Qt side's connection to the
+// same data.
 struct Run {
     const char* name;
     Base& base;
     QByteArray prefix; // "" or the schema, "\"bench\"."
     const Selection& only;
     qint64 lineCount;
+    QString qt; // a QSqlDatabase connection name
 
     bool pg() const { return name[0] == 'p'; }
     bool wants(const char* caseName) const { return only.wants(name, caseName); }

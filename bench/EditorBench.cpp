@@ -3,12 +3,14 @@
 #include "BenchData.h"
 #include "BenchRun.h"
 #include "BenchSupport.h"
+#include "PlainWindows.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/schema/Schema.h"
 #include "items/VareForm.h"
 #include "items/VarePris.h"
 #include "widgets/DbEdit.h"
+#include "widgets/FieldLink.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -75,8 +78,9 @@ constexpr std::array<const char*, 8> kPriceFields = {"LeverKostpris", "LeverUtpr
                                                      "Direktekost",   "Kostpris",    "Utpris",  "PaaLager"};
 using Prices = std::array<double, kPriceFields.size()>;
 
-// The same fields on plain widgets, each box filled from one column of a row
-// that joins the item with its additional record.
+// The plain side of a step: the editor's fields page by page on plain widgets,
+// each box filled from one column of a row that joins the item with its
+// additional record.
 class PlainForm : public QWidget {
 public:
     PlainForm()
@@ -279,10 +283,12 @@ struct Case {
     }
 
     // The editor shown on an item in the middle of the register and painted,
-    // against one select of the item with its additional record into plain
-    // widgets and their paint. Both windows are made once, as the program makes
-    // the editor once; each run shows one of two neighbours, so every box changes.
-    void open(TVareForm& form, double formMade, double plainMade)
+    // against a plain dialog with as many line edits as the editor shows boxes,
+    // filled by one select of the item (with its additional record where the
+    // boxes show it) through Qt SQL, and its paint, of the editor's size. Both
+    // windows are made once, as the program makes the editor once; each run
+    // shows one of two neighbours, so every box changes.
+    void open(const Run& run, TVareForm& form, double formMade)
     {
         int turn = 0, wrong = 0;
         const double ours = medianPreparedMs([&] { form.hide(); }, [&] {
@@ -295,22 +301,31 @@ struct Case {
                 ++wrong;
         }, kRuns);
         form.hide();
-        const QByteArray sql = select("WHERE \"Varenr\" = " + p(1));
-        const double plainMs = medianPreparedMs([&] { plain.hide(); }, [&] {
-            int found = 0;
-            if (!base.rows(sql, {nr(kOpened + turn++ % 2)}, [&](const Base::Row& r) {
-                    plain.fill(r);
-                    ++found;
-                }) || found != 1)
+        std::vector<PlainEditor::Box> boxes;
+        for (DbEdit* e : form.findChildren<DbEdit*>()) {
+            const Table* t = e->link()->table();
+            const FieldDef* f = t ? t->def()->field(e->dataField()) : nullptr;
+            if (f && e->isVisibleTo(&form))
+                boxes.push_back({t->tableName.compare(QLatin1String("Varer2"), Qt::CaseInsensitive) == 0, f->name,
+                                 f->displayLabel()});
+        }
+        std::unique_ptr<PlainEditor> plain;
+        const double plainMade = elapsedMs([&] {
+            plain = std::make_unique<PlainEditor>(boxes, items, items2, QSqlDatabase::database(run.qt, false));
+        });
+        plain->resize(form.size());
+        const double plainMs = medianPreparedMs([&] { plain->hide(); }, [&] {
+            if (!plain->fill(benchdata::itemNumber(kOpened + turn++ % 2)))
                 ++wrong;
-            plain.show();
-            plain.grab();
+            plain->show();
+            plain->grab();
         }, kRuns);
-        plain.hide();
+        plain->hide();
         if (wrong > 0)
             std::fprintf(stderr, "%s.editor_open: %d runs did not show their item\n", name, wrong);
         report(name, "editor_open", ours, plainMs,
-               qPrintable(QStringLiteral(" (100,000 items; the windows made once beforehand in %1 ms and %2 ms)")
+               qPrintable(QStringLiteral(" (100,000 items, %1 boxes shown; the windows made once beforehand in %2 ms and %3 ms)")
+                              .arg(boxes.size())
                               .arg(formMade, 0, 'f', 1)
                               .arg(plainMade, 0, 'f', 1)));
     }
@@ -405,9 +420,8 @@ void RunEditorCases(const Run& run)
     Table& t2 = *d->table(QStringLiteral("VareTable2"));
     // The additional record lives beside the register, as the table groups put it.
     t2.databaseName = t.databaseName;
-    std::unique_ptr<PlainForm> plain;
-    const double plainMade = elapsedMs([&] { plain = std::make_unique<PlainForm>(); });
-    Case c{name, run.base, run.items(), run.items2(), *plain};
+    PlainForm plain;
+    Case c{name, run.base, run.items(), run.items2(), plain};
     if (!OpenTable(t2) || !c.prepare() || !t.refresh() || !t2.refresh()) {
         std::fprintf(stderr, "%s: the editor's items cannot be made ready\n", name);
         return;
@@ -415,7 +429,7 @@ void RunEditorCases(const Run& run)
     std::unique_ptr<TVareForm> form;
     const double formMade = elapsedMs([&] { form = std::make_unique<TVareForm>(); });
     if (run.wants("editor_open"))
-        c.open(*form, formMade, plainMade);
+        c.open(run, *form, formMade);
     if (run.wants("editor_next"))
         c.next(*form, t);
 }

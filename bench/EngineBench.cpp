@@ -22,9 +22,11 @@
 #include "data/datafile.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
+#include "plain/PlainSource.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -211,6 +213,20 @@ struct Bench {
     }
 };
 
+// The cases of one backend, with the plain Qt side's connection open on the same data.
+bool runCases(const Run& run, Engine& engine, const QString& alias, const PlainSource& plain)
+{
+    QString err;
+    if (!plain.open(run.qt, &err)) {
+        std::fprintf(stderr, "%s: the plain Qt side cannot connect: %s\n", run.name, qPrintable(err));
+        QSqlDatabase::removeDatabase(run.qt);
+        return false;
+    }
+    Bench{run, engine, alias}.runAll();
+    QSqlDatabase::removeDatabase(run.qt);
+    return true;
+}
+
 bool runSqlite(const Selection& only, qint64 lines, const QDir& dir)
 {
     const QString folder = dir.filePath(QStringLiteral("sqlite-") + QString::number(lines));
@@ -225,11 +241,10 @@ bool runSqlite(const Selection& only, qint64 lines, const QDir& dir)
     {
         std::unique_ptr<Engine> engine = SqliteEngine(QDir(folder).filePath(QStringLiteral("ALIASER.INI")), &err);
         SqliteBase base;
-        if (engine && engine->backend()->addAlias(QStringLiteral("Bench"), folder, &err)
-            && base.open(QDir(folder).filePath(QStringLiteral("tabeller.sqlite")))) {
-            const Run run{"sqlite", base, "", only, lines};
-            Bench{run, *engine, QStringLiteral("Bench")}.runAll();
-            ok = true;
+        const QString file = QDir(folder).filePath(QStringLiteral("tabeller.sqlite"));
+        if (engine && engine->backend()->addAlias(QStringLiteral("Bench"), folder, &err) && base.open(file)) {
+            const Run run{"sqlite", base, "", only, lines, QStringLiteral("plain-sqlite")};
+            ok = runCases(run, *engine, QStringLiteral("Bench"), PlainSource{QStringLiteral("QSQLITE"), file, {}, {}, 0});
         } else if (!err.isEmpty()) {
             std::fprintf(stderr, "sqlite: %s\n", qPrintable(err));
         }
@@ -254,9 +269,9 @@ bool runPostgres(const Selection& only, qint64 lines, const PgServer& server)
         std::unique_ptr<Engine> engine = ServerEngine(server, database, &err);
         PgBase base;
         if (engine && base.open(server.conninfo(database))) {
-            const Run run{"pg", base, "\"bench\".", only, lines};
-            Bench{run, *engine, QStringLiteral("bench")}.runAll();
-            ok = true;
+            const Run run{"pg", base, "\"bench\".", only, lines, QStringLiteral("plain-pg")};
+            ok = runCases(run, *engine, QStringLiteral("bench"),
+                          PlainSource{QStringLiteral("QPSQL"), database, server.host, server.user, server.port});
         } else if (!err.isEmpty()) {
             std::fprintf(stderr, "pg: %s\n", qPrintable(err));
         }

@@ -3,12 +3,15 @@
 #include "BenchData.h"
 #include "BenchRun.h"
 #include "BenchSupport.h"
+#include "PlainWindows.h"
+#include "WindowQueries.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "widgets/DbGrid.h"
 #include "withdrawal/Vareutak.h"
 
 #include <QLabel>
+#include <QSqlDatabase>
 #include <QToolButton>
 #include <cstdio>
 #include <memory>
@@ -38,18 +41,32 @@ struct Case {
         t.gotoBookmark(at);
     }
 
-    // Opening the main window over the lines: the window shown, the first rows painted.
-    void firstPaint(Table& t, const QByteArray& over)
+    // Opening the main window over the lines: the window made and shown, the
+    // first rows painted; against a plain table window made anew over the
+    // same query, of the size of the window's grid.
+    void firstPaint(const Run& run, Table& t)
     {
-        compare(name, "main_first_paint", [&] {
+        QSize grid;
+        const double ours = medianMs([&] {
             CloseTable(t);
             TVareVindu w;
             w.show();
             w.grab();
-        }, [&] {
+            grid = w.VareGrid->size();
+        }, 5);
+        int failed = 0;
+        const double plain = PlainTableMs(QSqlDatabase::database(run.qt, false), QString::fromUtf8(LinesShown(run)), grid,
+                                          true, 5, &failed);
+        const double sql = medianMs([&] {
             base.run("SELECT COUNT(*) FROM " + lines, {});
             base.run("SELECT * FROM " + lines + " ORDER BY \"_rowkey\" LIMIT 64", {});
-        }, over.constData(), 5);
+        }, 5);
+        if (failed > 0)
+            std::fprintf(stderr, "%s.main_first_paint: the plain window's query failed\n", name);
+        const QByteArray over = run.overLines();
+        report(name, "main_first_paint", ours, plain,
+               (over.chopped(1) + "; the count and first rows in plain SQL " + QByteArray::number(sql, 'f', 3) + " ms)")
+                   .constData());
     }
 
     // Each filter button with its sums, from a line of project 1200, against the
@@ -159,7 +176,7 @@ void RunMainWindowCases(const Run& run)
     Table& t = *DataFiler()->table(QStringLiteral("VareTable"));
     Case c{run.name, run.base, run.lines(), run.items()};
     if (run.wants("main_first_paint"))
-        c.firstPaint(t, run.overLines());
+        c.firstPaint(run, t);
     if (!run.wants("summer") && !run.wants("mark_all") && !run.wants("cost_prices"))
         return;
 

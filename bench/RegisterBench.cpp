@@ -3,11 +3,14 @@
 #include "BenchData.h"
 #include "BenchRun.h"
 #include "BenchSupport.h"
+#include "PlainWindows.h"
+#include "WindowQueries.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "items/Velgvare.h"
 #include "widgets/DbGrid.h"
 
+#include <QSqlDatabase>
 #include <cstdio>
 
 using namespace bench;
@@ -21,16 +24,26 @@ void RunRegisterCases(const Run& run)
     base.run("UPDATE " + items + " SET \"Interntekst\" = 'unik hylle' WHERE \"Varenr\" = " + base.placeholder(1), {last});
     TVareUttakForm form;
     Table& t = *DataFiler()->table(QStringLiteral("VareRegister"));
-    if (run.wants("register_open"))
-        compare(name, "register_open", [&] {
+    if (run.wants("register_open")) {
+        const double ours = medianMs([&] {
             CloseTable(t);
             form.show();
             form.grab(); // the first rows, painted
             form.hide();
-        }, [&] {
+        });
+        // The window made once, as the register window is.
+        int failed = 0;
+        const double plain = PlainTableMs(QSqlDatabase::database(run.qt, false), QString::fromUtf8(ItemsShown(run)),
+                                          form.DBGrid->size(), false, 7, &failed);
+        const double sql = medianMs([&] {
             base.run("SELECT COUNT(*) FROM " + items, {});
             base.run("SELECT * FROM " + items + " ORDER BY \"Varenr\", \"_rowkey\" LIMIT 64", {});
-        }, " (100,000 items)");
+        });
+        if (failed > 0)
+            std::fprintf(stderr, "%s.register_open: the plain window's query failed\n", name);
+        report(name, "register_open", ours, plain,
+               (" (100,000 items; the count and first rows in plain SQL " + QByteArray::number(sql, 'f', 3) + " ms)").constData());
+    }
     if (!t.isOpen())
         OpenTable(t);
 
