@@ -49,6 +49,8 @@ public:
     virtual SqlConnection* connection(const QString& alias, QString* error) = 0;
     virtual QString tableSqlName(const QString& alias, const QString& table) const = 0;
     virtual std::optional<bool> tableExists(const QString& alias, const QString& table, QString* error) = 0;
+    // The SQL names of a table's indexes, as the database knows them.
+    virtual std::optional<QStringList> indexesOf(const QString& alias, const QString& table, QString* error) = 0;
 
     // Locks that other clients see; the engine adds an in-process registry.
     virtual bool lockTable(const QString& alias, const QString& table, bool exclusive, QString* error) = 0;

@@ -60,6 +60,10 @@ struct TableDef {
     QString linkField;          // field of this table equal to the master's field
     QString masterField;        // the master's field (usually the same name)
     QString fixedFilter;        // always in force ("aktiv<10")
+    // Fields the views are filtered by: each gets an index of the field and
+    // the row key, so a filtered view is read along its physical order
+    // without walking the whole table. No order of its own, in no list.
+    QStringList filterFields;
     int requestTimeoutMs = 0;   // 0: the engine's default
     std::vector<FieldDef> fields;      // declared order
     QStringList storedOrder;           // stored column order where it differs from the declared one

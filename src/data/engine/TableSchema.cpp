@@ -50,6 +50,24 @@ bool TableSchema::createIndex(const QString& name, const QStringList& fields, bo
                       {table, index, Value::text(fields.join(QLatin1Char(';')))}, error);
 }
 
+bool TableSchema::ensureFilterIndexes(const QStringList& existing, QString* error)
+{
+    for (const QString& field : def_.filterFields) {
+        const FieldDef* fd = def_.field(field);
+        if (!fd)
+            continue;
+        const QString name = indexSqlName(def_.tableName, QStringLiteral("_filter_") + fd->name);
+        if (existing.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (!c_.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + dialect_.quoteIdentifier(name) + QStringLiteral(" ON ")
+                         + sqlName_ + QStringLiteral(" (") + dialect_.quoteIdentifier(fd->name) + QStringLiteral(", ")
+                         + dialect_.rowKeyColumn() + QLatin1Char(')'),
+                     {}, error))
+            return false;
+    }
+    return true;
+}
+
 bool TableSchema::ensureCreated(QString* error)
 {
     if (!c_.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + metaTable()
@@ -60,8 +78,13 @@ bool TableSchema::ensureCreated(QString* error)
     const std::optional<bool> exists = backend_.tableExists(alias_, def_.tableName, error);
     if (!exists)
         return false;
-    if (*exists)
-        return true;
+    if (*exists) {
+        if (def_.filterFields.isEmpty())
+            return true;
+        // A table made before its filter indexes were declared gets them now.
+        const std::optional<QStringList> indexes = backend_.indexesOf(alias_, def_.tableName, error);
+        return indexes && ensureFilterIndexes(*indexes, error);
+    }
     QStringList columns{dialect_.rowKeyDefinition()};
     for (const FieldDef* f : def_.storedFields())
         columns << dialect_.quoteIdentifier(f->name) + QLatin1Char(' ')
@@ -76,6 +99,7 @@ bool TableSchema::ensureCreated(QString* error)
     // An order by fields needs its index as much as a named one does.
     if (!def_.orderFields.isEmpty())
         ok = ok && createIndex(QStringLiteral("_orden"), def_.orderFields, false, error);
+    ok = ok && ensureFilterIndexes({}, error);
     if (!ok || !c_.commit(error)) {
         c_.rollback();
         return false;

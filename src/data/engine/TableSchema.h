@@ -29,6 +29,8 @@ private:
     QString metaTable() const;
     QString columnList(const QStringList& fields) const;
     bool createIndex(const QString& name, const QStringList& fields, bool remember, QString* error);
+    // The indexes of the filtered fields; those already there are left alone.
+    bool ensureFilterIndexes(const QStringList& existing, QString* error);
 
     SqlConnection& c_;
     Backend& backend_;

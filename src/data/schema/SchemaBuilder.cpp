@@ -50,6 +50,13 @@ T& T::index(const char* name, const char* field)
 
 T& T::orderBy(const char* field) { def_.orderFields = {Text(field)}; return *this; }
 
+T& T::filteredBy(std::initializer_list<const char*> fields)
+{
+    for (const char* f : fields)
+        def_.filterFields << Text(f);
+    return *this;
+}
+
 T& T::detailOf(const char* masterSource, const char* linkField)
 {
     def_.masterSource = Text(masterSource);

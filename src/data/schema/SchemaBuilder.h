@@ -46,6 +46,7 @@ public:
     // Detail of a master data source; the master's field has the same name.
     T& detailOf(const char* masterSource, const char* linkField);
     T& filter(const char* expression);
+    T& filteredBy(std::initializer_list<const char*> fields);
     T& requestTimeout(int milliseconds);
     T& storedOrder(std::initializer_list<const char*> names);
     T& fields(std::vector<FieldDef> list);

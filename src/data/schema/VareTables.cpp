@@ -9,7 +9,8 @@ using enum FieldType;
 void RegisterVareTables(Catalog& catalog)
 {
     // Physical order; the withdrawal window switches indexes at run time.
-    catalog.add(T("VAREUTAK", "VareTable", "VareSource").fields({
+    // The filter buttons narrow the lines by project, equipment, department and day.
+    catalog.add(T("VAREUTAK", "VareTable", "VareSource").filteredBy({"PROSJEKTNR", "UTSTYRNR", "TIMETYPE2", "DATO"}).fields({
         F("DATO", DateTime).title("dato"),
         F("VARENR", String, 12).title("varenr."),
         F("TEKST2", String, 40).hidden(),

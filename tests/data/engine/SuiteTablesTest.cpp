@@ -55,6 +55,35 @@ TEST_P(SuiteTablesTest, WithdrawalLineFieldsFollowTheirDeclarations)
     EXPECT_TRUE(lines->setIndexName(QStringLiteral("TIMETYPE2")));
 }
 
+// The lines are filtered by project, equipment, department and day; each of
+// those has an index with the row key, also in a table made before them, and
+// none of them is an order to choose.
+TEST_P(SuiteTablesTest, FilteredFieldsOfTheLinesHaveTheirIndexes)
+{
+    const auto filterIndexes = [this] {
+        QString err;
+        const std::optional<QStringList> all = engine_->backend()->indexesOf(alias_, QStringLiteral("VAREUTAK"), &err);
+        EXPECT_TRUE(all.has_value()) << err.toStdString();
+        QStringList names = all.value_or(QStringList()).filter(QStringLiteral("_filter_"));
+        names.sort();
+        return names;
+    };
+    const QStringList expected{"VAREUTAK$_filter_DATO", "VAREUTAK$_filter_PROSJEKTNR", "VAREUTAK$_filter_TIMETYPE2",
+                               "VAREUTAK$_filter_UTSTYRNR"};
+    auto lines = suite(QStringLiteral("VAREUTAK"));
+    EXPECT_EQ(filterIndexes(), expected);
+    EXPECT_FALSE(lines->setIndexName(QStringLiteral("PROSJEKTNR")));
+
+    QString err;
+    for (const QString& name : expected)
+        ASSERT_TRUE(lines->connection()->exec(QStringLiteral("DROP INDEX ") + engine_->backend()->tableSqlName(alias_, name), {},
+                                              &err))
+            << err.toStdString();
+    lines->close();
+    ASSERT_TRUE(lines->open()) << lines->lastError().toStdString();
+    EXPECT_EQ(filterIndexes(), expected);
+}
+
 TEST_P(SuiteTablesTest, ShopSaleNeedsItsRequiredFields)
 {
     auto shop = suite(QStringLiteral("butikk"));

@@ -124,6 +124,16 @@ std::optional<bool> PostgresBackend::tableExists(const QString& alias, const QSt
     return found;
 }
 
+std::optional<QStringList> PostgresBackend::indexesOf(const QString& alias, const QString& table, QString* error)
+{
+    QStringList names;
+    if (!conn_->query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = ? AND tablename = ?"),
+                      {Value::text(schemaOf(alias)), Value::text(table)},
+                      [&](const RowReader& r) { names << r.text(0); return true; }, error))
+        return std::nullopt;
+    return names;
+}
+
 static qint64 lockKey(const QString& alias, const QString& table)
 {
     return qint64(qHash(alias.toLower() + QLatin1Char('.') + table.toLower(), 0) & 0x7fffffff);

@@ -36,6 +36,7 @@ public:
     SqlConnection* connection(const QString& alias, QString* error) override;
     QString tableSqlName(const QString& alias, const QString& table) const override;
     std::optional<bool> tableExists(const QString& alias, const QString& table, QString* error) override;
+    std::optional<QStringList> indexesOf(const QString& alias, const QString& table, QString* error) override;
 
     bool lockTable(const QString& alias, const QString& table, bool exclusive, QString* error) override;
     void unlockTable(const QString& alias, const QString& table, bool exclusive) override;

@@ -121,6 +121,18 @@ std::optional<bool> SqliteBackend::tableExists(const QString& alias, const QStri
     return found;
 }
 
+std::optional<QStringList> SqliteBackend::indexesOf(const QString& alias, const QString& table, QString* error)
+{
+    SqlConnection* c = connection(alias, error);
+    if (!c)
+        return std::nullopt;
+    QStringList names;
+    if (!c->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? COLLATE NOCASE"),
+                  {Value::text(table)}, [&](const RowReader& r) { names << r.text(0); return true; }, error))
+        return std::nullopt;
+    return names;
+}
+
 bool SqliteBackend::lockTable(const QString& alias, const QString& table, bool exclusive, QString* error)
 {
     const QString folder = aliasFolder(alias);

@@ -30,6 +30,7 @@ public:
     SqlConnection* connection(const QString& alias, QString* error) override;
     QString tableSqlName(const QString& alias, const QString& table) const override;
     std::optional<bool> tableExists(const QString& alias, const QString& table, QString* error) override;
+    std::optional<QStringList> indexesOf(const QString& alias, const QString& table, QString* error) override;
 
     // A lock file per table beside the database: shared or exclusive locks of
     // the operating system, seen by every connection and process.
