@@ -16,7 +16,7 @@ constexpr CaseName kCases[] = {
     {"engine", "open"},          {"engine", "filter"},          {"engine", "filter_sum"},
     {"engine", "walk"},          {"engine", "find"},            {"engine", "save"},
     {"engine", "append"},        {"module", "book"},            {"module", "finnvare"},
-    {"register", "register_open"}, {"register", "register_search"},
+    {"module", "finnvare_miss"}, {"register", "register_open"}, {"register", "register_search"},
     {"register", "register_select"}, {"main", "main_first_paint"}, {"main", "summer"},
     {"main", "mark_all"},        {"main", "cost_prices"},       {"editor", "editor_open"},
     {"editor", "editor_next"},   {"csvxml", "csv"},             {"csvxml", "xml"},
