@@ -43,7 +43,9 @@ void TOppsettDialog::SendKnappClick()
 
 void TOppsettDialog::HentFraServerKnappClick()
 {
-    FetchConfigFiles(eConfigServer->text(), eConfigID->text(), eConfigPassord->text(), eConfigBruker->isChecked(),
-                     eConfigHosts->isChecked());
+    if (!FetchConfigFiles(eConfigServer->text(), eConfigID->text(), eConfigPassord->text(), eConfigBruker->isChecked(),
+                          eConfigHosts->isChecked()))
+        MsgDialog(QStringLiteral("Oppsettet kunne ikke hentes fra serveren."),
+                  QStringLiteral("Filene som ikke kom, er som før."), QString(), MsgError);
     Les();
 }

@@ -193,19 +193,22 @@ QStringList ConfigFiles(bool userFile, bool hostsFiles)
     return files;
 }
 
-void FetchConfigFiles(const QString& server, const QString& user, const QString& password, bool userFile,
+bool FetchConfigFiles(const QString& server, const QString& user, const QString& password, bool userFile,
                       bool hostsFiles)
 {
     SetFtpAccount(server, user, password);
     if (!LoadFtpSettings())
-        return;
+        return false;
     const QStringList files = ConfigFiles(userFile, hostsFiles);
     // The store must not write its old content over a fetched file.
-    FlushSettingsStore();
+    if (!FlushSettingsStore())
+        return false;
     Settings().close();
+    bool all = true;
     for (const QString& file : files)
-        DownloadFile(file);
+        all = DownloadFile(file) && all;
     Settings().openMain(MainIniFile());
+    return all;
 }
 
 void InstallFtpLoginHook()

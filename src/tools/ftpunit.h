@@ -60,8 +60,10 @@ bool DownloadFile(const QString& localPath);
 // the user's own file, the hosts files; all of them in the program's folders.
 QStringList ConfigFiles(bool userFile, bool hostsFiles);
 // Fetches the configuration files with the stored account: the store is
-// written and closed while its files are replaced, then opened again.
-void FetchConfigFiles(const QString& server, const QString& user, const QString& password, bool userFile = true,
+// written and closed while its files are replaced, then opened again. False
+// when one did not come (a store that cannot be written fetches none, so no
+// change is lost).
+bool FetchConfigFiles(const QString& server, const QString& user, const QString& password, bool userFile = true,
                       bool hostsFiles = true);
 // Lets the login window fetch the configuration ("Bruk oppsett på server").
 void InstallFtpLoginHook();

@@ -113,6 +113,14 @@ TEST_F(OppsettOverforingTest, HentFraServerReplacesTheFilesAndShowsTheFetchedSet
     storeAccount(port);
     ready(false, false).HentFraServerKnapp->click();
     EXPECT_EQ(readFile(etc() + QStringLiteral("KARI.INI")), QByteArray("[VINDU-VAREUTTAK]\r\nLeft=9\r\n"));
+
+    // A file the server does not have is said, and the local one stays.
+    QFile::remove(remote(QStringLiteral("lmhosts")));
+    storeAccount(port);
+    auto said = AnswerModal(QStringLiteral("Ok"));
+    ready(true, true).HentFraServerKnapp->click();
+    EXPECT_TRUE(said->texts.join(QLatin1Char(' ')).contains(QStringLiteral("Oppsettet kunne ikke hentes fra serveren.")));
+    EXPECT_EQ(readFile(hosts() + QStringLiteral("lmhosts")), QByteArray("10.0.0.9 FF\n"));
 }
 
 } // namespace
