@@ -16,6 +16,7 @@
 #include "ModuleBench.h"
 #include "MysqlBench.h"
 #include "RegisterBench.h"
+#include "StartupBench.h"
 #include "app/WindowSystem.h"
 #include "app/kt_reg.h"
 #include "data/Tableuni.h"
@@ -213,8 +214,9 @@ struct Bench {
     }
 };
 
-// The cases of one backend, with the plain Qt side's connection open on the same data.
-bool runCases(const Run& run, Engine& engine, const QString& alias, const PlainSource& plain)
+// The cases of one backend, with the plain Qt side's connection open on the
+// same data; the start-up case last, in processes of its own.
+bool runCases(const Run& run, Engine& engine, const QString& alias, const PlainSource& plain, const PgServer* server)
 {
     QString err;
     if (!plain.open(run.qt, &err)) {
@@ -224,6 +226,7 @@ bool runCases(const Run& run, Engine& engine, const QString& alias, const PlainS
     }
     Bench{run, engine, alias}.runAll();
     QSqlDatabase::removeDatabase(run.qt);
+    RunStartupCase(run, server);
     return true;
 }
 
@@ -244,7 +247,7 @@ bool runSqlite(const Selection& only, qint64 lines, const QDir& dir)
         const QString file = QDir(folder).filePath(QStringLiteral("tabeller.sqlite"));
         if (engine && engine->backend()->addAlias(QStringLiteral("Bench"), folder, &err) && base.open(file)) {
             const Run run{"sqlite", base, "", only, lines, QStringLiteral("plain-sqlite")};
-            ok = runCases(run, *engine, QStringLiteral("Bench"), PlainSource{QStringLiteral("QSQLITE"), file, {}, {}, 0});
+            ok = runCases(run, *engine, QStringLiteral("Bench"), PlainSource{QStringLiteral("QSQLITE"), file, {}, {}, 0}, nullptr);
         } else if (!err.isEmpty()) {
             std::fprintf(stderr, "sqlite: %s\n", qPrintable(err));
         }
@@ -271,7 +274,7 @@ bool runPostgres(const Selection& only, qint64 lines, const PgServer& server)
         if (engine && base.open(server.conninfo(database))) {
             const Run run{"pg", base, "\"bench\".", only, lines, QStringLiteral("plain-pg")};
             ok = runCases(run, *engine, QStringLiteral("bench"),
-                          PlainSource{QStringLiteral("QPSQL"), database, server.host, server.user, server.port});
+                          PlainSource{QStringLiteral("QPSQL"), database, server.host, server.user, server.port}, &server);
         } else if (!err.isEmpty()) {
             std::fprintf(stderr, "pg: %s\n", qPrintable(err));
         }

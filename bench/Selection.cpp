@@ -20,7 +20,7 @@ constexpr CaseName kCases[] = {
     {"register", "register_select"}, {"main", "main_first_paint"}, {"main", "summer"},
     {"main", "mark_all"},        {"main", "cost_prices"},       {"editor", "editor_open"},
     {"editor", "editor_next"},   {"csvxml", "csv"},             {"csvxml", "xml"},
-    {"html", "html"},            {"mysql", "mysql_convert"},
+    {"html", "html"},            {"mysql", "mysql_convert"},    {"startup", "startup"},
 };
 
 constexpr const char* kBackends[] = {"sqlite", "pg"};
