@@ -164,6 +164,28 @@ SqlFragment Expression::toSql(const Dialect& dialect) const
     return out;
 }
 
+namespace {
+
+void collectHeldEqual(const Node& n, std::vector<int>& out)
+{
+    // An empty text that also lets the missing value through is two values.
+    if (n.type == Node::Type::FieldValue && n.op == detail::Op::Eq && !n.emptyMatchesNull)
+        out.push_back(n.field);
+    else if (n.type == Node::Type::And)
+        for (const auto& c : n.children)
+            collectHeldEqual(*c, out);
+}
+
+} // namespace
+
+std::vector<int> Expression::fieldsHeldEqual() const
+{
+    std::vector<int> out;
+    if (root_)
+        collectHeldEqual(*root_, out);
+    return out;
+}
+
 bool Expression::matches(const std::function<Value(int fieldIndex)>& value) const
 {
     return root_ && evaluate(*root_, value);

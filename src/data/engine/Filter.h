@@ -38,6 +38,9 @@ public:
     SqlFragment toSql(const Dialect& dialect) const;
     // value(i) gives the stored value of the table's field number i (declared order).
     bool matches(const std::function<Value(int fieldIndex)>& value) const;
+    // The fields (declared numbers) that every record let through equals one
+    // value in: "a=1 AND (b=2 AND c>3)" gives a and b.
+    std::vector<int> fieldsHeldEqual() const;
 
 private:
     std::unique_ptr<Node> root_;

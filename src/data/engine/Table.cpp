@@ -519,9 +519,10 @@ bool Table::fewRecords(std::optional<std::vector<qint64>>& keys)
 {
     keys.reset();
     // Only a filter narrows a view so far that its end, looked for along the
-    // order, may lie a whole table away; a master link has its index.
+    // order, may lie a whole table away; a master link has its index, and so
+    // has a filter that holds a filtered field to one value.
     const bool filteredView = (filtered_ && userFilter_.isValid()) || fixedFilter_.isValid();
-    if (!filteredView)
+    if (!filteredView || filterHasIndex())
         return true;
     std::vector<qint64> found;
     QString err;
@@ -538,6 +539,18 @@ bool Table::fewRecords(std::optional<std::vector<qint64>>& keys)
     if (int(found.size()) < kBlock)
         keys = std::move(found);
     return true;
+}
+
+bool Table::filterHasIndex() const
+{
+    for (const filter::Expression* e : {&fixedFilter_, filtered_ ? &userFilter_ : nullptr}) {
+        if (!e || !e->isValid())
+            continue;
+        for (int f : e->fieldsHeldEqual())
+            if (def_->filterFields.contains(def_->fields[size_t(f)].name, Qt::CaseInsensitive))
+                return true;
+    }
+    return false;
 }
 
 bool Table::fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>& out)

@@ -216,6 +216,7 @@ private:
     // an empty view), so it is read by key instead of along its order.
     // Otherwise keys is left unset.
     bool fewRecords(std::optional<std::vector<qint64>>& keys);
+    bool filterHasIndex() const;
     bool fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>& out);
     bool loadFirst();
     bool loadLast();

@@ -234,6 +234,27 @@ TEST(FilterSyntax, HugeNumbersAreRefusedNotRounded)
     EXPECT_TRUE(parse(QStringLiteral("VARENR=") + QString(400, QLatin1Char('9'))).isValid()) << "as text it is fine";
 }
 
+// What an index on a field can serve: the fields every record let through
+// holds to one value.
+TEST(FilterSyntax, FieldsHeldEqualAreThoseOfTheTopConjunction)
+{
+    const struct {
+        const char* text;
+        std::vector<int> fields;
+    } cases[] = {
+        {"PROSJEKTNR=1200", {PROSJEKTNR}},
+        {"PROSJEKTNR=1200 AND AVLEST=FALSE", {PROSJEKTNR, AVLEST}},
+        {"(PROSJEKTNR=1 AND (TIMETYPE2=2 AND PAALAGER>3))", {PROSJEKTNR, TIMETYPE2}},
+        {"PROSJEKTNR=1 OR TIMETYPE2=2", {}},
+        {"PROSJEKTNR>1", {}},
+        {"VARENR=''", {}}, // the empty text also lets the missing value through
+        {"PAALAGER=MINIMUM", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse(QString::fromLatin1(c.text)).fieldsHeldEqual(), c.fields) << c.text;
+    EXPECT_TRUE(filter::Expression().fieldsHeldEqual().empty());
+}
+
 TEST(FilterSyntax, NamesGoThroughTheDialect)
 {
     class Brackets : public Dialect {
