@@ -1,6 +1,7 @@
 #include "settings/Timesetu.h"
 
 #include "app/IniStore.h"
+#include "app/Program.h"
 #include "app/core/IniDocument.h"
 #include "app/dialogs/JaNei.h"
 #include "app/dialogs/MsgForm.h"
@@ -122,7 +123,8 @@ bool TOppsettDialog::Skriv()
 
 bool TOppsettDialog::MayClose()
 {
-    if (!TimeIsEmpty(ArbeidStart->text()))
+    // A program asked to end (the session closing) does not stop to ask.
+    if (!TimeIsEmpty(ArbeidStart->text()) || Program().terminateRequested)
         return true;
     return !JaNei(QStringLiteral("Arbeidstid er ikke innlagt, legge det inn nå ?"), true);
 }

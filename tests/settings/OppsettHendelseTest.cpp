@@ -2,6 +2,7 @@
 #include "OppsettFixture.h"
 
 #include "app/IniStore.h"
+#include "app/Program.h"
 #include "info/ModuleName.h"
 #include "print/TPrintForm.h"
 #include "settings/FontValg.h"
@@ -134,6 +135,14 @@ TEST_F(OppsettHendelseTest, ClosingWithoutAWorkingTimeStartAsksAndYesKeepsTheDia
     }
     // "O&k" saved before it asked.
     EXPECT_TRUE(onDisk().contains(QStringLiteral("STANDARD"), QStringLiteral("Bekreft_Slett")));
+
+    // A program asked to end (SIGTERM closes the modal windows) is not held up by the question.
+    TOppsettDialog& d = shown();
+    d.ArbeidStart->setText(QString());
+    Program().terminateRequested = true;
+    d.close();
+    Program().terminateRequested = false;
+    EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(OppsettHendelseTest, LiggendeArkTurnsThePreviewAtOnceAndACancelLeavesItTurned)
