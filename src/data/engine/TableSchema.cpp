@@ -82,8 +82,12 @@ bool TableSchema::ensureCreated(QString* error)
         if (def_.filterFields.isEmpty())
             return true;
         // A table made before its filter indexes were declared gets them now.
-        const std::optional<QStringList> indexes = backend_.indexesOf(alias_, def_.tableName, error);
-        return indexes && ensureFilterIndexes(*indexes, error);
+        // They only make reading faster: a database this user may not change
+        // (read-only, another owner) opens without them.
+        QString ignored;
+        if (const std::optional<QStringList> indexes = backend_.indexesOf(alias_, def_.tableName, &ignored))
+            ensureFilterIndexes(*indexes, &ignored);
+        return true;
     }
     QStringList columns{dialect_.rowKeyDefinition()};
     for (const FieldDef* f : def_.storedFields())
