@@ -12,6 +12,7 @@ namespace bench {
 volatile double sink = 0;
 
 namespace {
+constexpr double kLongRunMs = 2000;
 std::vector<Result> results;
 qint64 currentLines = 0;
 } // namespace
@@ -36,7 +37,10 @@ double elapsedMs(const std::function<void()>& work)
 
 double medianMs(const std::function<void()>& work, int runs)
 {
-    work(); // warm-up
+    // A run of seconds varies little against its length; ten million lines
+    // would otherwise keep a case busy for minutes.
+    if (elapsedMs(work) > kLongRunMs) // the warm-up
+        runs = std::min(runs, 3);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;

@@ -9,7 +9,8 @@ class Table;
 namespace bench {
 
 double elapsedMs(const std::function<void()>& work);
-// The median of several runs after one warm-up, in milliseconds.
+// The median of several runs after one warm-up, in milliseconds; of at
+// most three when the warm-up took seconds.
 double medianMs(const std::function<void()>& work, int runs = 7);
 // The same, each run after an untimed preparation.
 double medianPreparedMs(const std::function<void()>& prepare, const std::function<void()>& work, int runs);
