@@ -175,9 +175,18 @@ struct Case {
         bool equal = a == b && a.size() == 100001;
         for (qsizetype i = 0; equal && i < a.size(); ++i) {
             QFile x(QDir(ours).filePath(a[i])), y(QDir(plain).filePath(b[i]));
-            equal = x.open(QIODevice::ReadOnly) && y.open(QIODevice::ReadOnly) && x.readAll() == y.readAll();
-            if (!equal)
-                std::fprintf(stderr, "%s.html: %s differs\n", name, qPrintable(a[i]));
+            const bool read = x.open(QIODevice::ReadOnly) && y.open(QIODevice::ReadOnly);
+            const QByteArray mine = read ? x.readAll() : QByteArray(), theirs = read ? y.readAll() : QByteArray();
+            equal = read && mine == theirs;
+            if (!equal) {
+                // Where they part, so that a wrong figure can be traced.
+                qsizetype at = 0;
+                while (at < mine.size() && at < theirs.size() && mine[at] == theirs[at])
+                    ++at;
+                std::fprintf(stderr, "%s.html: %s differs at byte %lld: ours \"%s\", plain \"%s\"\n", name, qPrintable(a[i]),
+                             qlonglong(at), mine.mid(std::max<qsizetype>(0, at - 40), 120).constData(),
+                             theirs.mid(std::max<qsizetype>(0, at - 40), 120).constData());
+            }
         }
         if (!equal && a != b)
             std::fprintf(stderr, "%s.html: the catalogues differ (%lld and %lld files)\n", name, qlonglong(a.size()),
