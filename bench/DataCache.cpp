@@ -20,6 +20,7 @@ namespace benchdata {
 
 namespace {
 
+const QString kCacheRoot = QStringLiteral("/tmp/uttak-bench-cache");
 const QString kSqliteFile = QStringLiteral("tabeller.sqlite");
 const QString kBuiltFile = QStringLiteral("built.txt"); // the seconds the build took
 
@@ -175,14 +176,9 @@ double readSeconds(const QString& file)
 
 } // namespace
 
-QString CacheRoot()
-{
-    return QStringLiteral("/tmp/uttak-bench-cache");
-}
-
 bool SqliteCopy(qint64 lines, const QString& folder, Copy* out, QString* error)
 {
-    const QDir root(CacheRoot());
+    const QDir root(kCacheRoot);
     if (!QDir().mkpath(root.path())) {
         *error = QStringLiteral("cannot make ") + root.path();
         return false;

@@ -6,14 +6,12 @@ struct PgServer;
 }
 
 // The benchmark's data, built once per number of lines and kept: the
-// embedded database as a file under CacheRoot(), the server's as a database
-// of its own there. The key of each is the number of lines and a hash of the
+// embedded database as a file under /tmp/uttak-bench-cache, the server's as
+// a database of its own there. The key of each is the number of lines and a hash of the
 // tables as the engine makes them (their SQL, columns and indexes) with the
 // data's version, so a changed layout builds anew. Every run works on a copy,
 // so what the cases write never reaches the next run.
 namespace benchdata {
-
-QString CacheRoot(); // /tmp/uttak-bench-cache
 
 // Where a copy came from, for the run's log.
 struct Copy {
