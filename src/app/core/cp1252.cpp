@@ -17,6 +17,10 @@ char encodeOne(char16_t c)
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] == c)
             return static_cast<char>(0x80 + i);
+    // The Norwegian locale writes negative numbers with the minus sign, which
+    // the code page lacks; its hyphen-minus is what the suite reads as one.
+    if (c == 0x2212)
+        return '-';
     // The unassigned bytes round-trip as their Latin-1 control characters.
     if (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] == 0)
         return static_cast<char>(c);

@@ -7,7 +7,7 @@
 namespace cp1252 {
 
 QString decode(const QByteArray& bytes);
-// Characters outside the code page become "?".
+// Characters outside the code page become "?", the minus sign "-".
 QByteArray encode(const QString& text);
 // The text as it survives a round trip through the code page.
 QString restrict(const QString& text);

@@ -2,11 +2,13 @@
 #include "ModalAnswer.h"
 #include "QtPrinters.h"
 #include "app/Felles.h"
+#include "app/core/cp1252.h"
 #include "app/platform/Shell.h"
 
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,16 @@ namespace {
 QString S(const char* utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// Numbers in the locale's form reach the suite's files readable: a negative
+// price is "-1,50", not "?1,50".
+TEST(FellesCodePageTest, LocaleNumbersKeepTheirSignAndSeparators)
+{
+    const QLocale norsk(QLocale::NorwegianBokmal, QLocale::Norway);
+    EXPECT_EQ(cp1252::encode(norsk.toString(-1234.5, 'f', 2)), QByteArray("-1\xa0" "234,50"));
+    EXPECT_EQ(cp1252::encode(S("\u2212\u20ac\u2603")), QByteArray("-\x80?"));
+    EXPECT_EQ(cp1252::restrict(S("\u22121")), QStringLiteral("-1"));
 }
 
 TEST(FellesPadTest, PadsWithSpacesAndCutsAtTheEnd)
