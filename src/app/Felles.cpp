@@ -163,10 +163,10 @@ qint64 FileSizeOf(const QString& name)
     return file.size();
 }
 
-void ShellOpen(const QString& file, const QString& parameters, const QString& folder)
+bool ShellOpen(const QString& file, const QString& parameters, const QString& folder)
 {
     BusyCursor busy;
-    LaunchShell(file, parameters, folder);
+    return LaunchShell(file, parameters, folder);
 }
 
 bool OpenFolderInExplorer(const QString& folder)

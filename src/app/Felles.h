@@ -16,7 +16,8 @@ QString TimeText(const QString& text);
 // ext is given without its "."; only the part after the last "/" or "\" changes.
 QString ChangeExt(const QString& name, const QString& ext);
 qint64 FileSizeOf(const QString& name);
-void ShellOpen(const QString& file, const QString& parameters, const QString& folder);
+// With the hourglass up while the desktop starts it; false when it could not.
+bool ShellOpen(const QString& file, const QString& parameters, const QString& folder);
 bool OpenFolderInExplorer(const QString& folder);
 
 bool IsLeapYear(int year);

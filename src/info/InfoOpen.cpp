@@ -1,21 +1,10 @@
 #include "info/InfoOpen.h"
 
-#include "app/WindowSystem.h"
+#include "app/Felles.h"
 #include "app/dialogs/MsgForm.h"
-#include "app/platform/Shell.h"
 #include "app/platform/TrustedFile.h"
 
 #include <QFileInfo>
-
-namespace {
-
-bool Launch(const QString& file, const QString& folder)
-{
-    BusyCursor busy;
-    return LaunchShell(file, QString(), folder);
-}
-
-} // namespace
 
 bool OpenShownPath(const QString& path)
 {
@@ -25,7 +14,7 @@ bool OpenShownPath(const QString& path)
         MsgDialog(QStringLiteral("Finner ikke"), path, QString(), MsgInformation);
         return false;
     }
-    if (!Launch(path, QString())) {
+    if (!ShellOpen(path, QString(), QString())) {
         MsgDialog(QStringLiteral("Kan ikke åpne"), path, QString(), MsgInformation);
         return false;
     }
@@ -34,7 +23,7 @@ bool OpenShownPath(const QString& path)
 
 bool OpenWebPage(const QString& address)
 {
-    if (!Launch(address, QString())) {
+    if (!ShellOpen(address, QString(), QString())) {
         MsgDialog(QStringLiteral("Kan ikke åpne nettsiden"), address, QString(), MsgInformation);
         return false;
     }
@@ -52,7 +41,7 @@ bool RunOwnProgram(const QString& file, const QString& title)
                   QString(), MsgInformation);
         return false;
     }
-    if (!Launch(file, QFileInfo(file).absolutePath())) {
+    if (!ShellOpen(file, QString(), QFileInfo(file).absolutePath())) {
         MsgDialog(QStringLiteral("Kan ikke starte ") + title + QLatin1Char('.'), file, QString(), MsgInformation);
         return false;
     }
