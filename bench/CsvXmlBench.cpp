@@ -2,6 +2,7 @@
 
 #include "BenchRun.h"
 #include "BenchSupport.h"
+#include "ExportSides.h"
 #include "app/core/cp1252.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
@@ -17,26 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 using namespace bench;
 
 namespace {
-
-// The plain side writes as the export does: a file beside the target, on
-// disk before it takes the target's place.
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray tmp = (path + QStringLiteral(".tmp")).toLocal8Bit();
-    FILE* f = std::fopen(tmp.constData(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f) == size_t(bytes.size());
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    return ok && std::rename(tmp.constData(), path.toLocal8Bit().constData()) == 0;
-}
 
 // The database's text of a number, whatever the C library's locale.
 double number(const QByteArray& text)
@@ -130,7 +115,7 @@ struct Case {
                                       appendCsvText(out, r[4]);
                                       out += "\r\n";
                                   });
-        return ok && writeWhole(file, out);
+        return ok && writeWhole(file.toLocal8Bit(), out);
     }
 
     bool plainXml(const QString& file)
@@ -156,7 +141,7 @@ struct Case {
                                  out += "</vekt>\r\n\t</vare>\r\n";
                              });
         out += "</varer>\r\n";
-        return ok && writeWhole(file, out);
+        return ok && writeWhole(file.toLocal8Bit(), out);
     }
 
     // Both sides write the same bytes: a figure of a wrong file means nothing.
@@ -188,11 +173,9 @@ void RunCsvXmlCases(const Run& run)
     const QByteArray items = run.items(), items2 = run.items2();
     Table& t = *DataFiler()->table(QStringLiteral("VareRegister"));
     Table& t2 = *DataFiler()->table(QStringLiteral("VareTable2"));
-    // The additional record lives beside the register, as the table groups put it.
-    t2.databaseName = t.databaseName;
     Case c{name, base, items, items2, {}};
-    // The register as a window opens it: every item, in item-number order.
-    if (!c.dir.isValid() || !OpenTable(t2) || !c.prepare() || !t.setFiltered(false) || !t.setIndexName(QString()) || !t.refresh()) {
+    // The weights go in once their table is there; the register reads them afresh.
+    if (!c.dir.isValid() || !ReadyRegister(t, t2) || !c.prepare() || !t.refresh()) {
         std::fprintf(stderr, "%s: the register cannot be made ready\n", name);
         return;
     }

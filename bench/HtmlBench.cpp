@@ -2,6 +2,7 @@
 
 #include "BenchRun.h"
 #include "BenchSupport.h"
+#include "ExportSides.h"
 #include "app/core/cp1252.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <unistd.h>
 
 using namespace bench;
 
@@ -25,31 +25,6 @@ const QByteArray kHead = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\"><HT
                          "<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=iso-8859-1\">\r\n<TITLE>";
 const QByteArray kHeadEnd = "</TITLE>\r\n<META NAME=\"GENERATOR\" CONTENT=\"Tindravik\">\r\n</HEAD><BODY>\r\n";
 const QByteArray kClosing = "</P></TD></TR></TABLE><P><BR><BR></P></BODY></HTML>\r\n";
-
-// The plain side writes as the export does: a file beside the target, on
-// disk before it takes the target's place.
-struct PlainFile {
-    QByteArray path, tmp;
-    FILE* f = nullptr;
-    explicit PlainFile(const QByteArray& target) : path(target), tmp(target + ".tmp"), f(std::fopen(tmp.constData(), "wb")) {}
-    bool write(const QByteArray& bytes) { return f && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f) == size_t(bytes.size()); }
-    bool commit()
-    {
-        if (!f)
-            return false;
-        bool ok = std::fflush(f) == 0;
-        ok = fsync(fileno(f)) == 0 && ok;
-        ok = std::fclose(f) == 0 && ok;
-        f = nullptr;
-        return ok && std::rename(tmp.constData(), path.constData()) == 0;
-    }
-};
-
-bool writeWhole(const QByteArray& path, const QByteArray& bytes)
-{
-    PlainFile f(path);
-    return f.write(bytes) && f.commit();
-}
 
 // A database text as escaped page text in the Windows code page.
 QByteArray html(const QByteArray& utf8)
@@ -203,13 +178,9 @@ void RunHtmlCases(const Run& run)
     const QByteArray items = run.items(), items2 = run.items2();
     Table& t = *DataFiler()->table(QStringLiteral("VareRegister"));
     Table& t2 = *DataFiler()->table(QStringLiteral("VareTable2"));
-    // The additional record lives beside the register, as the table groups put it.
-    t2.databaseName = t.databaseName;
     Case c{name, base, items, items2, t.databaseName.toUtf8(), {}};
     const QString ours = c.dir.filePath(QStringLiteral("ours")), plain = c.dir.filePath(QStringLiteral("plain"));
-    // The register as a window opens it: every item, in item-number order.
-    if (!c.dir.isValid() || !OpenTable(t2) || !QDir().mkpath(ours) || !QDir().mkpath(plain) || !t.setFiltered(false)
-        || !t.setIndexName(QString()) || !t.refresh()) {
+    if (!c.dir.isValid() || !QDir().mkpath(ours) || !QDir().mkpath(plain) || !ReadyRegister(t, t2)) {
         std::fprintf(stderr, "%s: the register cannot be made ready\n", name);
         return;
     }
