@@ -111,7 +111,9 @@ void TInfoDialog::fill()
     FilType->setText(EngineOfTable(table_).text() + QStringLiteral(" tabell"));
     Modus->setText(table_.readOnly ? QStringLiteral("Skrivebeskyttet") : QStringLiteral("Les/Skriv"));
     Deling->setText(table_.exclusive ? QStringLiteral("Eksklusiv") : QStringLiteral("Delt"));
-    AntallPoster->setText(QString::number(table_.recordCount()));
+    // A count that cannot be read says why rather than showing none.
+    const std::optional<qint64> count = table_.countRecords();
+    AntallPoster->setText(count ? QString::number(*count) : QStringLiteral("kan ikke telles: ") + table_.lastError());
     Filterstatus->setText(table_.filtered() ? QStringLiteral("PÅ") : QStringLiteral("AV"));
     Filter->setText(table_.filterText());
     Database->setText(table_.databaseName);

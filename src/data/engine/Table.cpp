@@ -816,6 +816,11 @@ int Table::moveBy(int distance)
 
 qint64 Table::recordCount()
 {
+    return countRecords().value_or(state_ == State::Insert ? 1 : 0);
+}
+
+std::optional<qint64> Table::countRecords()
+{
     if (!isOpen())
         return 0;
     if (!count_ && windowHoldsView())
@@ -827,7 +832,7 @@ qint64 Table::recordCount()
                                   + (view_->where().isEmpty() ? QString() : QStringLiteral(" WHERE ") + view_->where()),
                               view_->whereParams(), &v, &err)) {
             fail(err);
-            return state_ == State::Insert ? 1 : 0;
+            return std::nullopt;
         }
         count_ = v.toInteger();
     }

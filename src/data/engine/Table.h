@@ -94,6 +94,8 @@ public:
     bool isEmpty() const { return window_.empty(); }
     // A count that cannot be read is 0 with lastError set, and is asked again next time.
     qint64 recordCount();
+    // The same, but nullopt (with lastError) when it cannot be read.
+    std::optional<qint64> countRecords();
     qint64 recNo(); // 1-based position in the view; 0 when empty
     bool refresh(); // rereads the view around the current record
 
