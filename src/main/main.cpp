@@ -7,13 +7,13 @@
 #include "export/htmldata.h"
 #include "export/sql_vare.h"
 #include "info/Infodlg.h"
+#include "info/ModuleName.h"
 #include "items/VareForm.h"
 #include "items/Velgvare.h"
 #include "main/ExportCommand.h"
 #include "print/PrinterPort.h"
 #include "print/TPrintForm.h"
 #include "print/TablePrint.h"
-#include "settings/Timesetu.h"
 #include "tools/KalkulatorUnit.h"
 #include "tools/ftpunit.h"
 #include "withdrawal/Vareutak.h"
@@ -69,7 +69,9 @@ int main(int argc, char** argv)
         [] { Aliasdialog(); return nullptr; },
         [] { return std::make_unique<TJaNeiAvbrytForm>(); },
         [] { return std::make_unique<TBildeForm>(); },
-        [] { return std::make_unique<TOppsettDialog>(); },
+        // The settings dialog is made where it is opened; here it only
+        // takes the module's name, as it did when it was made at start-up.
+        [] { ClaimModuleName(QStringLiteral("Oppsett")); return nullptr; },
         [] {
             auto module = std::make_unique<TDataFiler>(DefaultEngine());
             module->DataFilerCreate();
@@ -78,15 +80,7 @@ int main(int argc, char** argv)
         [] { return std::make_unique<TBrukerform>(); },
         [] { return std::make_unique<TInputForm>(); },
         [] {
-            VareUttakForms().form = std::make_unique<TVareUttakForm>();
-            return nullptr;
-        },
-        [] {
             PrintForms().form = std::make_unique<TPrintForm>();
-            return nullptr;
-        },
-        [] {
-            VareForms().form = std::make_unique<TVareForm>();
             return nullptr;
         },
         [] { return std::make_unique<TProgForm>(); },
