@@ -180,6 +180,11 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
                 DeleteRecord(*t);
             return;
         }
+        // The rows shown may end before the view does: the next ones come first.
+        if (event->key() == Qt::Key_Down && currentIndex().row() == model_->rowCount() - 1)
+            model_->fetchMore({});
+        if (event->key() == Qt::Key_End && (mods & Qt::ControlModifier))
+            model_->showAllRows();
         // Down on the last line starts a new one, unless that line is new and empty.
         if (event->key() == Qt::Key_Down && mods == Qt::NoModifier && canChange
             && currentIndex().row() == model_->rowCount() - 1

@@ -70,6 +70,7 @@ void DbGridModel::reset()
     blocks_.clear();
     columns_.clear();
     viewCount_ = 0;
+    counted_ = true;
     insertRow_ = -1;
     Table* t = table();
     state_ = t ? t->state() : Table::State::Inactive;
@@ -78,7 +79,11 @@ void DbGridModel::reset()
             if (t->field(i).visible())
                 columns_.push_back(i);
         const bool inserting = state_ == Table::State::Insert;
-        viewCount_ = t->recordCount() - (inserting ? 1 : 0);
+        // A new record shows last, where an append puts it: the end must be known.
+        const std::optional<qint64> n = t->countAtMost(inserting ? 0 : kFirstRows, &counted_);
+        viewCount_ = std::max<qint64>(n.value_or(inserting ? 1 : 0) - (inserting ? 1 : 0), 0);
+        if (!counted_)
+            viewCount_ = kFirstRows;
         // A reset while inserting shows the new record last, where an append puts it.
         if (inserting)
             insertRow_ = int(viewCount_);
@@ -172,6 +177,9 @@ void DbGridModel::locateCurrent()
                         row = int(block * kBlock + qint64(i));
             if (row < 0)
                 row = int(t->recNo() - 1);
+            // The table went past the rows shown (its last record, a search).
+            if (row >= viewCount_ && !counted_)
+                growTo(row + 1 + kFirstRows);
         }
     }
     if (row == currentRow_)
@@ -183,6 +191,42 @@ void DbGridModel::locateCurrent()
     if (row >= 0)
         emit headerDataChanged(Qt::Vertical, row, row);
     emit currentRowChanged(row);
+}
+
+bool DbGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !counted_;
+}
+
+void DbGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        growTo(viewCount_ * 4);
+}
+
+void DbGridModel::showAllRows()
+{
+    if (!counted_)
+        growTo(0);
+}
+
+void DbGridModel::growTo(qint64 rows)
+{
+    Table* t = table();
+    if (!t || !t->isOpen())
+        return;
+    const qint64 inserting = state_ == Table::State::Insert ? 1 : 0;
+    bool whole = true;
+    const std::optional<qint64> n = t->countAtMost(rows, &whole);
+    // A count that cannot be read leaves the rows as they are and asks no more.
+    const qint64 to = !n ? viewCount_ : whole ? *n - inserting : rows;
+    counted_ = !n || whole;
+    if (to <= viewCount_)
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(to - viewCount_) - 1);
+    viewCount_ = to;
+    endInsertRows();
 }
 
 qint64 DbGridModel::viewIndexOf(int row) const

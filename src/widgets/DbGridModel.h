@@ -44,6 +44,13 @@ public:
 
     void setTitleStyle(const QFont& font, const QColor& colour);
 
+    // A long view shows its first rows and grows as the grid scrolls to its
+    // end, so opening it neither counts it whole nor lays out a row per record.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    // Every record of the view has its row (for a jump to the end).
+    void showAllRows();
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -58,12 +65,14 @@ signals:
 private:
     static constexpr int kBlock = 64;
     static constexpr size_t kMaxBlocks = 64;
+    static constexpr qint64 kFirstRows = 4 * kBlock;
 
     void recordChanged();
     void stateChanged();
     void fieldChanged(int field);
     void reset();
     void locateCurrent();
+    void growTo(qint64 rows); // 0: to the end of the view
     const Table::Row* viewRow(qint64 viewIndex) const;
     qint64 viewIndexOf(int row) const; // -1 for the inserted row
     QString textOf(int row, int field, bool forEdit) const;
@@ -71,7 +80,8 @@ private:
 
     QPointer<DataSource> source_;
     std::vector<int> columns_; // field index per column
-    qint64 viewCount_ = 0;      // records of the view, without the one being inserted
+    qint64 viewCount_ = 0;      // records of the view with a row, without the one being inserted
+    bool counted_ = true;       // viewCount_ is all of the view
     int insertRow_ = -1;        // where the record being inserted shows
     int currentRow_ = -1;
     bool appendNext_ = false;

@@ -821,22 +821,37 @@ qint64 Table::recordCount()
 
 std::optional<qint64> Table::countRecords()
 {
+    bool whole = true;
+    return countAtMost(0, &whole);
+}
+
+std::optional<qint64> Table::countAtMost(qint64 limit, bool* whole)
+{
+    *whole = true;
     if (!isOpen())
         return 0;
     if (!count_ && windowHoldsView())
         count_ = qint64(window_.size());
-    if (!count_) {
-        Value v;
-        QString err;
-        if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_
-                                  + (view_->where().isEmpty() ? QString() : QStringLiteral(" WHERE ") + view_->where()),
-                              view_->whereParams(), &v, &err)) {
-            fail(err);
-            return std::nullopt;
-        }
-        count_ = v.toInteger();
+    const qint64 inserting = state_ == State::Insert ? 1 : 0;
+    if (count_)
+        return *count_ + inserting;
+    const QString where = view_->where().isEmpty() ? QString() : QStringLiteral(" WHERE ") + view_->where();
+    const QString sql = limit > 0 ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + where
+                                        + QStringLiteral(" LIMIT ") + QString::number(limit + 1) + QStringLiteral(") AS c")
+                                  : QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + where;
+    Value v;
+    QString err;
+    if (!db()->queryValue(sql, view_->whereParams(), &v, &err)) {
+        fail(err);
+        return std::nullopt;
     }
-    return *count_ + (state_ == State::Insert ? 1 : 0);
+    const qint64 n = v.toInteger();
+    if (limit > 0 && n > limit) {
+        *whole = false;
+        return limit + 1 + inserting;
+    }
+    count_ = n;
+    return n + inserting;
 }
 
 qint64 Table::recNo()
@@ -1384,21 +1399,31 @@ bool Table::readView(qint64 first, int count, std::vector<Row>& out, const Row* 
     Dir dir = after ? Dir::Backward : Dir::Forward;
     qint64 limit = count, offset = 0;
     if (!from) {
-        const qint64 stored = recordCount() - (state_ == State::Insert ? 1 : 0);
-        if (first >= stored)
-            return true;
-        limit = std::min<qint64>(count, stored - first);
         // Rows the window holds at either end of the view are not read again: a
         // filter that few records pass would be scanned anew.
-        const std::optional<qint64> start = windowStart();
-        if (start && first >= *start && first + limit <= *start + qint64(window_.size())) {
-            for (qint64 i = first; i < first + limit; ++i)
-                out.push_back(window_[size_t(i - *start)]);
-            return true;
+        if (const std::optional<qint64> start = windowStart(); start && first >= *start) {
+            const qint64 held = *start + qint64(window_.size());
+            if (first + count <= held || (windowAtEnd_ && first < held)) {
+                for (qint64 i = first; i < std::min(first + count, held); ++i)
+                    out.push_back(window_[size_t(i - *start)]);
+                return true;
+            }
         }
-        const bool fromEnd = stored - (first + limit) < first;
-        offset = fromEnd ? stored - (first + limit) : first;
-        dir = fromEnd ? Dir::Backward : Dir::Forward;
+        // The end of the view is counted only when it may be the nearer one.
+        bool whole = true;
+        const std::optional<qint64> n = countAtMost(2 * first + count, &whole);
+        if (!n)
+            return false;
+        offset = first;
+        if (whole) {
+            const qint64 stored = *n - (state_ == State::Insert ? 1 : 0);
+            if (first >= stored)
+                return true;
+            limit = std::min<qint64>(count, stored - first);
+            const bool fromEnd = stored - (first + limit) < first;
+            offset = fromEnd ? stored - (first + limit) : first;
+            dir = fromEnd ? Dir::Backward : Dir::Forward;
+        }
     }
     if (!read(dir, from, false, limit, offset, [&](const RowReader& r) {
             out.push_back(readRow(r));

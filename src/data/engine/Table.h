@@ -96,6 +96,10 @@ public:
     qint64 recordCount();
     // The same, but nullopt (with lastError) when it cannot be read.
     std::optional<qint64> countRecords();
+    // The count when it is at most limit (*whole true); otherwise limit + 1 and
+    // *whole false: counting stops there, so a long view costs no more than a
+    // short one. The record being inserted counts, as in countRecords.
+    std::optional<qint64> countAtMost(qint64 limit, bool* whole);
     qint64 recNo(); // 1-based position in the view; 0 when empty
     bool refresh(); // rereads the view around the current record
 

@@ -46,6 +46,7 @@ protected:
     QString nr() { return table->fieldByName(QStringLiteral("Varenr"))->asString(); }
 
     static constexpr int kItems = 300;
+    static constexpr int kFirstRows = 256; // the rows a long view shows before it scrolls
     TableDef def;
     std::unique_ptr<Table> table;
     DataSource source;
@@ -54,7 +55,12 @@ protected:
 
 TEST_P(DbGridTest, ShowsAnyPartOfTheViewInOrder)
 {
+    // The first rows show at once, the rest when the grid scrolls to its end.
+    EXPECT_EQ(model().rowCount(), kFirstRows);
+    EXPECT_TRUE(model().canFetchMore({}));
+    grid->scrollToBottom();
     EXPECT_EQ(model().rowCount(), kItems);
+    EXPECT_FALSE(model().canFetchMore({}));
     EXPECT_EQ(model().columnCount(), 10); // every visible field, the memo and picture too
     EXPECT_EQ(model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Varenr"));
     // From the end, from the middle, walking back and forth across blocks.
@@ -71,17 +77,31 @@ TEST_P(DbGridTest, CurrentRowIsTheCurrentRecordBothWays)
     EXPECT_EQ(model().headerData(150, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("\u25B6"));
     grid->setCurrentIndex(model().index(10, 1));
     EXPECT_EQ(nr(), QStringLiteral("V010"));
-    grid->setCurrentIndex(model().index(280, 1)); // a jump beyond one block
-    EXPECT_EQ(nr(), QStringLiteral("V280"));
+    grid->setCurrentIndex(model().index(250, 1)); // a jump beyond one block
+    EXPECT_EQ(nr(), QStringLiteral("V250"));
     QTest::keyClick(grid.get(), Qt::Key_Up);
-    EXPECT_EQ(nr(), QStringLiteral("V279"));
-    table->last();
+    EXPECT_EQ(nr(), QStringLiteral("V249"));
+    table->last(); // past the rows shown: they grow to it
     EXPECT_EQ(grid->currentIndex().row(), kItems - 1);
     // A filter is a new view: rows, count and place follow.
     table->setFilterText(QStringLiteral("PAALAGER<10"));
     table->setFiltered(true);
     EXPECT_EQ(model().rowCount(), 10);
     EXPECT_EQ(cell(9), QStringLiteral("V009"));
+}
+
+TEST_P(DbGridTest, KeysPastTheRowsShownGoOnIntoTheView)
+{
+    // Down on the last row shown is the next record, not a new line.
+    grid->setCurrentIndex(model().index(kFirstRows - 1, 0));
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    EXPECT_EQ(table->state(), Table::State::Browse);
+    EXPECT_EQ(nr(), QStringLiteral("V%1").arg(kFirstRows));
+    QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(nr(), QStringLiteral("V000"));
+    QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(nr(), QStringLiteral("V299"));
+    EXPECT_EQ(model().rowCount(), kItems);
 }
 
 TEST_P(DbGridTest, EditsInPlaceAndSavesWhenTheRowChanges)
@@ -107,13 +127,14 @@ TEST_P(DbGridTest, NewLinesShowWhereTheyGoAndEmptyOnesAreDropped)
 {
     // Insert shows a line at the current row; Esc takes it away.
     table->moveBy(3);
+    const int shown = model().rowCount();
     ASSERT_TRUE(table->insert());
-    EXPECT_EQ(model().rowCount(), kItems + 1);
+    EXPECT_EQ(model().rowCount(), shown + 1);
     EXPECT_EQ(grid->currentIndex().row(), 3);
     EXPECT_EQ(cell(3), QString());
     EXPECT_EQ(cell(4), QStringLiteral("V003"));
     QTest::keyClick(grid.get(), Qt::Key_Escape);
-    EXPECT_EQ(model().rowCount(), kItems);
+    EXPECT_EQ(model().rowCount(), shown);
     EXPECT_EQ(nr(), QStringLiteral("V003"));
 
     // Down on the last line appends; leaving it untouched drops it.
