@@ -92,7 +92,7 @@ double rssMb()
 void readAll(Table& t)
 {
     for (int i = 0; i < t.fieldCount(); ++i) {
-        const Value v = t.field(i).value();
+        const Value& v = t.field(i).value();
         sink = sink + (v.kind() == Value::Kind::Text ? double(v.toText().size()) : v.toFloat());
     }
 }

@@ -114,6 +114,9 @@ bool Table::open()
     view_ = std::make_unique<ViewSql>(*dialect_, *def_);
     writer_ = std::make_unique<RecordWriter>(*conn_, *dialect_, *def_, sqlName_, view_->selectList());
     hasCalculated_ = std::any_of(def_->fields.begin(), def_->fields.end(), [](const FieldDef& f) { return f.calculated; });
+    kinds_.clear();
+    for (const FieldDef& f : def_->fields)
+        kinds_.push_back(dialect_->columnKind(f.type));
     fields_.clear();
     for (size_t i = 0; i < def_->fields.size(); ++i) {
         fields_.push_back(std::make_unique<Field>(this, int(i)));
@@ -410,10 +413,12 @@ Table::Row Table::readRow(const RowReader& r) const
 {
     Row row;
     row.key = r.integer(0);
-    row.values.resize(def_->fields.size());
+    row.values.reserve(def_->fields.size());
     for (size_t i = 0; i < def_->fields.size(); ++i)
-        if (!def_->fields[i].calculated)
-            row.values[i] = SqlConnection::read(r, int(i) + 1, dialect_->columnKind(def_->fields[i].type));
+        if (def_->fields[i].calculated)
+            row.values.emplace_back();
+        else
+            row.values.push_back(SqlConnection::read(r, int(i) + 1, kinds_[i]));
     fillCalculated(row);
     return row;
 }
@@ -1458,8 +1463,7 @@ bool Table::scan(bool afterCurrent, const std::function<bool(const Row&)>& visit
     return read(Dir::Forward, cur, false, 0, 0, [&](const RowReader& r) {
         row.key = r.integer(0);
         for (size_t n = 0; n < only.size(); ++n)
-            row.values[size_t(only[n])] =
-                SqlConnection::read(r, int(n) + 1, dialect_->columnKind(def_->fields[size_t(only[n])].type));
+            row.values[size_t(only[n])] = SqlConnection::read(r, int(n) + 1, kinds_[size_t(only[n])]);
         return visit(row);
     }, cols.join(QStringLiteral(", ")));
 }

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+enum class ColumnKind;
+
 class DataSource;
 class Engine;
 class SqlConnection;
@@ -276,6 +278,7 @@ private:
     bool eof_ = true, bof_ = true;
     int block_ = 64;
     bool hasCalculated_ = false;
+    std::vector<ColumnKind> kinds_; // how each stored field reads, asked of the dialect once
     std::unique_ptr<RecordWriter> writer_; // the table's writes, made when it opens
     std::optional<qint64> count_;
     std::optional<qint64> recNo_;

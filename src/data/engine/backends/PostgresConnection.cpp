@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
+#include <charconv>
 #include <libpq-fe.h>
 
 #include <cerrno>
@@ -52,7 +53,10 @@ public:
     // The server writes numbers with "."; the C library would read them in the user's locale.
     double real(int c) const override
     {
-        return QByteArray::fromRawData(PQgetvalue(r_, row_, c), PQgetlength(r_, row_, c)).toDouble();
+        const char* p = PQgetvalue(r_, row_, c);
+        double d = 0;
+        std::from_chars(p, p + PQgetlength(r_, row_, c), d);
+        return d;
     }
     QString text(int c) const override { return QString::fromUtf8(PQgetvalue(r_, row_, c), PQgetlength(r_, row_, c)); }
     const char* rawText(int c, qsizetype* size) const override
