@@ -77,15 +77,20 @@ std::optional<ExportCommand> ParseExportCommand(const QStringList& arguments, QS
                 return wrong(QStringLiteral("--register må være et tall fra 0 til 24, ikke \"") + value + QLatin1Char('"'));
         }
     }
-    if (!writers().count(c.kind)) {
-        QStringList kinds;
-        for (const auto& [name, writer] : writers())
-            kinds << name;
-        return wrong(QStringLiteral("ukjent eksport \"") + c.kind + QStringLiteral("\"; velg en av ") + kinds.join(QStringLiteral(", ")));
-    }
+    if (!writers().count(c.kind))
+        return wrong(QStringLiteral("ukjent eksport \"") + c.kind + QStringLiteral("\"; velg en av ")
+                     + ExportKinds().join(QStringLiteral(", ")));
     if (c.output.isEmpty())
         return wrong(QStringLiteral("--output mangler"));
     return c;
+}
+
+QStringList ExportKinds()
+{
+    QStringList kinds;
+    for (const auto& [name, writer] : writers())
+        kinds << name;
+    return kinds;
 }
 
 int RunExportCommand(const ExportCommand& command)

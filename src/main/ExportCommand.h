@@ -18,6 +18,9 @@ struct ExportCommand {
 // when they ask wrongly, nullopt with the reason in error.
 std::optional<ExportCommand> ParseExportCommand(const QStringList& arguments, QString* error);
 
+// The kinds --export knows, in their order.
+QStringList ExportKinds();
+
 // Runs it: nothing printed and 0 when written; one line on standard error
 // and a code above 0 when not.
 int RunExportCommand(const ExportCommand& command);

@@ -11,6 +11,7 @@
 #include "items/VareForm.h"
 #include "items/Velgvare.h"
 #include "main/ExportCommand.h"
+#include "main/StartOptions.h"
 #include "print/PrinterPort.h"
 #include "print/TPrintForm.h"
 #include "print/TablePrint.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> answered = AnswerInfoOption(arguments))
+        return *answered;
     QString wrong;
     if (const auto command = ParseExportCommand(arguments, &wrong)) {
         QCoreApplication app(argc, argv);
@@ -41,8 +45,16 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (!HasGraphicalSession(arguments)) {
+        std::fprintf(stderr, "uttak: vinduene trenger en grafisk økt (DISPLAY eller WAYLAND_DISPLAY er ikke satt); "
+                             "--export går uten\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // Every window carries the program's icon; the desktop finds its entry by this name.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/uttak/no.skarvona.Vareuttak.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("no.skarvona.Vareuttak"));
     InstallTerminationSignals();
 
     EnvironmentStartup(app.arguments().mid(1));

@@ -1,0 +1,71 @@
+#include "main/StartOptions.h"
+
+#include "info/ProgramVersion.h"
+#include "main/ExportCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString helpText()
+{
+    return QStringLiteral(
+               "Bruk: uttak [VALG ...]\n"
+               "Registrering av vareuttak: varer tatt ut av lageret mot prosjekt, ordre, utstyr eller avdeling.\n"
+               "\n"
+               "Valg ved oppstart:\n"
+               "  -autologon          logg på med brukerens egne innstillinger, uten påloggingsvinduet\n"
+               "                      (bare som første valg)\n"
+               "  -bruker:NAVN        foreslå NAVN som bruker i påloggingsvinduet\n"
+               "  --user NAVN         brukernavnet innstillingene og loggen bruker, foran maskinens\n"
+               "  NAVN@TJENER         databasetjeneren det kobles til (det siste slike valget gjelder)\n"
+               "  -vareregister       åpne bare vareregisteret, og avslutt når det lukkes\n"
+               "  -ip ADRESSE         IP-adressen påloggingslinjen i loggen oppgir\n"
+               "  --debug             skriv utfyllende logg\n"
+               "  -install            skriv utfyllende logg og lag mappene på nytt\n"
+               "\n"
+               "Eksport uten vindu:\n"
+               "  --export TYPE --output STI [--register N]\n"
+               "                      skriv en liste fra vareregisteret og avslutt; TYPE er en av\n"
+               "                      ")
+           + ExportKinds().join(QStringLiteral(", "))
+           + QStringLiteral("\n"
+                            "\n"
+                            "  --help              vis denne hjelpen\n"
+                            "  --version           vis versjonen\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("uttak ") + ProgramVersion::suite + QLatin1Char('-') + ProgramVersion::buildNr
+           + QStringLiteral(" (") + ProgramVersion::buildDate + QStringLiteral(")\n");
+}
+
+} // namespace
+
+std::optional<int> AnswerInfoOption(const QStringList& arguments)
+{
+    QString text;
+    if (arguments.contains(QLatin1String("--help")))
+        text = helpText();
+    else if (arguments.contains(QLatin1String("--version")))
+        text = versionText();
+    else
+        return std::nullopt;
+    const QByteArray bytes = text.toLocal8Bit();
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+                         && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
+}
+
+bool HasGraphicalSession(const QStringList& arguments)
+{
+    if (arguments.contains(QLatin1String("-platform")))
+        return true;
+    // A platform named by hand (offscreen, a VNC plugin) is the user's choice.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* v = std::getenv(name); v && *v)
+            return true;
+    return false;
+}
