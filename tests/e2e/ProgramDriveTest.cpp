@@ -5,6 +5,7 @@
 #include "data/engine/Engine.h"
 
 #include <QDate>
+#include <QImage>
 #include <QLocale>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -313,6 +314,49 @@ TEST_P(TwoCopiesTest, BothBookTheSameItemAtOnce)
               QStringList{QStringLiteral("X-9|%1").arg(100 - 2 * kEach)});
 }
 
+// The tour the user guide's pictures are made with (scripts/screenshots): a
+// window that changes so that the tour no longer gets through fails here.
+using GuideTourTest = ProgramDriveTest;
+
+TEST_P(GuideTourTest, EveryStepOfTheGuideIsPictured)
+{
+    const QString home = userFolder(QStringLiteral("guide"));
+    const QString pictures = tempPath(QStringLiteral("pictures"));
+    // The driver reads its folder from the environment the program inherits.
+    qputenv("UTTAK_DRIVER_SHOTS", pictures.toLocal8Bit());
+    UserRun run(QStringLiteral("guide"), home);
+    run.start();
+    const bool ended = run.finish();
+    qunsetenv("UTTAK_DRIVER_SHOTS");
+    ASSERT_TRUE(ended) << run.report();
+    ASSERT_EQ(run.failures(), QStringList()) << run.report();
+    ASSERT_EQ(run.seen(QStringLiteral("done")), "1") << run.report();
+
+    const char* const steps[] = {"01-logg-inn",     "02-hent-vare",       "03-vareuttak",  "04-filter-prosjekt",
+                                 "05-avlest",       "06-utskriftmeny",    "07-skriv-ut",   "08-utskrift-lagret",
+                                 "09-vare",         "10-eksporter",       "11-lagre-som",  "12-muligheter",
+                                 "13-oppsett",      "14-oppsett-system"};
+    for (const char* step : steps) {
+        const QImage image(pictures + QLatin1Char('/') + QLatin1String(step) + QStringLiteral(".png"));
+        EXPECT_GE(image.width(), 150) << step;
+        EXPECT_GE(image.height(), 80) << step;
+        EXPECT_EQ(run.seen(QStringLiteral("shot.") + QLatin1String(step)),
+                  QStringLiteral("%1x%2").arg(image.width()).arg(image.height()))
+            << step;
+    }
+    // What the pictures show happened.
+    EXPECT_EQ(run.seen(QStringLiteral("filter.prosjekt.title")), "Vareuttak på prosjekt 1200");
+    EXPECT_EQ(run.seen(QStringLiteral("marked.avlest")), "JA,NEI,NEI,NEI");
+    EXPECT_TRUE(run.seen(QStringLiteral("printed.message")).contains(QStringLiteral("Ingen skriver er installert")))
+        << run.report();
+    EXPECT_EQ(run.seen(QStringLiteral("export.name")), "varer.csv");
+    EXPECT_NE(run.seen(QStringLiteral("export.size")), "-1");
+    EXPECT_EQ(run.seen(QStringLiteral("settings.send")), "Send til server");
+    EXPECT_EQ(run.seen(QStringLiteral("settings.fetch")), "Hent fra server");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ProgramDriveTest, ::testing::ValuesIn(EngineBackends()));
 // The embedded engine serves one user at a time.
 INSTANTIATE_TEST_SUITE_P(Server, TwoCopiesTest, ::testing::Values(Engine::tcpIp()));
+// The guide is made on the embedded database a fresh machine starts on.
+INSTANTIATE_TEST_SUITE_P(Embedded, GuideTourTest, ::testing::Values(Engine::singleUser()));

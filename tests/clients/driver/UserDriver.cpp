@@ -1,15 +1,9 @@
 #include "UserDriver.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QComboBox>
+#include "DriverUi.h"
+
 #include <QDateTime>
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QTest>
 #include <QToolButton>
 #include <cstdlib>
 
@@ -18,195 +12,18 @@
 //   item:NR:TEXT:COST:STOCK      one new item in the register
 //   book:NR:COUNT                COUNT withdrawals of one piece of item NR through "&Hent vare"
 //   tabline:NR:COST              item NR, then a line typed for it: NR, Tab, quantity 7
+//   guide                        the tour of the user guide, a picture of each step (GuideTour.cpp)
 // UTTAK_DRIVER_OUT names the output file, UTTAK_DRIVER_SHOT a PNG of the main
-// window, UTTAK_DRIVER_LOGIN "user|alias|protocol|server" to type into the
-// login window.
+// window, UTTAK_DRIVER_SHOTS the folder of the guide's pictures,
+// UTTAK_DRIVER_LOGIN "user|alias|protocol|server" to type into the login window.
+
+using namespace userdriver;
 
 namespace {
 
 constexpr int kPollMs = 20;
 constexpr int kWatchdogMs = 60000;
 constexpr int kFinishMs = 15000;
-
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-QWidget* mainWindow()
-{
-    return topLevel(QStringLiteral("VareVindu"));
-}
-
-QWidget* registerWindow()
-{
-    return topLevel(QStringLiteral("VareUttakForm"));
-}
-
-QPushButton* buttonWithText(QWidget* w, const QString& text)
-{
-    if (!w)
-        return nullptr;
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
-// The login window has no name of its own: it is the dialog with "&Logg på".
-QDialog* loginWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && buttonWithText(d, QStringLiteral("&Logg på")))
-            return d;
-    return nullptr;
-}
-
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
-QAbstractItemView* mainGrid()
-{
-    return child<QAbstractItemView>(mainWindow(), "VareGrid");
-}
-
-QAbstractItemView* registerGrid()
-{
-    return child<QAbstractItemView>(registerWindow(), "DBGrid");
-}
-
-// The control a label names with its mnemonic.
-QWidget* labelled(QWidget* w, const QString& labelText)
-{
-    if (!w)
-        return nullptr;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->text() == labelText)
-            return l->buddy();
-    return nullptr;
-}
-
-int columnOf(QAbstractItemView* view, const QString& title)
-{
-    if (!view)
-        return -1;
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-        if (view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == title)
-            return c;
-    return -1;
-}
-
-int rowCount(QAbstractItemView* view)
-{
-    return view ? view->model()->rowCount() : -1;
-}
-
-QString cell(QAbstractItemView* view, int row, int column)
-{
-    return view->model()->data(view->model()->index(row, column), Qt::DisplayRole).toString();
-}
-
-QStringList columnTexts(QAbstractItemView* view, const QString& title)
-{
-    QStringList out;
-    const int c = columnOf(view, title);
-    for (int r = 0; c >= 0 && r < rowCount(view); ++r)
-        out << cell(view, r, c);
-    return out;
-}
-
-int rowWith(QAbstractItemView* view, const QString& title, const QString& text)
-{
-    return int(columnTexts(view, title).indexOf(text));
-}
-
-// A window the user can work in: shown, and no other window holds the input.
-bool idle(QWidget* w)
-{
-    if (!w || !w->isVisible())
-        return false;
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal == nullptr ? !w->isModal() : modal == w;
-}
-
-void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-void rightPress(QWidget* w)
-{
-    QTest::mousePress(w, Qt::RightButton, {}, w->rect().center());
-    QTest::mouseRelease(w, Qt::RightButton, {}, w->rect().center());
-}
-
-bool clickCell(QAbstractItemView* view, int row, int column)
-{
-    if (!view || row < 0 || column < 0 || row >= rowCount(view))
-        return false;
-    const QModelIndex at = view->model()->index(row, column);
-    view->scrollTo(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-    return view->currentIndex() == at;
-}
-
-QWidget* focus()
-{
-    QWidget* f = QApplication::focusWidget();
-    return f ? f : QApplication::activeWindow();
-}
-
-// What the program posted in answer to a key runs before the next one, as it
-// does between the keys of a user.
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-}
-
-void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    if (QWidget* f = focus())
-        QTest::keyClick(f, k, mods);
-    settle();
-}
-
-// Typed one character at a time into whatever has the focus: the first key
-// in a grid opens the cell editor, which takes the rest.
-void type(const QString& text)
-{
-    for (QChar c : text) {
-        QWidget* f = focus();
-        if (!f)
-            return;
-        const Qt::Key k = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, f, k, QString(c), Qt::NoModifier);
-        settle();
-    }
-}
-
-void retype(QWidget* w, const QString& text)
-{
-    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-        w = combo->lineEdit();
-    click(w);
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    type(text);
-}
-
-QString windowText(QWidget* w)
-{
-    QStringList texts;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisible() && !l->text().isEmpty())
-            texts << l->text();
-    return w->windowTitle() + QStringLiteral(": ") + texts.join(QLatin1Char('|'));
-}
 
 } // namespace
 
@@ -273,12 +90,18 @@ void UserDriver::add(const QString& name, std::function<bool()> ready, std::func
     steps_.push_back({name, std::move(ready), std::move(act), timeoutMs});
 }
 
+// A modal window a step opened on purpose, named by its object name or class.
+bool UserDriver::expected(QWidget* modal) const
+{
+    return expecting_.contains(modal->objectName()) || expecting_.contains(QLatin1String(modal->metaObject()->className()));
+}
+
 // Error windows and questions the scenario does not expect end it: what they
 // said is the finding.
 bool UserDriver::unexpectedWindow()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == loginWindow() || modal == registerWindow())
+    if (!modal || modal == loginWindow() || modal == registerWindow() || expected(modal))
         return false;
     failAt(waitingFor(), QStringLiteral("unexpected window ") + windowText(modal));
     return true;
@@ -364,6 +187,8 @@ void UserDriver::build()
         bookScenario(parts);
     else if (parts.first() == QLatin1String("tabline") && parts.size() == 3)
         tabLineScenario(parts);
+    else if (scenario_ == QLatin1String("guide"))
+        guideScenario();
     else
         add(QStringLiteral("scenario"), nullptr, [this] { fail(QStringLiteral("unknown scenario ") + scenario_); });
 }
@@ -444,13 +269,26 @@ void UserDriver::createItem(const QString& nr, const QString& text, const QStrin
 
 void UserDriver::chooseItem(const QString& nr, const QString& quantity, int expectLines)
 {
+    pickItem(nr, quantity);
+    velg(nr, expectLines);
+}
+
+// The item's line in the register grid current and the quantity typed.
+void UserDriver::pickItem(const QString& nr, const QString& quantity)
+{
     add(QStringLiteral("choose ") + nr, [] { return idle(registerWindow()); }, [this, nr, quantity] {
         QAbstractItemView* grid = registerGrid();
         if (!clickCell(grid, rowWith(grid, QStringLiteral("varenr."), nr), columnOf(grid, QStringLiteral("varenr."))))
             return fail(QStringLiteral("no item ") + nr + QStringLiteral(" in the register grid"));
         retype(child<QLineEdit>(registerWindow(), "Antall"), quantity);
-        click(child<QPushButton>(registerWindow(), "VelgKnapp"));
     });
+}
+
+// "V&elg", then the main window again with the new line.
+void UserDriver::velg(const QString& nr, int expectLines)
+{
+    add(QStringLiteral("velg ") + nr, [] { return idle(registerWindow()); },
+        [] { click(child<QPushButton>(registerWindow(), "VelgKnapp")); });
     add(QStringLiteral("booked ") + nr,
         [expectLines] { return !registerWindow() && idle(mainWindow()) && rowCount(mainGrid()) >= expectLines; },
         nullptr);

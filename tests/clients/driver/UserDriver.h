@@ -43,6 +43,7 @@ private:
     void build();
     void flush();
     bool unexpectedWindow();
+    bool expected(QWidget* modal) const;
 
     // Scenario pieces.
     void add(const QString& name, std::function<bool()> ready, std::function<void()> act, int timeoutMs = 20000);
@@ -51,6 +52,8 @@ private:
     void openRegister(const QString& name);
     void createItem(const QString& nr, const QString& text, const QString& cost, const QString& stock);
     void chooseItem(const QString& nr, const QString& quantity, int expectLines);
+    void pickItem(const QString& nr, const QString& quantity);
+    void velg(const QString& nr, int expectLines);
     void book(const QString& nr, const QString& quantity, int expectLines);
     void editLine(int row, const QString& column, const QString& text);
     void typeLine(const QString& nr, const QString& quantity, int expectLines, Qt::Key toQuantity);
@@ -61,6 +64,11 @@ private:
     void itemScenario(const QStringList& parts);
     void bookScenario(const QStringList& parts);
     void tabLineScenario(const QStringList& parts);
+
+    // The tour of the user guide (GuideTour.cpp).
+    void guideScenario();
+    void shot(const QString& name, std::function<QWidget*()> window, std::function<QList<QWidget*>()> popups = {});
+    void menuShot(const QString& name, std::function<QWidget*()> window, const QString& menu, const QString& submenu = {});
 
     QString scenario_, outPath_, shotPath_, loginOptions_;
     QStringList lines_;
@@ -74,4 +82,6 @@ private:
     QElapsedTimer stepClock_;
     QElapsedTimer finishClock_;
     int count_ = 0; // scratch between steps
+    QStringList expecting_; // modal windows the steps open on purpose
+    QString shotsDir_;
 };
