@@ -159,9 +159,6 @@ void UserDriver::menuShot(const QString& name, std::function<QWidget*()> window,
 void UserDriver::guideScenario()
 {
     shotsDir_ = qEnvironmentVariable("UTTAK_DRIVER_SHOTS");
-    // The tour prints to a PDF file as on a machine without printers, never
-    // on paper, and its pictures are the same on every machine: no print server.
-    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     add(QStringLiteral("pictures folder"), nullptr, [this] {
         if (shotsDir_.isEmpty() || !QDir().mkpath(shotsDir_))
             fail(QStringLiteral("UTTAK_DRIVER_SHOTS names no folder that can be made"));

@@ -557,6 +557,11 @@ void startDriver()
     const QString scenario = qEnvironmentVariable("UTTAK_DRIVER");
     if (scenario.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    // The guide's tour prints to a PDF file as on a machine without printers,
+    // never on paper, so its pictures are the same everywhere: no print server,
+    // from before the program first asks for one.
+    if (scenario == QLatin1String("guide"))
+        qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     auto* driver = new UserDriver(scenario, qEnvironmentVariable("UTTAK_DRIVER_OUT"),
                                   qEnvironmentVariable("UTTAK_DRIVER_SHOT"), qEnvironmentVariable("UTTAK_DRIVER_LOGIN"));
     driver->setParent(QCoreApplication::instance());
