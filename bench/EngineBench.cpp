@@ -65,15 +65,18 @@ struct Bench {
             return;
         Base& base = run.base;
         const QByteArray clause = where.isEmpty() ? QByteArray() : " WHERE " + where;
+        // As a window opens a view: its first rows, and a count that stops
+        // where the grid's first rows end.
         compare(run.name, caseName, [&] {
             auto t = open("VAREUTAK", filter);
             for (int i = 0; i < 50 && !t->eof(); ++i) {
                 readAll(*t);
                 t->next();
             }
-            sink = sink + double(t->recordCount());
+            bool whole = true;
+            sink = sink + double(t->countAtMost(256, &whole).value_or(0));
         }, [&] {
-            base.run("SELECT COUNT(*) FROM " + run.lines() + clause, params);
+            base.run("SELECT COUNT(*) FROM (SELECT 1 FROM " + run.lines() + clause + " LIMIT 257) AS c", params);
             base.run("SELECT * FROM " + run.lines() + clause + " ORDER BY \"_rowkey\" LIMIT 50", params);
         }, run.overLines().constData());
     }
