@@ -91,12 +91,6 @@ QMenu* visibleMenuWith(const QString& text)
     return nullptr;
 }
 
-void closeMenus()
-{
-    while (QWidget* p = QApplication::activePopupWidget())
-        p->close();
-}
-
 // The window as the user sees it, with the menus open over it. On a screen the
 // picture comes from the screen, so the frame and the title the window manager
 // draws are in it; offscreen there is no screen and each window paints itself.
@@ -303,5 +297,5 @@ void UserDriver::guideScenario()
         click(buttonWithText(modalNamed(QStringLiteral("TJaNeiForm")), QStringLiteral("&Nei")));
     });
     waitMainIdle(QStringLiteral("end"));
-    add(QStringLiteral("end"), nullptr, [this] { expecting_.clear(); closeMenus(); });
+    add(QStringLiteral("end"), nullptr, [this] { expecting_.clear(); });
 }
