@@ -55,7 +55,9 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DbGridModel(thi
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(model_, &DbGridModel::currentRowChanged, this, &DbGrid::followTable);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        sizeColumns();
+        const Table* t = table();
+        if (!t || t->def() != sizedDef_ || shownFields() != sizedFields_)
+            sizeColumns();
         followTable(model_->currentRow());
     });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -114,9 +116,19 @@ void DbGrid::setFonts(const QFont& text, const QFont& title, const QColor& title
     sizeColumns();
 }
 
+std::vector<int> DbGrid::shownFields() const
+{
+    std::vector<int> fields;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        fields.push_back(model_->fieldOf(c));
+    return fields;
+}
+
 void DbGrid::sizeColumns()
 {
     Table* t = table();
+    sizedDef_ = t ? t->def() : nullptr;
+    sizedFields_ = shownFields();
     if (!t || !t->def())
         return;
     const QFontMetrics text(font());

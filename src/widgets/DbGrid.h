@@ -1,9 +1,11 @@
 #pragma once
 #include <QTableView>
+#include <vector>
 
 class DataSource;
 class DbGridModel;
 class Table;
+struct TableDef;
 
 // A grid over a data source: the view's visible fields as columns, the
 // table's current record as the current row both ways, editing in place
@@ -45,6 +47,12 @@ protected:
 private:
     void followTable(int row);
     void dropEmptyNewLine();
+    std::vector<int> shownFields() const;
+
+    // The columns last sized: a new view over the same columns keeps their
+    // widths (also the ones the user dragged) and costs no measuring.
+    std::vector<int> sizedFields_;
+    const TableDef* sizedDef_ = nullptr;
 
     DbGridModel* model_;
     bool editing_ = true;
