@@ -11,6 +11,9 @@
 #include "export/sql_vare.h"
 #include "export/xmlvare.h"
 #include "items/LetUnit.h"
+#include "items/SkanneFilter.h"
+#include "items/SkanneKoe.h"
+#include "items/SkanneOppslag.h"
 #include "items/VareForm.h"
 #include "items/VareregisterUtskrift.h"
 #include "items/varesetu.h"
@@ -24,6 +27,7 @@
 #include <QActionGroup>
 #include <algorithm>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
@@ -37,6 +41,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +50,9 @@ namespace {
 const QString kWindowName = QStringLiteral("VAREREGISTER");
 const QString kRegisterKey = QStringLiteral("Varer_databaseTekst_");
 constexpr int kRegisters = 25;
+// The user's own choice, kept beside the window's place in the user's file.
+const QString kScanSection = QStringLiteral("VINDU-") + kWindowName;
+const QString kScanKey = QStringLiteral("Skannemodus");
 
 TDataFiler* module()
 {
@@ -55,6 +63,26 @@ TDataFiler* module()
 QString D(QDate d)
 {
     return QLocale::system().toString(d, fieldformat::shortDateFormat()).left(10);
+}
+
+bool readScanMode()
+{
+    UserIniScope user;
+    const QString section = IniSection();
+    SetIniSection(kScanSection);
+    const bool on = ReadIniBool(kScanKey);
+    SetIniSection(section);
+    return on;
+}
+
+bool writeScanMode(bool on)
+{
+    UserIniScope user;
+    const QString section = IniSection();
+    SetIniSection(kScanSection);
+    WriteIniBool(kScanKey, on);
+    SetIniSection(section);
+    return user.end();
 }
 
 } // namespace
@@ -169,6 +197,13 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
     DBEdit1->setFocusPolicy(Qt::NoFocus);
     DBEdit1->setFixedWidth(60);
     hent->addWidget(DBEdit1);
+    hent->addSpacing(12);
+    Skannemodus = new QCheckBox(QStringLiteral("Skannemodus"), HentPanel);
+    Skannemodus->setObjectName(QStringLiteral("Skannemodus"));
+    Skannemodus->setToolTip(QStringLiteral("En skannet strekkode bokføres straks med antallet i Hent"));
+    Skannemodus->setFocusPolicy(Qt::TabFocus);
+    Skannemodus->setChecked(readScanMode());
+    hent->addWidget(Skannemodus);
     hent->addStretch(1);
     VelgKnapp = new QPushButton(QStringLiteral("V&elg"), HentPanel);
     VelgKnapp->setObjectName(QStringLiteral("VelgKnapp"));
@@ -198,6 +233,10 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
     buildPopupMenu();
     BuildRegisterList();
 
+    skanneKoe_ = std::make_unique<SkanneKoe>([this](const QString& kode) { BookScan(kode); });
+    skanneFilter_ = std::make_unique<SkanneFilter>(SkannerMaksPause(),
+                                                   [this](const QString& kode) { skanneKoe_->add(kode); });
+    connect(Skannemodus, &QCheckBox::clicked, this, &TVareUttakForm::SkannemodusClick);
     connect(VelgKnapp, &QPushButton::clicked, this, &TVareUttakForm::VelgKnappClick);
     connect(AvbrytKnapp, &QPushButton::clicked, this, &QDialog::reject);
     connect(LetKnapp, &QToolButton::clicked, this, &TVareUttakForm::LetKnappClick);
@@ -433,6 +472,89 @@ void TVareUttakForm::BookWithdrawal()
     d->BokfoerUttak(ParseNumber(Antall->text()));
 }
 
+bool TVareUttakForm::scanning() const
+{
+    // Only where a booking is offered: browse mode books nothing.
+    return Skannemodus->isChecked() && HentPanel->isVisible();
+}
+
+void TVareUttakForm::SkannemodusClick(bool on)
+{
+    if (!on)
+        skanneFilter_->slipp();
+    if (!writeScanMode(on))
+        StatusBar1->showMessage(QStringLiteral("Kan ikke lagre skannemodus i brukeroppsettet"));
+    else
+        StatusBar1->showMessage(on ? QStringLiteral("Skannemodus: skannede varer bokføres straks")
+                                   : QStringLiteral("Skannemodus er av"));
+    DBGrid->setFocus(Qt::OtherFocusReason);
+}
+
+void TVareUttakForm::BookScan(const QString& kode)
+{
+    TDataFiler* d = module();
+    Table* t = registerTable();
+    const QString quoted = QLatin1Char('"') + kode + QLatin1Char('"');
+    const QString notBooked = QStringLiteral(" — ikke bokført");
+    if (!d || !t || !t->isOpen()) {
+        reportScan(QStringLiteral("Vareregisteret er ikke åpent: ") + quoted + notBooked, false);
+        return;
+    }
+    if (!oppslag_)
+        oppslag_ = std::make_unique<SkanneOppslag>(d->VestkorrEngine);
+    const SkanneOppslag::Treff treff = oppslag_->finn(*t, kode);
+    switch (treff.utfall) {
+    case SkanneOppslag::Utfall::Ingen:
+        reportScan(QStringLiteral("Ingen vare har varenr. eller lev. varenr. ") + quoted
+                       + (t->filtered() ? QStringLiteral(" i dette utvalget") : QString()) + notBooked,
+                   false);
+        return;
+    case SkanneOppslag::Utfall::Flere:
+        reportScan(QStringLiteral("Flere varer har ") + (treff.levervarenr ? QStringLiteral("lev. varenr. ")
+                                                                            : QStringLiteral("varenr. "))
+                       + quoted + notBooked,
+                   false);
+        return;
+    case SkanneOppslag::Utfall::Feil:
+        reportScan(QStringLiteral("Kan ikke søke etter ") + quoted + notBooked, false);
+        TableError(0, QStringLiteral("Kan ikke søke etter varen"), t->tableName, treff.feil);
+        return;
+    case SkanneOppslag::Utfall::Funnet:
+        break;
+    }
+    // The grid goes to the item, as the search takes it there, and the booking
+    // is the one of "V&elg".
+    Table::Bookmark item;
+    item.key = treff.key;
+    if (!t->gotoBookmark(item)) {
+        reportScan(QStringLiteral("Varen ") + quoted + QStringLiteral(" finnes ikke lenger") + notBooked, false);
+        return;
+    }
+    const QString text = Antall->text().trimmed();
+    const double quantity = text.isEmpty() ? 1 : ParseNumber(text);
+    if (!d->BokfoerUttak(quantity)) {
+        reportScan(QStringLiteral("Uttaket av ") + quoted + QStringLiteral(" ble ikke lagret"), false);
+        return;
+    }
+    remembered_ = t->bookmark();
+    auto field = [t](const char* name) { return t->fieldByName(QLatin1String(name)); };
+    QString done = QStringLiteral("Bokført ") + QLocale::system().toString(quantity);
+    if (const QString unit = field("Enhet")->asString(); !unit.isEmpty())
+        done += QLatin1Char(' ') + unit;
+    done += QLatin1Char(' ') + field("Varenr")->asString() + QLatin1Char(' ') + field("Tekst")->asString()
+            + QStringLiteral(" — på lager ") + field("PaaLager")->displayText();
+    reportScan(done, true);
+}
+
+void TVareUttakForm::reportScan(const QString& text, bool booked)
+{
+    StatusBar1->showMessage(text);
+    // One beep for a booking, two for a scan that booked nothing.
+    QApplication::beep();
+    if (!booked)
+        QTimer::singleShot(200, this, [] { QApplication::beep(); });
+}
+
 void TVareUttakForm::KorrigerTekst()
 {
     Table* t = registerTable();
@@ -524,6 +646,8 @@ void TVareUttakForm::changeEvent(QEvent* event)
 
 void TVareUttakForm::done(int result)
 {
+    skanneFilter_->slipp();
+    oppslag_.reset(); // its cursors follow the register anew at the next showing
     if (isVisible())
         SaveWindowPos(this, kWindowName, QString());
     QDialog::done(result);
@@ -531,6 +655,11 @@ void TVareUttakForm::done(int result)
 
 bool TVareUttakForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key is weighed once, where it arrives first: at the control with the focus.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key && scanning() && watched == focusWidget()
+        && skanneFilter_->tast(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress && handleKey(watched, static_cast<QKeyEvent*>(event)))
         return true;
     if (event->type() == QEvent::MouseButtonPress && watched == Image1) {

@@ -9,6 +9,7 @@ class DbGrid;
 class DbNavigator;
 class QAction;
 class QActionGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -17,6 +18,9 @@ class QPushButton;
 class QStatusBar;
 class QToolButton;
 class QWidget;
+class SkanneFilter;
+class SkanneKoe;
+class SkanneOppslag;
 
 // "Vareregister": the item register in a grid, where a withdrawal starts.
 // Created once and shown modally; it keeps its quantity, selection, register
@@ -48,9 +52,15 @@ public:
 
     // The booking after the window has ended with "V&elg", in withdrawal mode.
     void BookWithdrawal();
+    // A scanned code in "Skannemodus": the item whose number (or else supplier's
+    // number) it is, booked at once with the quantity of the box; the status
+    // line says what became of it.
+    void BookScan(const QString& kode);
+    SkanneFilter& skanneFilter() { return *skanneFilter_; }
 
     QWidget* HentPanel;
     QLineEdit* Antall;
+    QCheckBox* Skannemodus;
     DbEdit* DBEdit1;
     QPushButton* VelgKnapp;
     QPushButton* AvbrytKnapp;
@@ -78,7 +88,14 @@ private:
     Table* registerTable() const;
     void forgetRememberedItem() { remembered_ = {}; }
 
+    bool scanning() const;
+    void SkannemodusClick(bool on);
+    void reportScan(const QString& text, bool booked);
+
     Table::Bookmark remembered_;
+    std::unique_ptr<SkanneFilter> skanneFilter_;
+    std::unique_ptr<SkanneKoe> skanneKoe_;
+    std::unique_ptr<SkanneOppslag> oppslag_; // while the window is shown
     bool choosing_ = false; // "V&elg" pressed: the window is on its way out
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class Engine;
+class Table;
+
+// Finds the item of a scanned code in the register as a window shows it (its
+// database and selection): by "Varenr" exactly, or else by "LeverVarenr"
+// exactly. Reads through cursors of its own, so the window's order and place
+// stay as they are until the item is found.
+class SkanneOppslag {
+public:
+    enum class Utfall { Funnet, Ingen, Flere, Feil };
+    struct Treff {
+        Utfall utfall = Utfall::Ingen;
+        qint64 key = 0;        // with Funnet: the item's record
+        bool levervarenr = false; // found (or several) by the supplier's number
+        QString feil;          // with Feil
+    };
+
+    explicit SkanneOppslag(Engine& engine);
+    ~SkanneOppslag();
+    Treff finn(const Table& shown, const QString& kode);
+
+private:
+    struct Felt;
+    // true: decided (found, several or an error); false: no item has it there.
+    bool finnI(Felt& felt, const Table& shown, const QString& kode, Treff& treff);
+
+    Engine& engine_;
+    std::unique_ptr<Felt> varenr_, levervarenr_;
+};
