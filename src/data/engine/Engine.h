@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 
+class Table;
+
 // The client side of the table engine: which database server, which protocol
 // and which user. "Single User" is the embedded engine, "TCP/IP" a server.
 class Engine {
@@ -25,6 +27,10 @@ public:
     // After a lost link to the server has been made anew: what the tables show may be old.
     // reason: why the old link went, in the system's words and the server's.
     std::function<void(const QString& reason)> onReconnected;
+    // Runs for every table that opens, once it exists in its database: what
+    // the program keeps beside a table (a history and its trigger) is made
+    // there and the table's write events are set. False (error set) fails the open.
+    std::function<bool(Table& table, QString* error)> prepareTable;
 
     bool active() const { return backend_ != nullptr; }
     // Activating connects; any protocol but the two known ones fails.

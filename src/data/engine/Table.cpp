@@ -107,6 +107,8 @@ bool Table::open()
     sqlName_ = backend->tableSqlName(databaseName, def_->tableName);
     if (!schema().ensureCreated(&err))
         return fail(err);
+    if (engine_.prepareTable && !engine_.prepareTable(*this, &err))
+        return fail(err);
     if (!engine_.acquireTable(databaseName, def_->tableName, exclusive, &err))
         return fail(err);
     locked_ = true;
@@ -1026,14 +1028,39 @@ RecordWriter& Table::writer()
     return *writer_;
 }
 
+bool Table::written(const std::function<bool(QString*)>& statement, QString* error)
+{
+    if (!beforeWrite && !afterWrite)
+        return statement(error);
+    // Inside an open transaction a failure rolls it all back; alone, the
+    // change and what the events told go together in one of their own.
+    SqlConnection& c = *db();
+    const bool own = c.transactionDepth() == 0;
+    if (own && !c.begin(error))
+        return false;
+    bool ok = (!beforeWrite || beforeWrite(*this, error)) && statement(error);
+    QString afterError;
+    if (afterWrite && !afterWrite(*this, &afterError) && ok) {
+        *error = afterError;
+        ok = false;
+    }
+    if (!own)
+        return ok;
+    if (ok && c.commit(error))
+        return true;
+    c.rollback();
+    return false;
+}
+
 bool Table::postInsert()
 {
     ++generation_;
     QString err;
     qint64 key = 0;
-    if (!writer().insert(buffer_.values, &key, &err))
+    if (!written([&](QString* e) { return writer().insert(buffer_.values, &key, e); }, &err))
         return fail(err);
     buffer_.key = key;
+    insertedKey_ = key;
     const Row saved = buffer_;
     const bool inView = matchesView(saved);
     if (count_ && inView)
@@ -1058,8 +1085,10 @@ bool Table::postEdit()
     Row saved;
     bool gone = false;
     QString err;
-    if (!writer().update(buffer_.values, original_.values, original_.key, [&](const RowReader& r) { saved = readRow(r); },
-                         &gone, &err))
+    if (!written([&](QString* e) {
+            return writer().update(buffer_.values, original_.values, original_.key,
+                                   [&](const RowReader& r) { saved = readRow(r); }, &gone, e);
+        }, &err))
         return fail(err);
     if (gone)
         return fail(QStringLiteral("Posten er endret eller slettet av en annen bruker siden den ble lest"));
@@ -1128,7 +1157,7 @@ bool Table::remove()
     const Row gone = *cur;
     enlist();
     QString err;
-    if (!writer().remove(gone.key, &err))
+    if (!written([&](QString* e) { return writer().remove(gone.key, e); }, &err))
         return fail(err);
     if (state_ == State::Edit)
         setBrowse();
@@ -1148,7 +1177,7 @@ bool Table::emptyTable()
     if (state_ != State::Browse)
         setBrowse();
     QString err;
-    if (!writer().removeAll(&err))
+    if (!written([&](QString* e) { return writer().removeAll(e); }, &err))
         return fail(err);
     count_ = 0;
     loadFirst();
@@ -1185,7 +1214,9 @@ bool Table::addToNumber(const QString& fieldName, double delta,
     Row fresh;
     bool gone = false;
     QString err;
-    if (!writer().addTo(i, delta, fitted, cur->key, [&](const RowReader& r) { fresh = readRow(r); }, &gone, &err))
+    if (!written([&](QString* e) {
+            return writer().addTo(i, delta, fitted, cur->key, [&](const RowReader& r) { fresh = readRow(r); }, &gone, e);
+        }, &err))
         return fail(err);
     if (gone)
         return fail(QStringLiteral("Posten er slettet av en annen bruker"));

@@ -109,6 +109,9 @@ public:
     bool insert();
     bool append();
     bool post();
+    // The row key of the record this table inserted last (0: none yet); the
+    // cursor may stand elsewhere, as a record saved outside the view is left.
+    qint64 insertedKey() const { return insertedKey_; }
     bool cancel();
     bool remove();
     // Deletes every record of the table, whatever the view shows, in one
@@ -175,6 +178,11 @@ public:
     // Events; a before-event that returns false stops the operation silently.
     std::function<bool(Table&)> beforeInsert, beforePost, beforeDelete, beforeCancel;
     std::function<void(Table&)> afterInsert, onNewRecord, afterPost, afterDelete, afterScroll, afterOpen;
+    // Around each change this table writes, in one transaction with its
+    // statement (the open one, else one of their own): what the database
+    // should learn about the change, such as who makes it and why. The
+    // after-write runs however the statement ended; either failing fails the change.
+    std::function<bool(Table&, QString* error)> beforeWrite, afterWrite;
     // Fills calculated fields of a record: (table, field index, stored values) -> value.
     std::function<Value(const Table&, int, const std::vector<Value>&)> calcField;
 
@@ -209,6 +217,8 @@ private:
     bool extendWindow(Dir dir);
     TableSchema schema() const; // of the open table, on its connection
     RecordWriter& writer();     // of the open table, with its request time-out
+    // One write statement with the write events around it.
+    bool written(const std::function<bool(QString*)>& statement, QString* error);
     bool buildView();
     bool anchorAt(const Row& from, bool inclusive);
     // The current record has left the view: the one that followed it.
@@ -283,6 +293,7 @@ private:
     std::optional<qint64> count_;
     std::optional<qint64> recNo_;
 
+    qint64 insertedKey_ = 0;
     Row buffer_;   // the record being edited or inserted
     Row original_; // as it was read, for the stale-save check
 
