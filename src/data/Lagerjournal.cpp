@@ -1,5 +1,7 @@
 #include "data/Lagerjournal.h"
 
+#include "data/StockCause.h"
+
 #include "data/engine/Backend.h"
 #include "data/engine/Engine.h"
 #include "data/engine/SqlConnection.h"
@@ -132,12 +134,15 @@ int recover(Table& lines, QString* error)
         if (!c.begin(error))
             return -1;
         const Receipt r = takeReceipt(c, receipts, o.token, error);
+        // The history records the stock taken late as the booking it belongs to.
         const bool ok = r != Receipt::Failed
                         && (r == Receipt::Known
-                            || c.exec(QStringLiteral("UPDATE ") + items.sqlNameOf(o.table)
-                                          + QStringLiteral(" SET \"PaaLager\" = COALESCE(\"PaaLager\", 0) + ?, \"SistUt\" = ?"
-                                                           " WHERE \"_rowkey\" = ?"),
-                                      {Value::real(o.delta), o.stamp, Value::integer(o.key)}, error))
+                            || (FortellAarsak(c, items, o.delta > 0 ? Aarsak::Retur : Aarsak::Uttak, 0, error)
+                                && c.exec(QStringLiteral("UPDATE ") + items.sqlNameOf(o.table)
+                                              + QStringLiteral(" SET \"PaaLager\" = COALESCE(\"PaaLager\", 0) + ?,"
+                                                               " \"SistUt\" = ? WHERE \"_rowkey\" = ?"),
+                                          {Value::real(o.delta), o.stamp, Value::integer(o.key)}, error)
+                                && GlemAarsak(c, items, error)))
                         && c.exec(QStringLiteral("DELETE FROM ") + receipts + QStringLiteral(" WHERE dato < ?"),
                                   {Value::dateTime(QDateTime::currentDateTime().addDays(-7))}, error)
                         && c.commit(error);

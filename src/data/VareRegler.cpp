@@ -3,6 +3,7 @@
 #include "data/Lagerjournal.h"
 #include "data/RegelHjelp.h"
 #include "data/Regler.h"
+#include "data/StockCause.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/Transaction.h"
@@ -22,8 +23,11 @@ const QString kVarenrIndex = QStringLiteral("VARENR");
 
 // Stock and date stamp in one atomic statement: two users taking the same
 // item at once both count, and nobody's booking is refused by the other's.
-bool lowerStock(Table& items, double quantity)
+// The history records it against the withdrawal line (lineKey; 0: none), a
+// negative quantity as a return.
+bool lowerStock(Table& items, double quantity, qint64 lineKey)
 {
+    const StockCause cause(items, quantity < 0 ? Aarsak::Retur : Aarsak::Uttak, lineKey);
     std::vector<std::pair<QString, Value>> stamp;
     stamp.emplace_back(QStringLiteral("SistUt"), Value::dateTime(today()));
     return items.addToNumber(QStringLiteral("PaaLager"), -quantity, stamp);
@@ -163,7 +167,7 @@ bool TDataFiler::TrekkFraLager(double quantity)
     // A pending edit of the item is saved first, as the edit of the rule would.
     if (items.isOpen() && items.state() != Table::State::Browse && !PostRecord(items))
         return false;
-    if (!lowerStock(items, quantity)) {
+    if (!lowerStock(items, quantity, 0)) {
         TableError(0, QStringLiteral("Kan ikke lagre denne posten"), items.tableName, items.lastError());
         return false;
     }
@@ -206,10 +210,11 @@ Utfall bookTogether(Table& items, Table& lines, double quantity, const Uttakslin
         return u;
     }
     booking.enlist(lines);
-    if (!lowerStock(items, quantity))
-        u.fail(items, items.lastError());
-    else if (!line.write(lines))
+    // The line first, so that the stock change can name it.
+    if (!line.write(lines))
         u.fail(lines, lines.lastError());
+    else if (!lowerStock(items, quantity, lines.insertedKey()))
+        u.fail(items, items.lastError());
     else if (!booking.commit())
         u.fail(lines, booking.error());
     else
@@ -236,7 +241,8 @@ Utfall bookAcross(Table& items, Table& lines, double quantity, const Uttakslinje
             u.fail(lines, lines.lastError());
             return u;
         }
-        lineKey = lines.bookmark().key;
+        // The line's own key: one saved outside the view leaves the cursor on another.
+        lineKey = lines.insertedKey();
         if (!lagerjournal::owe(lines, token, items, -quantity, Value::dateTime(today()), &err)) {
             u.fail(lines, err);
             return u;
@@ -251,7 +257,8 @@ Utfall bookAcross(Table& items, Table& lines, double quantity, const Uttakslinje
         Transaction taking({&items});
         const lagerjournal::Receipt r =
             taking.active() ? lagerjournal::receipt(items, token, &err) : lagerjournal::Receipt::Failed;
-        if (r != lagerjournal::Receipt::Failed && (r == lagerjournal::Receipt::Known || lowerStock(items, quantity))
+        if (r != lagerjournal::Receipt::Failed
+            && (r == lagerjournal::Receipt::Known || lowerStock(items, quantity, lineKey))
             && taking.commit()) {
             lagerjournal::settle(lines, token);
             if (r == lagerjournal::Receipt::Known)

@@ -8,6 +8,7 @@
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
 #include "data/Regler.h"
+#include "data/StockCause.h"
 #include "data/Tableuni.h"
 #include "data/bruker.h"
 #include "data/schema/Schema.h"
@@ -50,6 +51,8 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
     : QObject(parent), VestkorrEngine(engine), Serversession(engine)
 {
     VestkorrEngine.catalog = &SuiteCatalog();
+    // Every register this module opens keeps its stock history.
+    InstallStockHistory(VestkorrEngine);
     // After the server link was made anew the open tables read what the server holds now.
     VestkorrEngine.onReconnected = [this](const QString& reason) {
         WriteLog(QStringLiteral("FF: ") + reason + QStringLiteral("; ny forbindelse er opprettet"));
