@@ -5,6 +5,7 @@
 
 #include "app/IniStore.h"
 #include "app/dialogs/MsgForm.h"
+#include "data/StockCause.h"
 #include "data/Tableuni.h"
 #include "data/engine/Field.h"
 #include "data/engine/FieldFormat.h"
@@ -164,7 +165,9 @@ bool TVareForm::OppdaterInnUtEnhet()
         // The main panel's boxes change as these are written; their update
         // would only work on half of them.
         skriverPriser_ = true;
-        skrivAlle(*t, verdier, feil);
+        // The stock in supplier units becomes ours: its history says so on save.
+        if (skrivAlle(*t, verdier, feil) && p.omregnet)
+            MarkerOmregning(*t);
         skriverPriser_ = false;
     }
     if (feil)
