@@ -40,6 +40,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -523,10 +524,20 @@ void TVareUttakForm::BookScan(const QString& kode)
         break;
     }
     // The grid goes to the item, as the search takes it there, and the booking
-    // is the one of "V&elg".
+    // is the one of "V&elg". The grid follows once, when the line is saved:
+    // finding a far row in a long register costs more than the booking.
+    t->disableControls();
+    const auto follow = qScopeGuard([t] { t->enableControls(); });
+    // In the register's usual order an item's own number is found by its
+    // index; otherwise the record is fetched by its key, which costs more in a
+    // long register.
+    const QStringList order = t->indexFields();
+    const bool byNumber = !treff.levervarenr && !order.isEmpty()
+                          && order.first().compare(QLatin1String("Varenr"), Qt::CaseInsensitive) == 0;
     Table::Bookmark item;
     item.key = treff.key;
-    if (!t->gotoBookmark(item)) {
+    const bool there = byNumber ? t->findKey({Value::text(kode)}) : t->gotoBookmark(item);
+    if (!there || t->bookmark().key != treff.key) {
         reportScan(QStringLiteral("Varen ") + quoted + QStringLiteral(" finnes ikke lenger") + notBooked, false);
         return;
     }
