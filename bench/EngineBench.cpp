@@ -16,6 +16,7 @@
 #include "ModuleBench.h"
 #include "MysqlBench.h"
 #include "RegisterBench.h"
+#include "ScanBench.h"
 #include "StartupBench.h"
 #include "app/WindowSystem.h"
 #include "app/kt_reg.h"
@@ -189,8 +190,10 @@ struct Bench {
         OpenTable(*module.table(QStringLiteral("VareRegister")));
         if (run.only.wantsGroup(run.name, "module"))
             RunBookingCase(run, module);
-        if (run.only.wantsGroup(run.name, "register"))
+        if (run.only.wantsGroup(run.name, "register")) {
             RunRegisterCases(run);
+            RunScanBookCase(run);
+        }
         if (run.only.wantsGroup(run.name, "main"))
             RunMainWindowCases(run);
         if (run.only.wantsGroup(run.name, "module"))

@@ -17,7 +17,7 @@ constexpr CaseName kCases[] = {
     {"engine", "walk"},          {"engine", "find"},            {"engine", "save"},
     {"engine", "append"},        {"module", "book"},            {"module", "finnvare"},
     {"module", "finnvare_miss"}, {"register", "register_open"}, {"register", "register_search"},
-    {"register", "register_select"}, {"main", "main_first_paint"}, {"main", "summer"},
+    {"register", "register_select"}, {"register", "scan_book"}, {"main", "main_first_paint"}, {"main", "summer"},
     {"main", "mark_all"},        {"main", "cost_prices"},       {"editor", "editor_open"},
     {"editor", "editor_next"},   {"csvxml", "csv"},             {"csvxml", "xml"},
     {"html", "html"},            {"mysql", "mysql_convert"},    {"startup", "startup"},
