@@ -1,0 +1,83 @@
+#include "ScanBench.h"
+
+#include "BenchData.h"
+#include "BenchRun.h"
+#include "BenchSupport.h"
+#include "items/Velgvare.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace bench;
+
+void RunScanBookCase(const Run& run)
+{
+    if (!run.wants("scan_book"))
+        return;
+    Base& base = run.base;
+    TVareUttakForm form;
+    form.HentPanel->setVisible(true);
+    form.Antall->setText(QStringLiteral("1"));
+    form.Skannemodus->setChecked(true);
+    form.show();
+    // Keys as the scanner types them, straight after one another, to the control with the focus.
+    auto press = [&form](int key, const QString& text) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(form.focusWidget(), &e);
+    };
+    // The line is saved once the status line says it is booked (after the
+    // commit); the Enter ends once the grid has followed.
+    QElapsedTimer clock;
+    qint64 saved = 0;
+    QObject::connect(form.StatusBar1, &QStatusBar::messageChanged, &form, [&](const QString& text) {
+        if (text.startsWith(QStringLiteral("Bokført")))
+            saved = clock.nsecsElapsed();
+    });
+    int k = 0, missed = 0;
+    std::vector<double> toSaved, toEnd;
+    for (int i = 0; i <= 51; ++i) {
+        for (const QChar ch : benchdata::itemNumber((k += 7919) % benchdata::kItems))
+            press(ch.toUpper().unicode(), QString(ch));
+        saved = 0;
+        clock.start();
+        press(Qt::Key_Return, QStringLiteral("\r"));
+        const qint64 end = clock.nsecsElapsed();
+        if (saved == 0)
+            ++missed;
+        if (i > 0) { // the first one warms up
+            toSaved.push_back(double(saved) / 1e6);
+            toEnd.push_back(double(end) / 1e6);
+        }
+    }
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double ours = median(toSaved), whole = median(toEnd);
+    if (missed > 0)
+        std::fprintf(stderr, "%s.scan_book: %d scans not booked: %s\n", run.name, missed,
+                     qPrintable(form.StatusBar1->currentMessage()));
+    const double plain = medianMs([&] {
+        const QByteArray nr = benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8();
+        base.run("SELECT * FROM " + run.items() + " WHERE \"Varenr\" = " + base.placeholder(1), {nr});
+        base.run(base.beginText(), {});
+        base.run("UPDATE " + run.items() + " SET \"PaaLager\" = \"PaaLager\" - 1, \"SistUt\" = " + base.placeholder(1)
+                     + " WHERE \"Varenr\" = " + base.placeholder(2),
+                 {"2026-12-22 00:00:00.000", nr});
+        base.run("INSERT INTO " + run.lines() + " (\"DATO\", \"VARENR\", \"TEKST1\", \"SUM\", \"ANTALL\", \"ENHET\", \"TOTAL\") VALUES ("
+                     + base.placeholder(1) + ", " + base.placeholder(2) + ", 'Vare', 10, 1, 'stk', 10)",
+                 {"2026-12-22 00:00:00.000", nr});
+        base.run("COMMIT", {});
+    }, 51);
+    form.hide();
+    report(run.name, "scan_book", ours, plain,
+           (" (from the Enter of a scan to its line saved, 100,000 items; the Enter done, with the grid on the item, "
+            + QByteArray::number(whole, 'f', 3) + " ms)").constData());
+}
