@@ -6,6 +6,7 @@
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/Field.h"
+#include "items/Lagerbevegelser.h"
 #include "items/VarePris.h"
 #include "widgets/DbCheckBox.h"
 #include "widgets/DbComboBox.h"
@@ -194,6 +195,11 @@ QWidget* TVareForm::buildToolBar()
                               QStringLiteral("Åpne tegningsfil"), [this] { AapneTegning(); });
     SkrivUtKnapp = toolButton("SkrivUtKnapp", PrinterIcon(), QStringLiteral("Skriv ut vare-data"),
                               [this] { SkrivUtVaredata(); });
+    LagerKnapp = toolButton("LagerKnapp", s->standardIcon(QStyle::SP_FileDialogListView),
+                            QStringLiteral("Lagerbevegelser for varen"), [this] {
+                                if (Table* t = varer())
+                                    VisLagerbevegelser(this, *t);
+                            });
 
     r->addWidget(LagreKnapp);
     r->addSpacing(10);
@@ -203,7 +209,7 @@ QWidget* TVareForm::buildToolBar()
     for (QToolButton* b : {ForsteKnapp, ForrigeKnapp, NesteKnapp, SisteKnapp, OppdaterKnapp})
         r->addWidget(b);
     r->addSpacing(10);
-    for (QToolButton* b : {LetKnapp, MappeKnapp, TegningKnapp, SkrivUtKnapp})
+    for (QToolButton* b : {LetKnapp, MappeKnapp, TegningKnapp, SkrivUtKnapp, LagerKnapp})
         r->addWidget(b);
     r->addStretch(1);
     return bar;

@@ -151,6 +151,7 @@ public:
     QToolButton* MappeKnapp;
     QToolButton* TegningKnapp;
     QToolButton* SkrivUtKnapp;
+    QToolButton* LagerKnapp; // the item's stock history
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -185,13 +185,13 @@ const TableDef& Definisjon()
 {
     static const TableDef def = [] {
         TableDef d = T(kTabell.toUtf8().constData(), "LagerbevegelseTable", "LagerbevegelseSource").filteredBy({"Varenr"}).fields({
-            F("Tid", DateTime).title("tid").width(17),
+            F("Tid", DateTime).title("tid").width(19),
             F("Varenr", String, 20).title("varenr.").width(12),
             F("Aarsak", String, 12).title("årsak").width(9),
             F("Endring", Float).title("endring").format("0.00").width(9),
             F("Beholdning", Float).title("på lager etter").format("0.00").width(9),
             F("Bruker", String, 30).title("bruker").width(10),
-            F("Linje", Integer).title("uttakslinje").width(8),
+            F("Linje", Integer).title("uttakslinje").width(11),
             F("Register", String, 40).title("register").width(10),
         });
         d.indexes.push_back({QStringLiteral("VARENRTID"), {QStringLiteral("Varenr"), QStringLiteral("Tid")}});

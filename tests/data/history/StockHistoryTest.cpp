@@ -1,6 +1,7 @@
 #include "HistoryFixture.h"
 
 #include "app/IniStore.h"
+#include "data/Lagerbeholdning.h"
 #include "data/StockCause.h"
 #include "data/Tableuni.h"
 
@@ -143,6 +144,33 @@ TEST_P(StockHistoryTest, ARegisterWithoutHistoryGetsOneThatStartsFromItsStock)
     const auto rows = history(QStringLiteral("K-1"));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].aarsak, QStringLiteral("uttak"));
+}
+
+TEST_P(StockHistoryTest, TheCheckFindsTheStockChangedBehindTheHistorysBack)
+{
+    addItem({.nr = QStringLiteral("K-1"), .tekst = QStringLiteral("kabel"), .stock = 0.1});
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("K-1")));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(module->BokfoerUttak(-0.1)); // fractions: the sum agrees within rounding
+    QString err;
+    auto avvik = lagerbevegelse::KontrollerLagerbeholdning(items(), &err);
+    ASSERT_TRUE(avvik) << err.toStdString();
+    EXPECT_TRUE(avvik->empty());
+
+    ASSERT_NO_FATAL_FAILURE(withoutTrigger([this] {
+        plainSql("UPDATE " + sqlName(QStringLiteral("Varer")).toUtf8() + " SET \"PaaLager\" = 7 WHERE \"Varenr\" = 'R-1'");
+    }));
+    avvik = lagerbevegelse::KontrollerLagerbeholdning(items(), &err);
+    ASSERT_TRUE(avvik) << err.toStdString();
+    ASSERT_EQ(avvik->size(), 1u);
+    EXPECT_EQ((*avvik)[0].varenr, QStringLiteral("R-1"));
+    EXPECT_EQ((*avvik)[0].tekst, QStringLiteral("rør"));
+    EXPECT_DOUBLE_EQ((*avvik)[0].paaLager, 7);
+    EXPECT_DOUBLE_EQ((*avvik)[0].historikk, 10);
+    // The trigger is on again: the next change is recorded, the difference stays.
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-1")));
+    ASSERT_TRUE(module->BokfoerUttak(1));
+    EXPECT_EQ(history(QStringLiteral("R-1")).front().beholdning, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StockHistoryTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));

@@ -180,6 +180,17 @@ TEST_P(ReliabilityTest, AKilledClientLeavesEverySavedBookingWhole)
     EXPECT_TRUE(totalsRight);
     // A booking is one transaction: stock is taken for exactly the lines kept, wherever the kill fell.
     EXPECT_EQ(kStock - stock, lines);
+    // And the stock history holds one row for each of them, summing to the stock.
+    QString err;
+    SqlConnection* c = admin->backend()->connection(itemAlias(), &err);
+    ASSERT_NE(c, nullptr) << err.toStdString();
+    Value sum, taken;
+    const QString history = admin->backend()->tableSqlName(itemAlias(), QStringLiteral("Lagerbevegelser"));
+    ASSERT_TRUE(c->queryValue(QStringLiteral("SELECT SUM(\"Endring\") FROM ") + history, {}, &sum, &err)) << err.toStdString();
+    ASSERT_TRUE(c->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + history + QStringLiteral(" WHERE \"Aarsak\" = 'uttak'"), {},
+                              &taken, &err));
+    EXPECT_DOUBLE_EQ(sum.toFloat(), stock);
+    EXPECT_EQ(taken.toInteger(), lines);
     if (!onServer()) {
         QString err, result;
         SqlConnection* c = admin->backend()->connection(alias, &err);

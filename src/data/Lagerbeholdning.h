@@ -1,0 +1,35 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Table;
+
+// The stock as the history of an open item register tells it.
+namespace lagerbevegelse {
+
+// The stock at the end of a day: the stock before the oldest row of the
+// item's history (0 when it starts with its opening row, as a history made
+// by the program does; otherwise what its first change started from) and
+// the sum of every change up to and including that day.
+struct Beholdning {
+    double inngaaende = 0, endringer = 0;
+    double sum() const { return inngaaende + endringer; }
+};
+std::optional<Beholdning> BeholdningPer(Table& items, const QString& varenr, const QDate& dag, QString* error);
+
+// The day of the item's oldest change (invalid when it has none); nullopt
+// (error set) when the history cannot be read.
+std::optional<QDate> ForsteDag(Table& items, const QString& varenr, QString* error);
+
+// An item whose stock differs from the sum of its history: changed behind
+// the history's back, while its trigger was off.
+struct Avvik {
+    QString varenr, tekst;
+    double paaLager = 0, historikk = 0;
+};
+// Every such item of the register, by item number; nullopt (error set) when it cannot be read.
+std::optional<std::vector<Avvik>> KontrollerLagerbeholdning(Table& items, QString* error);
+
+} // namespace lagerbevegelse

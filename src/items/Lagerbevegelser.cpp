@@ -1,0 +1,174 @@
+#include "items/Lagerbevegelser.h"
+
+#include "app/dialogs/MsgForm.h"
+#include "app/kt_reg.h"
+#include "data/Lagerbeholdning.h"
+#include "data/Tableuni.h"
+#include "data/engine/Field.h"
+#include "data/engine/FieldFormat.h"
+#include "data/schema/LagerbevegelseTabell.h"
+#include "export/ExportSaveDialog.h"
+#include "items/LagerbevegelserCsv.h"
+#include "items/LagerbevegelserKontroll.h"
+#include "widgets/DbGrid.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tall(double x)
+{
+    return QLocale::system().toString(x, 'f', 2);
+}
+
+// A text as the filter language quotes it.
+QString sitert(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QDateEdit* datoBoks(QWidget* parent, const char* name)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(fieldformat::shortDateFormat());
+    return d;
+}
+
+} // namespace
+
+TLagerbevegelser::TLagerbevegelser(Table& items, QWidget* parent)
+    : QDialog(parent), items_(items), bevegelser_(items.engine())
+{
+    setObjectName(QStringLiteral("Lagerbevegelser"));
+    varenr_ = items.fieldByName(QStringLiteral("Varenr"))->asString();
+    tittel_ = QStringLiteral("Lagerbevegelser ") + varenr_ + QStringLiteral("  ")
+              + items.fieldByName(QStringLiteral("Tekst"))->asString();
+    setWindowTitle(tittel_);
+    resize(760, 520);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* meny = new QMenuBar(this);
+    layout->setMenuBar(meny);
+    QMenu* fil = meny->addMenu(QStringLiteral("&Fil"));
+    fil->addAction(QStringLiteral("Skriv ut"), QKeySequence(Qt::CTRL | Qt::Key_P), this, [this] { SkrivUt(); });
+    fil->addAction(QStringLiteral("Eksporter til regneark, csv"), this, [this] { EksporterTilRegneark(); });
+    fil->addSeparator();
+    fil->addAction(QStringLiteral("Lukk"), this, [this] { reject(); });
+    QMenu* kontroll = meny->addMenu(QStringLiteral("&Kontroll"));
+    kontroll->addAction(QStringLiteral("Kontroller lagerbeholdning"), this, [this] { KontrollerLagerbeholdning(); });
+
+    auto* rad = new QHBoxLayout;
+    FraDato = datoBoks(this, "FraDato");
+    TilDato = datoBoks(this, "TilDato");
+    rad->addWidget(new QLabel(QStringLiteral("Fra:"), this));
+    rad->addWidget(FraDato);
+    rad->addWidget(new QLabel(QStringLiteral("til og med:"), this));
+    rad->addWidget(TilDato);
+    rad->addStretch(1);
+    layout->addLayout(rad);
+
+    Grid = new DbGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setEditingAllowed(false);
+    layout->addWidget(Grid, 1);
+    SumLabel = new QLabel(this);
+    SumLabel->setObjectName(QStringLiteral("SumLabel"));
+    BeholdningLabel = new QLabel(this);
+    BeholdningLabel->setObjectName(QStringLiteral("BeholdningLabel"));
+    BeholdningLabel->setWordWrap(true);
+    layout->addWidget(SumLabel);
+    layout->addWidget(BeholdningLabel);
+
+    // The range starts on the item's first change and ends today.
+    QString err;
+    const std::optional<QDate> forste = lagerbevegelse::ForsteDag(items_, varenr_, &err);
+    if (!forste) {
+        TableError(0, QStringLiteral("Kan ikke lese lagerbevegelsene"), lagerbevegelse::kTabell, err);
+        return;
+    }
+    const QDate idag = QDate::currentDate();
+    FraDato->setDate(forste->isValid() ? std::min(*forste, idag) : idag);
+    TilDato->setDate(idag);
+
+    bevegelser_.databaseName = items.databaseName;
+    bevegelser_.tableName = lagerbevegelse::kTabell;
+    bevegelser_.definition = &lagerbevegelse::Definisjon();
+    bevegelser_.readOnly = true;
+    kilde_.setDataSet(&bevegelser_);
+    Oppdater(); // opens the history on its first range
+    if (!aapen())
+        return;
+    // The item and register are the window's own: the title says them.
+    for (const char* f : {"Varenr", "Register"})
+        bevegelser_.fieldByName(QLatin1String(f))->setVisible(false);
+    Grid->setDataSource(&kilde_);
+    connect(FraDato, &QDateEdit::dateChanged, this, [this] { Oppdater(); });
+    connect(TilDato, &QDateEdit::dateChanged, this, [this] { Oppdater(); });
+}
+
+void TLagerbevegelser::Oppdater()
+{
+    const QDate fra = FraDato->date(), til = TilDato->date();
+    const QString format = fieldformat::shortDateFormat();
+    const QLocale l = QLocale::system();
+    const QString filter = QStringLiteral("Varenr = ") + sitert(varenr_) + QStringLiteral(" AND Tid >= ")
+                           + l.toString(fra, format) + QStringLiteral(" AND Tid < ") + l.toString(til.addDays(1), format);
+    const bool ok = bevegelser_.setFilterText(filter) && bevegelser_.setFiltered(true)
+                    && (bevegelser_.isOpen() || OpenTable(bevegelser_));
+    if (!ok) {
+        if (bevegelser_.isOpen()) // a closed one has said why as it failed to open
+            TableError(0, QStringLiteral("Kan ikke lese lagerbevegelsene"), bevegelser_.tableName, bevegelser_.lastError());
+        return;
+    }
+    SumLabel->setText(QStringLiteral("Sum endringer ") + l.toString(fra, format) + QStringLiteral(" – ")
+                      + l.toString(til, format) + QStringLiteral(": ") + tall(bevegelser_.sum(QStringLiteral("Endring"))));
+    QString err;
+    const std::optional<lagerbevegelse::Beholdning> b = lagerbevegelse::BeholdningPer(items_, varenr_, til, &err);
+    if (!b) {
+        BeholdningLabel->setText(QStringLiteral("Beholdningen kan ikke leses: ") + err);
+        return;
+    }
+    QString tekst = QStringLiteral("På lager ved slutten av ") + l.toString(til, format) + QStringLiteral(": ") + tall(b->sum());
+    // A history that does not start from nothing starts from what its first change found.
+    if (b->inngaaende != 0)
+        tekst += QStringLiteral("  (") + tall(b->inngaaende) + QStringLiteral(" før første lagerbevegelse + ")
+                 + tall(b->endringer) + QStringLiteral(" i endringer)");
+    BeholdningLabel->setText(tekst);
+}
+
+void TLagerbevegelser::SkrivUt()
+{
+    if (TableKeys().printTable)
+        TableKeys().printTable(bevegelser_, tittel_);
+}
+
+void TLagerbevegelser::EksporterTilRegneark()
+{
+    const QString name = AskExportFileName(this, skarvonapath(QStringLiteral("export")) + QStringLiteral("lagerbevegelser.csv"),
+                                           QStringLiteral("CSV-filer (*.csv)"), QStringLiteral("csv"));
+    if (!name.isEmpty())
+        LagerbevegelserCsv(bevegelser_, name);
+}
+
+void TLagerbevegelser::KontrollerLagerbeholdning()
+{
+    VisLagerkontroll(this, items_);
+}
+
+void VisLagerbevegelser(QWidget* parent, Table& items)
+{
+    if (!items.isOpen() || items.isEmpty() || items.state() == Table::State::Insert) {
+        MsgDialog(QStringLiteral("Ingen vare å vise lagerbevegelser for"), QString(), QString(), MsgInformation);
+        return;
+    }
+    TLagerbevegelser w(items, parent);
+    if (w.aapen())
+        w.exec();
+}
