@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -13,6 +14,9 @@ constexpr qint64 kSlakk = 50;
 
 Skanner::Tast slagAv(const QKeyEvent& e)
 {
+    // Some scanners end a code with a line feed instead of Return.
+    if (e.text() == QLatin1String("\n"))
+        return e.modifiers() != Qt::NoModifier ? Skanner::Tast::Annet : Skanner::Tast::Enter;
     switch (e.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -108,8 +112,14 @@ void SkanneFilter::slipp()
     std::vector<Holdt> keys = std::move(holdt_);
     holdt_.clear();
     sender_ = true;
-    for (Holdt& h : keys)
-        if (h.receiver)
-            QCoreApplication::sendEvent(h.receiver, h.event.get());
+    for (Holdt& h : keys) {
+        // Each key goes where the focus is now, as it would have: the first one
+        // may have opened a cell editor that takes the rest.
+        QObject* to = h.receiver;
+        if (auto* w = qobject_cast<QWidget*>(to); w && w->window()->focusWidget())
+            to = w->window()->focusWidget();
+        if (to)
+            QCoreApplication::sendEvent(to, h.event.get());
+    }
     sender_ = false;
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -48,11 +49,14 @@ protected:
         for (const QChar ch : text)
             send(to, Qt::Key(ch.toUpper().unicode()), QString(ch), gapMs, post);
     }
-    void scan(const QString& code, bool post = false)
+    void scan(const QString& code, bool post = false, bool lineFeed = false)
     {
         QWidget* to = form().focusWidget();
         type(to, code, 4, post);
-        send(to, Qt::Key_Return, QStringLiteral("\r"), 4, post);
+        if (lineFeed)
+            send(to, Qt::Key(0x0a), QStringLiteral("\n"), 4, post);
+        else
+            send(to, Qt::Key_Return, QStringLiteral("\r"), 4, post);
     }
     // The burst is over: what was held back as typing goes on.
     void pause()
@@ -109,10 +113,15 @@ TEST_P(SkannemodusTest, AFastCodeBooksAtOnceAndTheWindowStaysOpen)
         scan(QStringLiteral("C-3"));
         EXPECT_EQ(form().Antall->text(), QStringLiteral("2,5"));
         EXPECT_EQ(status(), QStringLiteral("Bokført 2,5 stk C-3 Kobberrør — på lager 1,50"));
+
+        // A scanner set to end its codes with a line feed.
+        form().Antall->setText(QStringLiteral("1"));
+        scan(QStringLiteral("B-2"), false, true);
+        EXPECT_EQ(status(), QStringLiteral("Bokført 1 stk B-2 Bend 22 mm — på lager 4,00"));
     });
-    EXPECT_EQ(lineTexts("VARENR"), (QStringList{QStringLiteral("A-1"), QStringLiteral("C-3")}));
-    EXPECT_EQ(lineTexts("ANTALL"), (QStringList{QStringLiteral("1"), QStringLiteral("2.5")}));
-    EXPECT_EQ(lineTexts("SUM"), (QStringList{QStringLiteral("12.5"), QStringLiteral("7")}));
+    EXPECT_EQ(lineTexts("VARENR"), (QStringList{QStringLiteral("A-1"), QStringLiteral("C-3"), QStringLiteral("B-2")}));
+    EXPECT_EQ(lineTexts("ANTALL"), (QStringList{QStringLiteral("1"), QStringLiteral("2.5"), QStringLiteral("1")}));
+    EXPECT_EQ(lineTexts("SUM"), (QStringList{QStringLiteral("12.5"), QStringLiteral("7"), QStringLiteral("3")}));
     EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("A-1")), 9);
     EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("C-3")), 1.5);
 }
@@ -133,6 +142,20 @@ TEST_P(SkannemodusTest, SlowKeysAreTypingAndReachTheirBoxUnchanged)
     });
     EXPECT_EQ(lineTexts("VARENR"), QStringList{QStringLiteral("B-2")});
     EXPECT_EQ(lineTexts("ANTALL"), QStringList{QStringLiteral("2.5")});
+
+    // Typed into the grid: the first key opens the cell's editor, which takes the rest.
+    inWindow(1, [&] {
+        ASSERT_EQ(form().focusWidget(), form().DBGrid);
+        type(form().DBGrid, QStringLiteral("Xy"), 150);
+        pause();
+        ASSERT_TRUE(form().DBGrid->isEditingCell());
+        auto* editor = qobject_cast<QLineEdit*>(form().focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("Xy"));
+        send(editor, Qt::Key_Escape, QString(), 400);
+        EXPECT_FALSE(form().DBGrid->isEditingCell());
+    });
+    EXPECT_TRUE(std::isnan(stockOf(QStringLiteral("Xy"))));
     EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("B-2")), 2.5);
 }
 
