@@ -181,6 +181,10 @@ bool complete(SqlConnection& c, Backend& b, bool server, const QString& alias, Q
 
 } // namespace
 
+// The item's rows are read through the index of the item and the row key
+// (its filter index): the keys count down as time goes, so that index holds
+// each item's changes in the order of time, and a second one over the time
+// itself would cost every booking another index page for nothing.
 const TableDef& Definisjon()
 {
     static const TableDef def = [] {
@@ -194,7 +198,6 @@ const TableDef& Definisjon()
             F("Linje", Integer).title("uttakslinje").width(11),
             F("Register", String, 40).title("register").width(10),
         });
-        d.indexes.push_back({QStringLiteral("VARENRTID"), {QStringLiteral("Varenr"), QStringLiteral("Tid")}});
         return d;
     }();
     return def;

@@ -125,8 +125,12 @@ TEST_P(StockHistoryTest, ARegisterWithoutHistoryGetsOneThatStartsFromItsStock)
     addItem({.nr = QStringLiteral("T-0"), .tekst = QStringLiteral("tom")});
     addItem({.nr = QStringLiteral("K-1"), .tekst = QStringLiteral("kabel"), .stock = 2.5});
     ASSERT_NO_FATAL_FAILURE(dropHistory());
-    CloseTable(items());
-    ASSERT_TRUE(OpenTable(items())) << items().lastError().toStdString();
+    // As the program finds such a register: on a connection of its own.
+    module->CloseAllFiles();
+    QString err;
+    engine->setActive(false, &err);
+    ASSERT_TRUE(engine->setActive(true, &err)) << err.toStdString();
+    ASSERT_TRUE(OpenTable(items()) && OpenTable(lines())) << items().lastError().toStdString();
     for (const auto& [nr, stock] : {std::pair{"R-1", 10.0}, std::pair{"K-1", 2.5}}) {
         SCOPED_TRACE(nr);
         const auto rows = history(QLatin1String(nr));
