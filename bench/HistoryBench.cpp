@@ -1,0 +1,118 @@
+#include "HistoryBench.h"
+
+#include "BenchData.h"
+#include "BenchRun.h"
+#include "BenchSupport.h"
+#include "PlainWindows.h"
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+#include "data/engine/SqlConnection.h"
+#include "items/Lagerbevegelser.h"
+#include "widgets/DbGrid.h"
+
+#include <QSqlDatabase>
+#include <cstdio>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kChanges = 100000;
+
+bool exec(Table& items, const QString& sql, const std::vector<Value>& params = {})
+{
+    QString err;
+    if (items.connection()->exec(sql, params, &err))
+        return true;
+    std::fprintf(stderr, "history: %s\n", qPrintable(err));
+    return false;
+}
+
+// The bookings of the book case, on items of their own.
+void book(TDataFiler& module, int& k)
+{
+    for (int i = 0; i < 100; ++i) {
+        module.FinnVareNr(benchdata::itemNumber((k += 7919) % benchdata::kItems));
+        module.BokfoerUttak(1);
+    }
+}
+
+// The history as a register made before it has it: no trigger, no causes told.
+bool historyOff(const Run& run, Table& items)
+{
+    items.beforeWrite = nullptr;
+    items.afterWrite = nullptr;
+    const QString varer = items.sqlNameOf(QStringLiteral("Varer"));
+    if (run.pg())
+        return exec(items, QStringLiteral("DROP TRIGGER \"Varer$lagerbevegelse\" ON ") + varer);
+    for (const char* t : {"_ny", "_endret", "_slettet"})
+        if (!exec(items, QStringLiteral("DROP TRIGGER \"Varer$lagerbevegelse") + QLatin1String(t) + QLatin1Char('"')))
+            return false;
+    return true;
+}
+
+// One item's history grown by kChanges changes, a minute apart, the newest last.
+bool growHistory(const Run& run, Table& items, const QString& nr)
+{
+    const QString history = items.sqlNameOf(QStringLiteral("Lagerbevegelser"));
+    const QString columns = QStringLiteral(" (\"_rowkey\", \"Tid\", \"Varenr\", \"Register\", \"Aarsak\", \"Endring\","
+                                           " \"Beholdning\", \"Bruker\", \"Linje\") ");
+    if (run.pg())
+        return exec(items, QStringLiteral("INSERT INTO ") + history + columns
+                               + QStringLiteral("SELECT -nextval(pg_get_serial_sequence(?, '_rowkey')), timestamp '2020-01-01'"
+                                                " + i * interval '1 minute', ?, 'bench', 'uttak', -1, ? - i, 'BENCH', NULL"
+                                                " FROM (SELECT i FROM generate_series(1, ?) i ORDER BY i) s"),
+                    {Value::text(history), Value::text(nr), Value::integer(kChanges), Value::integer(kChanges)});
+    return exec(items, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO ")
+                           + history + columns
+                           + QStringLiteral("SELECT m - i, strftime('%Y-%m-%dT%H:%M:%f', '2020-01-01', '+' || i || ' minutes'), ?,"
+                                            " 'bench', 'uttak', -1, ? - i, 'BENCH', NULL FROM n,"
+                                            " (SELECT COALESCE(MIN(\"_rowkey\"), 0) AS m FROM ")
+                           + history + QStringLiteral(")"),
+                {Value::integer(kChanges), Value::text(nr), Value::integer(kChanges)});
+}
+
+} // namespace
+
+void RunHistoryCases(const Run& run, TDataFiler& module)
+{
+    Table& items = *module.table(QStringLiteral("VareRegister"));
+    if (run.wants("history_open")) {
+        const QString nr = benchdata::itemNumber(benchdata::kItems / 3);
+        if (growHistory(run, items, nr) && module.FinnVareNr(nr)) {
+            int shownRows = 0;
+            const double ours = medianMs([&] {
+                TLagerbevegelser w(items);
+                w.resize(760, 520);
+                w.show();
+                w.grab();
+                shownRows = w.Grid->model()->rowCount();
+            });
+            int failed = 0;
+            const QByteArray history = run.table("Lagerbevegelser");
+            const double plain = PlainTableMs(
+                QSqlDatabase::database(run.qt, false),
+                QStringLiteral("SELECT \"_rowkey\", \"Tid\", \"Varenr\", \"Aarsak\", \"Endring\", \"Beholdning\", \"Bruker\","
+                               " \"Linje\", \"Register\" FROM %1 WHERE \"Varenr\" = '%2' ORDER BY \"_rowkey\" LIMIT 256")
+                    .arg(QString::fromUtf8(history), nr),
+                QSize(760, 420), true, 7, &failed);
+            if (failed > 0)
+                std::fprintf(stderr, "%s.history_open: %d plain runs failed\n", run.name, failed);
+            report(run.name, "history_open", ours, plain,
+                   qPrintable(QStringLiteral(" (%1 changes of one item, %2 rows in the grid; target 50 ms)")
+                                  .arg(kChanges + 1)
+                                  .arg(shownRows)));
+        }
+    }
+    if (run.wants("book_with_history")) {
+        int k = 17;
+        bool off = false;
+        compare(run.name, "book_with_history", [&] { book(module, k); }, [&] {
+            // The first (warm-up) run turns the history off; it comes back when the register opens next.
+            if (!off)
+                off = historyOff(run, items);
+            book(module, k);
+        }, " (with the history against without it; target 1.2)", 7, 100);
+        OpenTable(items);
+    }
+}
