@@ -11,6 +11,7 @@
 #include "EditorBench.h"
 #include "EngineSetup.h"
 #include "GrowthTable.h"
+#include "HistoryBench.h"
 #include "HtmlBench.h"
 #include "MainWindowBench.h"
 #include "ModuleBench.h"
@@ -198,6 +199,8 @@ struct Bench {
             RunMainWindowCases(run);
         if (run.only.wantsGroup(run.name, "module"))
             RunFinnVareCases(run, module);
+        if (run.only.wantsGroup(run.name, "history"))
+            RunHistoryCases(run, module);
         if (run.only.wantsGroup(run.name, "editor"))
             RunEditorCases(run);
         if (run.only.wantsGroup(run.name, "csvxml"))
@@ -212,7 +215,7 @@ struct Bench {
     {
         if (run.only.wantsGroup(run.name, "engine"))
             runEngine();
-        for (const char* group : {"module", "register", "main", "editor", "csvxml", "html", "mysql"})
+        for (const char* group : {"module", "register", "main", "history", "editor", "csvxml", "html", "mysql"})
             if (run.only.wantsGroup(run.name, group)) {
                 runModule();
                 break;

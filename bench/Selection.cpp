@@ -21,6 +21,7 @@ constexpr CaseName kCases[] = {
     {"main", "mark_all"},        {"main", "cost_prices"},       {"editor", "editor_open"},
     {"editor", "editor_next"},   {"csvxml", "csv"},             {"csvxml", "xml"},
     {"html", "html"},            {"mysql", "mysql_convert"},    {"startup", "startup"},
+    {"history", "book_with_history"}, {"history", "history_open"},
 };
 
 constexpr const char* kBackends[] = {"sqlite", "pg"};
