@@ -40,7 +40,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -524,10 +523,7 @@ void TVareUttakForm::BookScan(const QString& kode)
         break;
     }
     // The grid goes to the item, as the search takes it there, and the booking
-    // is the one of "V&elg". The grid follows once, when the line is saved:
-    // finding a far row in a long register costs more than the booking.
-    t->disableControls();
-    const auto follow = qScopeGuard([t] { t->enableControls(); });
+    // is the one of "V&elg".
     // In the register's usual order an item's own number is found by its
     // index; otherwise the record is fetched by its key, which costs more in a
     // long register.

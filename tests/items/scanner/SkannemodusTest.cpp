@@ -87,6 +87,15 @@ protected:
         return out;
     }
     QString status() { return form().StatusBar1->currentMessage(); }
+    // "på lager" of the grid's current row, as it is drawn.
+    QString shownStock()
+    {
+        const QAbstractItemModel* m = form().DBGrid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("på lager"))
+                return m->data(m->index(form().DBGrid->currentIndex().row(), c)).toString();
+        return {};
+    }
     void setLeverVarenr(const QString& nr, const QString& lever)
     {
         ASSERT_TRUE(module->FinnVareNr(nr));
@@ -102,10 +111,13 @@ TEST_P(SkannemodusTest, AFastCodeBooksAtOnceAndTheWindowStaysOpen)
 {
     inWindow(1, [&] {
         form().Antall->clear(); // an empty box books one
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+        EXPECT_EQ(shownStock(), QStringLiteral("10,00")); // drawn once, so the grid holds the row
         scan(QStringLiteral("A-1"));
         EXPECT_TRUE(form().isVisible());
         EXPECT_EQ(status(), QStringLiteral("Bokført 1 stk A-1 Rør 22 mm — på lager 9,00"));
         EXPECT_EQ(currentNr(), QStringLiteral("A-1"));
+        EXPECT_EQ(shownStock(), QStringLiteral("9,00")); // the grid shows the stock left too
 
         // Scanned where the quantity is typed: the code books, the box keeps its text.
         form().Antall->setText(QStringLiteral("2,5"));
