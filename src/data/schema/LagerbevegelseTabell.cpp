@@ -193,7 +193,7 @@ const TableDef& Definisjon()
             F("Varenr", String, 20).title("varenr.").width(12),
             F("Aarsak", String, 12).title("årsak").width(9),
             F("Endring", Float).title("endring").format("0.00").width(9),
-            F("Beholdning", Float).title("på lager etter").format("0.00").width(9),
+            F("Beholdning", Float).title("på lager etter").format("0.00").width(14),
             F("Bruker", String, 30).title("bruker").width(10),
             F("Linje", Integer).title("uttakslinje").width(11),
             F("Register", String, 40).title("register").width(10),
