@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class Table;
@@ -85,6 +86,11 @@ public:
     int effectiveTimeout() const { return requestTimeout_ > 0 ? requestTimeout_ : defaultTimeout_; }
     static constexpr int kFallbackTimeoutMs = 30000;
 
+    // Tables this connection has made or found, for those that nothing else
+    // drops: opening another table asks the database nothing about them.
+    bool tableEnsured(const QString& sqlName) const { return ensured_.count(sqlName) > 0; }
+    void noteTableEnsured(const QString& sqlName) { ensured_.insert(sqlName); }
+
 protected:
     // Makes the database wait at most effectiveTimeout().
     virtual void applyRequestTimeout() = 0;
@@ -107,4 +113,5 @@ private:
     int depth_ = 0;
     SqlErrorKind errorKind_ = SqlErrorKind::None;
     TableChanges* scoped_ = nullptr; // only ever a Transaction
+    std::set<QString> ensured_;
 };

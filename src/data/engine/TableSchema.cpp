@@ -70,11 +70,17 @@ bool TableSchema::ensureFilterIndexes(const QStringList& existing, QString* erro
 
 bool TableSchema::ensureCreated(QString* error)
 {
-    if (!c_.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + metaTable()
-                     + QStringLiteral(" (tabell TEXT NOT NULL, indeks TEXT NOT NULL, felt TEXT NOT NULL,"
-                                      " PRIMARY KEY (tabell, indeks))"),
-                 {}, error))
-        return false;
+    // The table of remembered indexes is made once per database and connection;
+    // the table itself and its indexes are looked at on every open, as
+    // something else may have dropped them.
+    if (!c_.tableEnsured(metaTable())) {
+        if (!c_.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + metaTable()
+                         + QStringLiteral(" (tabell TEXT NOT NULL, indeks TEXT NOT NULL, felt TEXT NOT NULL,"
+                                          " PRIMARY KEY (tabell, indeks))"),
+                     {}, error))
+            return false;
+        c_.noteTableEnsured(metaTable());
+    }
     const std::optional<bool> exists = backend_.tableExists(alias_, def_.tableName, error);
     if (!exists)
         return false;

@@ -45,6 +45,7 @@ bool PostgresBackend::parseServerName(const QString& serverName, PostgresConnect
 
 bool PostgresBackend::connect(const ConnectSettings& settings, QString* error)
 {
+    knownAliases_.clear(); // another server may hold other schemas
     PostgresConnection::Address a;
     if (!parseServerName(settings.serverName, &a)) {
         *error = QStringLiteral("Ugyldig servernavn: ") + settings.serverName;
@@ -68,6 +69,7 @@ void PostgresBackend::disconnect()
 {
     conn_.reset();
     locks_.clear();
+    knownAliases_.clear();
 }
 
 bool PostgresBackend::aliasNames(QStringList* names, QString* error)
@@ -90,10 +92,15 @@ bool PostgresBackend::addAlias(const QString& name, const QString&, QString* err
 
 std::optional<bool> PostgresBackend::isAlias(const QString& name, QString* error)
 {
+    const QString schema = schemaOf(name);
+    if (knownAliases_.count(schema))
+        return true;
     bool found = false;
-    if (!conn_->query(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {Value::text(schemaOf(name))},
+    if (!conn_->query(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {Value::text(schema)},
                       [&](const RowReader&) { found = true; return false; }, error))
         return std::nullopt;
+    if (found)
+        knownAliases_.insert(schema);
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include "data/engine/backends/PostgresConnection.h"
 
 #include <map>
+#include <set>
 
 class PostgresStoreDialect : public StoreDialect {
 public:
@@ -47,5 +48,6 @@ private:
     void relock();
     std::unique_ptr<PostgresConnection> conn_;
     std::multimap<qint64, bool> locks_; // held advisory locks: key -> exclusive
+    std::set<QString> knownAliases_;    // schemas found: an alias is not looked up again
     PostgresStoreDialect dialect_;
 };
