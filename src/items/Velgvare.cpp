@@ -10,6 +10,7 @@
 #include "export/sHtml.h"
 #include "export/sql_vare.h"
 #include "export/xmlvare.h"
+#include "items/Lagerbevegelser.h"
 #include "items/LetUnit.h"
 #include "items/SkanneFilter.h"
 #include "items/SkanneKoe.h"
@@ -288,6 +289,11 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
 
     QMenu* rediger = bar->addMenu(QStringLiteral("&Rediger"));
     rediger->addAction(QStringLiteral("&Varedata"), this, &TVareUttakForm::VisVaredata);
+    QAction* bevegelser = rediger->addAction(QStringLiteral("&Lagerbevegelser"), this, [this] {
+        if (Table* t = registerTable(); t && t->isOpen() && !t->isEmpty())
+            VisLagerbevegelser(this, *t);
+    });
+    bevegelser->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     rediger->addAction(QStringLiteral("Oppdater HTML"), this, [this] {
         if (Table* t = registerTable(); t && t->isOpen() && !t->isEmpty())
             HtmlVareside(*t, HtmlVareMappe());

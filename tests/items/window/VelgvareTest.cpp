@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -89,6 +90,22 @@ TEST_P(VelgvareTest, BooksOneWithdrawalFromTheWindow)
     EXPECT_EQ(lineTexts("TOTAL"), QStringList{QStringLiteral("31.25")});
     // The quantity is kept for the next opening.
     EXPECT_EQ(form().Antall->text(), QStringLiteral("2,5"));
+}
+
+// Ctrl+L, and "&Lagerbevegelser" in "&Rediger", show the current item's stock history.
+TEST_P(VelgvareTest, TheStockHistoryOpensOverTheCurrentItem)
+{
+    withWindow(1, [&] {
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+        QApplication::setActiveWindow(&form());
+        auto seen = CloseModal();
+        QTest::keyClick(form().DBGrid, Qt::Key_L, Qt::ControlModifier);
+        EXPECT_TRUE(seen->answered);
+        EXPECT_TRUE(seen->title.startsWith(QStringLiteral("Lagerbevegelser A-1"))) << seen->title.toStdString();
+        EXPECT_EQ(currentNr(), QStringLiteral("A-1"));
+        QTest::keyClick(form().DBGrid, Qt::Key_Escape);
+    });
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
 }
 
 TEST_P(VelgvareTest, EscapeAndCancelBookNothing)
