@@ -55,14 +55,21 @@ bool historyOff(const Run& run, Table& items)
 bool growHistory(const Run& run, Table& items, const QString& nr)
 {
     const QString history = items.sqlNameOf(QStringLiteral("Lagerbevegelser"));
+    // The history's order is the order its changes were made in: the item's
+    // opening row comes before the changes made up here.
+    if (!exec(items, QStringLiteral("UPDATE ") + history + QStringLiteral(" SET \"Tid\" = ? WHERE \"Varenr\" = ?"),
+              {Value::dateTime(QDateTime(QDate(2019, 12, 31), QTime(12, 0))), Value::text(nr)}))
+        return false;
     const QString columns = QStringLiteral(" (\"_rowkey\", \"Tid\", \"Varenr\", \"Register\", \"Aarsak\", \"Endring\","
                                            " \"Beholdning\", \"Bruker\", \"Linje\") ");
+    // On the server, then the statistics that its autovacuum would make after so many rows.
     if (run.pg())
         return exec(items, QStringLiteral("INSERT INTO ") + history + columns
                                + QStringLiteral("SELECT -nextval(pg_get_serial_sequence(?, '_rowkey')), timestamp '2020-01-01'"
                                                 " + i * interval '1 minute', ?, 'bench', 'uttak', -1, ? - i, 'BENCH', NULL"
                                                 " FROM (SELECT i FROM generate_series(1, ?) i ORDER BY i) s"),
-                    {Value::text(history), Value::text(nr), Value::integer(kChanges), Value::integer(kChanges)});
+                    {Value::text(history), Value::text(nr), Value::integer(kChanges), Value::integer(kChanges)})
+               && exec(items, QStringLiteral("ANALYZE ") + history);
     return exec(items, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO ")
                            + history + columns
                            + QStringLiteral("SELECT m - i, strftime('%Y-%m-%dT%H:%M:%f', '2020-01-01', '+' || i || ' minutes'), ?,"

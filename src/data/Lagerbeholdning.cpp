@@ -6,35 +6,64 @@
 
 namespace lagerbevegelse {
 
+namespace {
+
+// The item's oldest row: the history counts its keys down, so it has the highest key.
+struct Eldste {
+    bool finnes = false;
+    QDate dag;
+    double foer = 0; // the stock before it
+};
+
+std::optional<Eldste> eldsteRad(Table& items, const QString& varenr, QString* error)
+{
+    Eldste e;
+    if (!items.connection()->query(QStringLiteral("SELECT \"Tid\", \"Beholdning\" - \"Endring\" FROM ")
+                                       + items.sqlNameOf(kTabell)
+                                       + QStringLiteral(" WHERE \"Varenr\" = ? ORDER BY \"_rowkey\" DESC LIMIT 1"),
+                                   {Value::text(varenr)}, [&](const RowReader& r) {
+                                       e.finnes = true;
+                                       e.dag = SqlConnection::read(r, 0, ColumnKind::DateTime).toDateTime().date();
+                                       e.foer = r.isNull(1) ? 0 : r.real(1);
+                                       return false;
+                                   }, error))
+        return std::nullopt;
+    return e;
+}
+
+} // namespace
+
 std::optional<Beholdning> BeholdningPer(Table& items, const QString& varenr, const QDate& dag, QString* error)
 {
-    SqlConnection& c = *items.connection();
-    const QString history = items.sqlNameOf(kTabell);
-    Beholdning b;
-    Value sum;
-    // The oldest row has the highest key: the history counts its keys down.
-    if (!c.query(QStringLiteral("SELECT \"Beholdning\" - \"Endring\" FROM ") + history
-                     + QStringLiteral(" WHERE \"Varenr\" = ? ORDER BY \"_rowkey\" DESC LIMIT 1"),
-                 {Value::text(varenr)}, [&](const RowReader& r) { b.inngaaende = r.real(0); return false; }, error)
-        || !c.queryValue(QStringLiteral("SELECT COALESCE(SUM(\"Endring\"), 0) FROM ") + history
-                             + QStringLiteral(" WHERE \"Varenr\" = ? AND \"Tid\" < ?"),
-                         {Value::text(varenr), Value::dateTime(QDateTime(dag.addDays(1), QTime(0, 0)))}, &sum, error))
+    const std::optional<Eldste> eldste = eldsteRad(items, varenr, error);
+    if (!eldste)
         return std::nullopt;
-    b.endringer = sum.toFloat();
+    Beholdning b;
+    b.inngaaende = eldste->foer;
+    if (!eldste->finnes || dag < eldste->dag)
+        return b;
+    // Each row holds the stock after its change: the newest one before the
+    // day ends tells the stock then, found from the newest end of the item's
+    // rows without adding any up.
+    double etter = b.inngaaende;
+    if (!items.connection()->query(QStringLiteral("SELECT \"Beholdning\" FROM ") + items.sqlNameOf(kTabell)
+                                       + QStringLiteral(" WHERE \"Varenr\" = ? AND \"Tid\" < ? ORDER BY \"_rowkey\" LIMIT 1"),
+                                   {Value::text(varenr), Value::dateTime(QDateTime(dag.addDays(1), QTime(0, 0)))},
+                                   [&](const RowReader& r) {
+                                       etter = r.isNull(0) ? 0 : r.real(0);
+                                       return false;
+                                   }, error))
+        return std::nullopt;
+    b.endringer = etter - b.inngaaende;
     return b;
 }
 
 std::optional<QDate> ForsteDag(Table& items, const QString& varenr, QString* error)
 {
-    QDate first;
-    if (!items.connection()->query(QStringLiteral("SELECT MIN(\"Tid\") FROM ") + items.sqlNameOf(kTabell)
-                                       + QStringLiteral(" WHERE \"Varenr\" = ?"),
-                                   {Value::text(varenr)}, [&](const RowReader& r) {
-                                       first = SqlConnection::read(r, 0, ColumnKind::DateTime).toDateTime().date();
-                                       return false;
-                                   }, error))
+    const std::optional<Eldste> eldste = eldsteRad(items, varenr, error);
+    if (!eldste)
         return std::nullopt;
-    return first;
+    return eldste->finnes ? eldste->dag : QDate();
 }
 
 std::optional<std::vector<Avvik>> KontrollerLagerbeholdning(Table& items, QString* error)

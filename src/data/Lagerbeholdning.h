@@ -12,7 +12,9 @@ namespace lagerbevegelse {
 // The stock at the end of a day: the stock before the oldest row of the
 // item's history (0 when it starts with its opening row, as a history made
 // by the program does; otherwise what its first change started from) and
-// the sum of every change up to and including that day.
+// the changes up to and including that day. Every row holds the stock after
+// its change, so this is read from the newest row before the day ends, not
+// added up.
 struct Beholdning {
     double inngaaende = 0, endringer = 0;
     double sum() const { return inngaaende + endringer; }

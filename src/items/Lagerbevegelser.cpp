@@ -127,14 +127,19 @@ void TLagerbevegelser::Oppdater()
             TableError(0, QStringLiteral("Kan ikke lese lagerbevegelsene"), bevegelser_.tableName, bevegelser_.lastError());
         return;
     }
-    SumLabel->setText(QStringLiteral("Sum endringer ") + l.toString(fra, format) + QStringLiteral(" – ")
-                      + l.toString(til, format) + QStringLiteral(": ") + tall(bevegelser_.sum(QStringLiteral("Endring"))));
+    // The range's sum is the stock at its end less the stock before it: two
+    // lookups, where adding up every row of a long history took a scan.
     QString err;
     const std::optional<lagerbevegelse::Beholdning> b = lagerbevegelse::BeholdningPer(items_, varenr_, til, &err);
-    if (!b) {
+    const std::optional<lagerbevegelse::Beholdning> foer =
+        b ? lagerbevegelse::BeholdningPer(items_, varenr_, fra.addDays(-1), &err) : std::nullopt;
+    if (!b || !foer) {
+        SumLabel->clear();
         BeholdningLabel->setText(QStringLiteral("Beholdningen kan ikke leses: ") + err);
         return;
     }
+    SumLabel->setText(QStringLiteral("Sum endringer ") + l.toString(fra, format) + QStringLiteral(" – ")
+                      + l.toString(til, format) + QStringLiteral(": ") + tall(b->sum() - foer->sum()));
     QString tekst = QStringLiteral("På lager ved slutten av ") + l.toString(til, format) + QStringLiteral(": ") + tall(b->sum());
     // A history that does not start from nothing starts from what its first change found.
     if (b->inngaaende != 0)
