@@ -177,9 +177,10 @@ void DbGridModel::locateCurrent()
                         row = int(block * kBlock + qint64(i));
             if (row < 0)
                 row = int(t->recNo() - 1);
-            // The table went past the rows shown (its last record, a search).
+            // The table went past the rows shown (its last record, a search):
+            // they grow to it and a page beyond, counted from where it stands.
             if (row >= viewCount_ && !counted_)
-                growTo(row + 1 + kFirstRows);
+                growPast(row);
         }
     }
     if (row == currentRow_)
@@ -219,8 +220,22 @@ void DbGridModel::growTo(qint64 rows)
     bool whole = true;
     const std::optional<qint64> n = t->countAtMost(rows, &whole);
     // A count that cannot be read leaves the rows as they are and asks no more.
-    const qint64 to = !n ? viewCount_ : whole ? *n - inserting : rows;
     counted_ = !n || whole;
+    showRowsTo(!n ? viewCount_ : whole ? *n - inserting : rows);
+}
+
+void DbGridModel::growPast(qint64 row)
+{
+    Table* t = table();
+    bool whole = true;
+    const std::optional<qint64> after = t ? t->countAfterCurrent(kFirstRows, &whole) : std::nullopt;
+    // A count that cannot be read leaves the rows as they are and asks no more.
+    counted_ = !after || whole;
+    showRowsTo(after ? row + 1 + *after : viewCount_);
+}
+
+void DbGridModel::showRowsTo(qint64 to)
+{
     if (to <= viewCount_)
         return;
     const int first = rowCount();

@@ -73,6 +73,8 @@ private:
     void reset();
     void locateCurrent();
     void growTo(qint64 rows); // 0: to the end of the view
+    void growPast(qint64 row); // the table's current record stands at row
+    void showRowsTo(qint64 to);
     const Table::Row* viewRow(qint64 viewIndex) const;
     qint64 viewIndexOf(int row) const; // -1 for the inserted row
     QString textOf(int row, int field, bool forEdit) const;

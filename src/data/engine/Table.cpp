@@ -861,6 +861,37 @@ std::optional<qint64> Table::countAtMost(qint64 limit, bool* whole)
     return n + inserting;
 }
 
+std::optional<qint64> Table::countAfterCurrent(qint64 limit, bool* whole)
+{
+    *whole = true;
+    const Row* cur = current();
+    if (!isOpen() || !cur)
+        return 0;
+    const qint64 held = qint64(window_.size()) - pos_ - 1;
+    if (held > limit) {
+        *whole = false;
+        return limit;
+    }
+    if (windowAtEnd_)
+        return held;
+    std::vector<Value> params;
+    const QString where =
+        view_->whereWith(view_->beyond(Dir::Forward, orderValues(*cur), cur->key, false, params), params);
+    Value v;
+    QString err;
+    if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + QStringLiteral(" WHERE ")
+                              + where + QStringLiteral(" LIMIT ") + QString::number(limit + 1) + QStringLiteral(") AS c"),
+                          params, &v, &err)) {
+        fail(err);
+        return std::nullopt;
+    }
+    if (v.toInteger() > limit) {
+        *whole = false;
+        return limit;
+    }
+    return v.toInteger();
+}
+
 qint64 Table::recNo()
 {
     const Row* cur = current();

@@ -102,6 +102,10 @@ public:
     // *whole false: counting stops there, so a long view costs no more than a
     // short one. The record being inserted counts, as in countRecords.
     std::optional<qint64> countAtMost(qint64 limit, bool* whole);
+    // The records of the view after the current one, counted as far as limit
+    // (*whole false when there are more): a seek from the current record, so
+    // it costs the same anywhere in a long view.
+    std::optional<qint64> countAfterCurrent(qint64 limit, bool* whole);
     qint64 recNo(); // 1-based position in the view; 0 when empty
     bool refresh(); // rereads the view around the current record
 

@@ -104,6 +104,17 @@ TEST_P(DbGridTest, KeysPastTheRowsShownGoOnIntoTheView)
     EXPECT_EQ(model().rowCount(), kItems);
 }
 
+TEST_P(DbGridTest, ATableThatMovesPastTheRowsShownTakesThemWithIt)
+{
+    // A search lands beyond the first rows: the grid stands on it and knows
+    // the view's end from there, without counting the whole view.
+    ASSERT_TRUE(table->findKey({Value::text(QStringLiteral("V280"))}));
+    EXPECT_EQ(grid->currentIndex().row(), 280);
+    EXPECT_EQ(model().rowCount(), kItems);
+    EXPECT_FALSE(model().canFetchMore({}));
+    EXPECT_EQ(cell(299), QStringLiteral("V299"));
+}
+
 TEST_P(DbGridTest, EditsInPlaceAndSavesWhenTheRowChanges)
 {
     grid->setCurrentIndex(model().index(5, 1));
