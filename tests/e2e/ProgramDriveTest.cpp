@@ -335,7 +335,7 @@ TEST_P(GuideTourTest, EveryStepOfTheGuideIsPictured)
     const char* const steps[] = {"01-logg-inn",     "02-hent-vare",       "03-vareuttak",  "04-filter-prosjekt",
                                  "05-avlest",       "06-utskriftmeny",    "07-skriv-ut",   "08-utskrift-lagret",
                                  "09-vare",         "10-eksporter",       "11-lagre-som",  "12-muligheter",
-                                 "13-oppsett",      "14-oppsett-system"};
+                                 "13-oppsett",      "14-oppsett-system",  "15-lagerbevegelser", "16-skannemodus"};
     for (const char* step : steps) {
         const QImage image(pictures + QLatin1Char('/') + QLatin1String(step) + QStringLiteral(".png"));
         EXPECT_GE(image.width(), 150) << step;
@@ -353,6 +353,9 @@ TEST_P(GuideTourTest, EveryStepOfTheGuideIsPictured)
     EXPECT_NE(run.seen(QStringLiteral("export.size")), "-1");
     EXPECT_EQ(run.seen(QStringLiteral("settings.send")), "Send til server");
     EXPECT_EQ(run.seen(QStringLiteral("settings.fetch")), "Hent fra server");
+    EXPECT_EQ(run.seen(QStringLiteral("history.title")), "Lagerbevegelser A-1  Rør 22 mm");
+    EXPECT_TRUE(run.seen(QStringLiteral("scan.status")).startsWith(QStringLiteral("Bokført 1 stk B-2 Bend 90 — på lager ")))
+        << run.seen(QStringLiteral("scan.status")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProgramDriveTest, ::testing::ValuesIn(EngineBackends()));

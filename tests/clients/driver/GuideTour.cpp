@@ -5,14 +5,17 @@
 
 #include "DriverUi.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolButton>
 
 using namespace userdriver;
@@ -236,8 +239,20 @@ void UserDriver::guideScenario()
         key(Qt::Key_Return, Qt::ControlModifier);
     });
     shot(QStringLiteral("09-vare"), [] { return modalNamed(QStringLiteral("TVareForm")); });
+    // The item's stock history, from the editor's tool bar.
+    add(QStringLiteral("stock history"), nullptr, [this] {
+        expecting_ = {QStringLiteral("TVareForm"), QStringLiteral("TLagerbevegelser")};
+        click(child<QToolButton>(modalNamed(QStringLiteral("TVareForm")), "LagerKnapp"));
+    });
+    shot(QStringLiteral("15-lagerbevegelser"), [] { return modalNamed(QStringLiteral("TLagerbevegelser")); });
+    add(QStringLiteral("stock history closed"), nullptr, [this] {
+        QWidget* w = modalNamed(QStringLiteral("TLagerbevegelser"));
+        record(QStringLiteral("history.title"), w->windowTitle());
+        w->close();
+    });
     // Closed as with the title bar's close button: Escape belongs to its boxes.
-    add(QStringLiteral("item editor closed"), nullptr, [] { modalNamed(QStringLiteral("TVareForm"))->close(); });
+    add(QStringLiteral("item editor closed"), [] { return modalNamed(QStringLiteral("TVareForm")) != nullptr; },
+        [] { modalNamed(QStringLiteral("TVareForm"))->close(); });
 
     // An export from the register's menu: the price list as CSV.
     add(QStringLiteral("back in the register"), [] { return idle(registerWindow()); }, [] {
@@ -296,6 +311,27 @@ void UserDriver::guideScenario()
     add(QStringLiteral("no working time now"), [] { return modalNamed(QStringLiteral("TJaNeiForm")) != nullptr; }, [] {
         click(buttonWithText(modalNamed(QStringLiteral("TJaNeiForm")), QStringLiteral("&Nei")));
     });
+
+    // "Skannemodus": a code and Enter as fast as a scanner types them book at once.
+    openRegister(QStringLiteral("scan"));
+    add(QStringLiteral("scan"), nullptr, [] {
+        QWidget* w = registerWindow();
+        auto* mode = child<QCheckBox>(w, "Skannemodus");
+        if (mode && !mode->isChecked())
+            click(mode);
+        child<QLineEdit>(w, "Antall")->setText(QStringLiteral("1"));
+        QAbstractItemView* grid = registerGrid();
+        grid->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(grid, QStringLiteral("B-2"));
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    add(QStringLiteral("scanned"), [] {
+        auto* bar = registerWindow() ? registerWindow()->findChild<QStatusBar*>() : nullptr;
+        return bar && bar->currentMessage().startsWith(QStringLiteral("Bokført"));
+    }, [this] { record(QStringLiteral("scan.status"), registerWindow()->findChild<QStatusBar*>()->currentMessage()); });
+    shot(QStringLiteral("16-skannemodus"), [] { return idle(registerWindow()) ? registerWindow() : nullptr; });
+    add(QStringLiteral("scan done"), nullptr, [] { click(child<QPushButton>(registerWindow(), "AvbrytKnapp")); });
+
     waitMainIdle(QStringLiteral("end"));
     add(QStringLiteral("end"), nullptr, [this] { expecting_.clear(); });
 }
