@@ -3,6 +3,7 @@
 #include "BenchData.h"
 #include "BenchRun.h"
 #include "BenchSupport.h"
+#include "PlainBooking.h"
 #include "data/datafile.h"
 #include "data/schema/Schema.h"
 
@@ -14,7 +15,6 @@ void RunBookingCase(const Run& run, TDataFiler& module)
 {
     if (!run.wants("book"))
         return;
-    Base& base = run.base;
     int k = 0;
     compare(run.name, "book", [&] {
         for (int i = 0; i < 100; ++i) {
@@ -22,19 +22,8 @@ void RunBookingCase(const Run& run, TDataFiler& module)
             module.BokfoerUttak(1);
         }
     }, [&] {
-        for (int i = 0; i < 100; ++i) {
-            const QByteArray nr = benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8();
-            base.run("SELECT * FROM " + run.items() + " WHERE \"Varenr\" = " + base.placeholder(1), {nr});
-            // The stock change and the line in one transaction, as a booking is.
-            base.run(base.beginText(), {});
-            base.run("UPDATE " + run.items() + " SET \"PaaLager\" = \"PaaLager\" - 1, \"SistUt\" = " + base.placeholder(1)
-                         + " WHERE \"Varenr\" = " + base.placeholder(2),
-                     {"2026-12-22 00:00:00.000", nr});
-            base.run("INSERT INTO " + run.lines() + " (\"DATO\", \"VARENR\", \"TEKST1\", \"SUM\", \"ANTALL\", \"ENHET\", \"TOTAL\") VALUES ("
-                         + base.placeholder(1) + ", " + base.placeholder(2) + ", 'Vare', 10, 1, 'stk', 10)",
-                     {"2026-12-22 00:00:00.000", nr});
-            base.run("COMMIT", {});
-        }
+        for (int i = 0; i < 100; ++i)
+            PlainBooking(run, benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8());
     }, "", 7, 100);
 }
 

@@ -3,6 +3,7 @@
 #include "BenchData.h"
 #include "BenchRun.h"
 #include "BenchSupport.h"
+#include "PlainBooking.h"
 #include "items/Velgvare.h"
 
 #include <QCheckBox>
@@ -21,7 +22,6 @@ void RunScanBookCase(const Run& run)
 {
     if (!run.wants("scan_book"))
         return;
-    Base& base = run.base;
     TVareUttakForm form;
     form.HentPanel->setVisible(true);
     form.Antall->setText(QStringLiteral("1"));
@@ -65,16 +65,7 @@ void RunScanBookCase(const Run& run)
         std::fprintf(stderr, "%s.scan_book: %d scans not booked: %s\n", run.name, missed,
                      qPrintable(form.StatusBar1->currentMessage()));
     const double plain = medianMs([&] {
-        const QByteArray nr = benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8();
-        base.run("SELECT * FROM " + run.items() + " WHERE \"Varenr\" = " + base.placeholder(1), {nr});
-        base.run(base.beginText(), {});
-        base.run("UPDATE " + run.items() + " SET \"PaaLager\" = \"PaaLager\" - 1, \"SistUt\" = " + base.placeholder(1)
-                     + " WHERE \"Varenr\" = " + base.placeholder(2),
-                 {"2026-12-22 00:00:00.000", nr});
-        base.run("INSERT INTO " + run.lines() + " (\"DATO\", \"VARENR\", \"TEKST1\", \"SUM\", \"ANTALL\", \"ENHET\", \"TOTAL\") VALUES ("
-                     + base.placeholder(1) + ", " + base.placeholder(2) + ", 'Vare', 10, 1, 'stk', 10)",
-                 {"2026-12-22 00:00:00.000", nr});
-        base.run("COMMIT", {});
+        PlainBooking(run, benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8());
     }, 51);
     form.hide();
     report(run.name, "scan_book", ours, plain,
