@@ -842,17 +842,10 @@ std::optional<qint64> Table::countAtMost(qint64 limit, bool* whole)
     const qint64 inserting = state_ == State::Insert ? 1 : 0;
     if (count_)
         return *count_ + inserting;
-    const QString where = view_->where().isEmpty() ? QString() : QStringLiteral(" WHERE ") + view_->where();
-    const QString sql = limit > 0 ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + where
-                                        + QStringLiteral(" LIMIT ") + QString::number(limit + 1) + QStringLiteral(") AS c")
-                                  : QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + where;
-    Value v;
-    QString err;
-    if (!db()->queryValue(sql, view_->whereParams(), &v, &err)) {
-        fail(err);
+    const std::optional<qint64> counted = countWhere(view_->where(), view_->whereParams(), limit);
+    if (!counted)
         return std::nullopt;
-    }
-    const qint64 n = v.toInteger();
+    const qint64 n = *counted;
     if (limit > 0 && n > limit) {
         *whole = false;
         return limit + 1 + inserting;
@@ -877,17 +870,27 @@ std::optional<qint64> Table::countAfterCurrent(qint64 limit, bool* whole)
     std::vector<Value> params;
     const QString where =
         view_->whereWith(view_->beyond(Dir::Forward, orderValues(*cur), cur->key, false, params), params);
-    Value v;
-    QString err;
-    if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + QStringLiteral(" WHERE ")
-                              + where + QStringLiteral(" LIMIT ") + QString::number(limit + 1) + QStringLiteral(") AS c"),
-                          params, &v, &err)) {
-        fail(err);
+    const std::optional<qint64> n = countWhere(where, params, limit);
+    if (!n)
         return std::nullopt;
-    }
-    if (v.toInteger() > limit) {
+    if (*n > limit) {
         *whole = false;
         return limit;
+    }
+    return *n;
+}
+
+std::optional<qint64> Table::countWhere(const QString& where, const std::vector<Value>& params, qint64 limit)
+{
+    const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    const QString sql = limit > 0 ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + filter
+                                        + QStringLiteral(" LIMIT ") + QString::number(limit + 1) + QStringLiteral(") AS c")
+                                  : QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + filter;
+    Value v;
+    QString err;
+    if (!db()->queryValue(sql, params, &v, &err)) {
+        fail(err);
+        return std::nullopt;
     }
     return v.toInteger();
 }

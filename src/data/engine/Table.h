@@ -238,6 +238,9 @@ private:
     // an empty view), so it is read by key instead of along its order.
     // Otherwise keys is left unset.
     bool fewRecords(std::optional<std::vector<qint64>>& keys);
+    // The records matching where (empty: all), counted only as far as
+    // limit + 1 when limit is above 0; nullopt (lastError set) when unreadable.
+    std::optional<qint64> countWhere(const QString& where, const std::vector<Value>& params, qint64 limit);
     bool filterHasIndex() const;
     bool fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>& out);
     bool loadFirst();
