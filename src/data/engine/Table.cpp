@@ -895,29 +895,39 @@ std::optional<qint64> Table::countWhere(const QString& where, const std::vector<
     return v.toInteger();
 }
 
-qint64 Table::recNo()
+std::optional<qint64> Table::knownRecNo()
 {
-    const Row* cur = current();
-    if (!cur)
+    if (!current())
         return 0;
     // Near either end of the view the window knows the place without counting.
     if (!recNo_)
         if (const std::optional<qint64> start = windowStart())
             recNo_ = *start + pos_ + 1;
-    if (!recNo_) {
-        std::vector<Value> params;
-        const QString where =
-            view_->whereWith(view_->beyond(Dir::Backward, orderValues(*cur), cur->key, false, params), params);
-        Value v;
-        QString err;
-        if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
-                                  + where,
-                              params, &v, &err)) {
-            fail(err);
-            return 0;
-        }
-        recNo_ = v.toInteger() + 1;
+    return recNo_;
+}
+
+qint64 Table::recNo()
+{
+    if (const std::optional<qint64> known = knownRecNo())
+        return *known;
+    // The records before this one, as a sum of counts that each read one
+    // range of an index (one count over their union makes the database
+    // gather and sort the keys of every part first).
+    const Row* cur = current();
+    std::vector<Value> params;
+    QStringList counts;
+    for (ViewSql::Condition& part : view_->beyondParts(Dir::Backward, orderValues(*cur), cur->key, false)) {
+        counts << QStringLiteral("(SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
+                      + view_->whereWith(part.sql, part.params) + QLatin1Char(')');
+        params.insert(params.end(), part.params.begin(), part.params.end());
     }
+    Value v;
+    QString err;
+    if (!db()->queryValue(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")), params, &v, &err)) {
+        fail(err);
+        return 0;
+    }
+    recNo_ = v.toInteger() + 1;
     return *recNo_;
 }
 

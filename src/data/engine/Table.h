@@ -107,6 +107,8 @@ public:
     // it costs the same anywhere in a long view.
     std::optional<qint64> countAfterCurrent(qint64 limit, bool* whole);
     qint64 recNo(); // 1-based position in the view; 0 when empty
+    // The same when the cursor knows it without asking the database.
+    std::optional<qint64> knownRecNo();
     bool refresh(); // rereads the view around the current record
 
     bool edit();

@@ -77,43 +77,59 @@ QString ViewSql::whereWith(const QString& condition, std::vector<Value>& params)
     return where_.isEmpty() ? condition : where_ + QStringLiteral(" AND ") + condition;
 }
 
+std::vector<ViewSql::Condition> ViewSql::beyondParts(Dir dir, const std::vector<Value>& order, qint64 key,
+                                                     bool inclusive) const
+{
+    std::vector<Condition> parts;
+    for (size_t i = 0; i <= order_.size(); ++i) {
+        Condition prefix;
+        for (size_t j = 0; j < i; ++j) {
+            if (!prefix.sql.isEmpty())
+                prefix.sql += QStringLiteral(" AND ");
+            if (order[j].isNull())
+                prefix.sql += column(j) + QStringLiteral(" IS NULL");
+            else {
+                prefix.sql += column(j) + QStringLiteral(" = ?");
+                prefix.params.push_back(order[j]);
+            }
+        }
+        auto add = [&](const QString& term, const Value* v) {
+            Condition c = prefix;
+            c.sql += (c.sql.isEmpty() ? QString() : QStringLiteral(" AND ")) + term;
+            if (v)
+                c.params.push_back(*v);
+            parts.push_back(std::move(c));
+        };
+        if (i == order_.size()) {
+            const Value k = Value::integer(key);
+            add(dialect_.rowKeyColumn()
+                    + (dir == Dir::Forward ? (inclusive ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"))
+                                           : (inclusive ? QStringLiteral(" <= ?") : QStringLiteral(" < ?"))),
+                &k);
+            continue;
+        }
+        const QString col = column(i);
+        const Value& v = order[i];
+        if (dir == Dir::Forward) {
+            if (v.isNull())
+                add(col + QStringLiteral(" IS NOT NULL"), nullptr);
+            else
+                add(col + QStringLiteral(" > ?"), &v);
+        } else if (!v.isNull()) { // nothing sorts before an empty value
+            add(col + QStringLiteral(" < ?"), &v);
+            add(col + QStringLiteral(" IS NULL"), nullptr);
+        }
+    }
+    return parts;
+}
+
 QString ViewSql::beyond(Dir dir, const std::vector<Value>& order, qint64 key, bool inclusive,
                         std::vector<Value>& params) const
 {
     QStringList alternatives;
-    for (size_t i = 0; i <= order_.size(); ++i) {
-        QStringList terms;
-        for (size_t j = 0; j < i; ++j) {
-            if (order[j].isNull())
-                terms << column(j) + QStringLiteral(" IS NULL");
-            else {
-                terms << column(j) + QStringLiteral(" = ?");
-                params.push_back(order[j]);
-            }
-        }
-        if (i == order_.size()) {
-            terms << dialect_.rowKeyColumn()
-                         + (dir == Dir::Forward ? (inclusive ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"))
-                                                : (inclusive ? QStringLiteral(" <= ?") : QStringLiteral(" < ?")));
-            params.push_back(Value::integer(key));
-        } else {
-            const QString col = column(i);
-            const Value& v = order[i];
-            if (dir == Dir::Forward) {
-                if (v.isNull())
-                    terms << col + QStringLiteral(" IS NOT NULL");
-                else {
-                    terms << col + QStringLiteral(" > ?");
-                    params.push_back(v);
-                }
-            } else {
-                if (v.isNull())
-                    continue; // nothing sorts before an empty value
-                terms << QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)");
-                params.push_back(v);
-            }
-        }
-        alternatives << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    for (Condition& part : beyondParts(dir, order, key, inclusive)) {
+        alternatives << QLatin1Char('(') + part.sql + QLatin1Char(')');
+        params.insert(params.end(), part.params.begin(), part.params.end());
     }
     return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }

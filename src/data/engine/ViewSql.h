@@ -40,7 +40,16 @@ public:
     // The view's condition and another one; params gets the view's values first.
     QString whereWith(const QString& condition, std::vector<Value>& params) const;
 
-    // Records after (or before) a place in the order, empty values sorting first.
+    struct Condition {
+        QString sql;
+        std::vector<Value> params;
+    };
+    // Records after (or before) a place in the order, empty values sorting
+    // first, as conditions no two records meet together: a count of each adds
+    // up to the count of all, each by one range of an index.
+    std::vector<Condition> beyondParts(Dir dir, const std::vector<Value>& orderValues, qint64 key,
+                                       bool inclusive) const;
+    // The same as one condition.
     QString beyond(Dir dir, const std::vector<Value>& orderValues, qint64 key, bool inclusive,
                    std::vector<Value>& params) const;
     // Records whose first order fields equal the key (empty values included).

@@ -272,6 +272,32 @@ TEST_P(EngineTest, TotalsAndCountOfSmallAndLargeViews)
     EXPECT_EQ(t->recordCount(), 179);
 }
 
+// The place of a record jumped to is counted, not walked: empty values sort
+// first, equal values by their keys, and only the records of the view count.
+TEST_P(EngineTest, APlaceJumpedToIsItsPlaceInTheView)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    t->disableControls();
+    for (int i = 0; i < 200; ++i) {
+        Texts values{{"PaaLager", QString::number(i % 3)}};
+        if (i % 10 != 0) // every tenth without an item number
+            values.push_back({QStringLiteral("Varenr"), QStringLiteral("V%1").arg(i % 50, 2, 10, QLatin1Char('0'))});
+        addRecord(*t, values);
+    }
+    t->enableControls();
+    t->setFilterText(QStringLiteral("PaaLager>0"));
+    ASSERT_TRUE(t->setFiltered(true));
+    std::vector<Table::Bookmark> walked;
+    for (bool more = t->first(); more && !t->eof(); more = t->next())
+        walked.push_back(t->bookmark());
+    ASSERT_EQ(walked.size(), 133u);
+    for (size_t at : {size_t(0), size_t(5), size_t(12), size_t(13), size_t(70), size_t(71), size_t(132)}) {
+        ASSERT_TRUE(t->last() && t->gotoBookmark(walked[at]));
+        EXPECT_EQ(t->recNo(), qint64(at) + 1) << at;
+    }
+}
+
 // A filtered view smaller than a block is read by its keys, a larger one
 // along its order: either way, from either end, the same records in order.
 TEST_P(EngineTest, FilteredViewsAroundABlockReadAlikeFromBothEnds)

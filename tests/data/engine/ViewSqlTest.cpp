@@ -61,7 +61,7 @@ TEST_F(ViewSqlTest, PlacesInTheOrderWithAndWithoutEmptyValues)
          "((\"Varenr\" > ?) OR (\"Varenr\" = ? AND \"_rowkey\" > ?))", {"B", "B", "7"}},
         {ViewSql::Dir::Forward, Value(), true, "((\"Varenr\" IS NOT NULL) OR (\"Varenr\" IS NULL AND \"_rowkey\" >= ?))", {"7"}},
         {ViewSql::Dir::Backward, Value::text("B"), false,
-         "(((\"Varenr\" < ? OR \"Varenr\" IS NULL)) OR (\"Varenr\" = ? AND \"_rowkey\" < ?))", {"B", "B", "7"}},
+         "((\"Varenr\" < ?) OR (\"Varenr\" IS NULL) OR (\"Varenr\" = ? AND \"_rowkey\" < ?))", {"B", "B", "7"}},
         // Nothing sorts before an empty value.
         {ViewSql::Dir::Backward, Value(), false, "((\"Varenr\" IS NULL AND \"_rowkey\" < ?))", {"7"}},
     };
