@@ -33,7 +33,8 @@ void RunScanBookCase(const Run& run)
         QCoreApplication::sendEvent(form.focusWidget(), &e);
     };
     // The line is saved once the status line says it is booked (after the
-    // commit); the Enter ends once the grid has followed.
+    // commit); the Enter ends once the grid has followed, which it does when
+    // the event loop is free.
     QElapsedTimer clock;
     qint64 saved = 0;
     QObject::connect(form.StatusBar1, &QStatusBar::messageChanged, &form, [&](const QString& text) {
@@ -48,6 +49,7 @@ void RunScanBookCase(const Run& run)
         saved = 0;
         clock.start();
         press(Qt::Key_Return, QStringLiteral("\r"));
+        QCoreApplication::sendPostedEvents(); // the grid finds the item's row once the event loop is free
         const qint64 end = clock.nsecsElapsed();
         if (saved == 0)
             ++missed;

@@ -175,6 +175,8 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
+    // A key acts on the row of the current record, also one just jumped to.
+    model_->placeCurrentNow();
     Table* t = table();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (t && t->isOpen() && state() != QAbstractItemView::EditingState) {

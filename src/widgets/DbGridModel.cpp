@@ -7,6 +7,7 @@
 
 #include <QScopeGuard>
 #include <cstdlib>
+#include <utility>
 
 DbGridModel::DbGridModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -163,7 +164,7 @@ void DbGridModel::fieldChanged(int field)
         emit dataChanged(index(currentRow_, c), index(currentRow_, c));
 }
 
-void DbGridModel::locateCurrent()
+void DbGridModel::locateCurrent(FarPlace far)
 {
     Table* t = table();
     int row = -1;
@@ -175,8 +176,16 @@ void DbGridModel::locateCurrent()
                 for (size_t i = 0; i < rows.size() && row < 0; ++i)
                     if (rows[i].key == key)
                         row = int(block * kBlock + qint64(i));
-            if (row < 0)
-                row = int(t->recNo() - 1);
+            if (row < 0) {
+                if (const std::optional<qint64> known = t->knownRecNo())
+                    row = int(*known - 1);
+                else if (far == FarPlace::Now || (counted_ && viewCount_ <= kFirstRows)) // a short view counts fast
+                    row = int(t->recNo() - 1);
+                else if (!placeLater_) {
+                    placeLater_ = true;
+                    QMetaObject::invokeMethod(this, &DbGridModel::placeCurrentNow, Qt::QueuedConnection);
+                }
+            }
             // The table went past the rows shown (its last record, a search):
             // they grow to it and a page beyond, counted from where it stands.
             if (row >= viewCount_ && !counted_)
@@ -192,6 +201,12 @@ void DbGridModel::locateCurrent()
     if (row >= 0)
         emit headerDataChanged(Qt::Vertical, row, row);
     emit currentRowChanged(row);
+}
+
+void DbGridModel::placeCurrentNow()
+{
+    if (std::exchange(placeLater_, false))
+        locateCurrent(FarPlace::Now);
 }
 
 bool DbGridModel::canFetchMore(const QModelIndex& parent) const

@@ -50,6 +50,8 @@ public:
     void fetchMore(const QModelIndex& parent) override;
     // Every record of the view has its row (for a jump to the end).
     void showAllRows();
+    // The row of a far record that waits for its place, found at once.
+    void placeCurrentNow();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -71,7 +73,12 @@ private:
     void stateChanged();
     void fieldChanged(int field);
     void reset();
-    void locateCurrent();
+    // Far records of a long view (not among the rows read, their place
+    // unknown to the table) are placed once the event loop is free: that
+    // needs a count of the records before them, which a booking or a burst
+    // of moves need not wait for.
+    enum class FarPlace { Later, Now };
+    void locateCurrent(FarPlace far = FarPlace::Later);
     void growTo(qint64 rows); // 0: to the end of the view
     void growPast(qint64 row); // the table's current record stands at row
     void showRowsTo(qint64 to);
@@ -88,6 +95,7 @@ private:
     int currentRow_ = -1;
     bool appendNext_ = false;
     int following_ = 0;
+    bool placeLater_ = false; // a far record waits for its place
     Table::State state_ = Table::State::Inactive;
     quint64 generation_ = 0;
     mutable std::map<qint64, std::vector<Table::Row>> blocks_;

@@ -107,8 +107,13 @@ TEST_P(DbGridTest, KeysPastTheRowsShownGoOnIntoTheView)
 TEST_P(DbGridTest, ATableThatMovesPastTheRowsShownTakesThemWithIt)
 {
     // A search lands beyond the first rows: the grid stands on it and knows
-    // the view's end from there, without counting the whole view.
+    // the view's end from there, without counting the whole view. It finds
+    // the place once the event loop is free, and meanwhile stands on no row
+    // rather than on the one it left.
+    grid->setCurrentIndex(model().index(3, 0));
     ASSERT_TRUE(table->findKey({Value::text(QStringLiteral("V280"))}));
+    EXPECT_FALSE(grid->currentIndex().isValid());
+    QCoreApplication::processEvents();
     EXPECT_EQ(grid->currentIndex().row(), 280);
     EXPECT_EQ(model().rowCount(), kItems);
     EXPECT_FALSE(model().canFetchMore({}));
