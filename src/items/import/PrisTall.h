@@ -1,0 +1,19 @@
+#pragma once
+#include <QStringView>
+#include <optional>
+
+// Numbers as a supplier's price file writes them. The form is chosen once
+// per mapping, since "1.234" means a thousand in one and one in the other.
+namespace prisfil {
+
+enum class Tallform {
+    Komma,   // "1 234,50", "1.234,50"
+    Punktum, // "1234.50", "1,234.50"
+};
+
+// Spaces (also the non-breaking ones) group thousands in both forms; the
+// other form's decimal sign groups them only in whole groups of three, so a
+// number of the wrong form is refused rather than read a thousand times off.
+std::optional<double> lesTall(QStringView tekst, Tallform form);
+
+} // namespace prisfil
