@@ -1,0 +1,182 @@
+#include "items/import/PrisPlan.h"
+
+#include "data/engine/FieldFormat.h"
+#include "data/engine/TableDef.h"
+#include "items/import/PrisBeregning.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace prisfil {
+namespace {
+
+bool erTall(Felt f)
+{
+    return f == Felt::LeverInnpris || f == Felt::Innpris || f == Felt::Rabatt || f == Felt::Variabel || f == Felt::Levernr;
+}
+
+QString sitat(const QString& s)
+{
+    return QStringLiteral("«") + (s.size() > 40 ? s.left(40) + QStringLiteral("…") : s) + QStringLiteral("»");
+}
+
+// The file's values of one line, fitted to their fields; an empty field is
+// not given. False with grunn when a value does not read or fit.
+bool lesVerdier(const Post& p, const Prisoppsett& o, const TableDef& def, std::array<Value, kAntallFelt>& verdi,
+                QString& grunn)
+{
+    for (int i = 0; i < kAntallFelt; ++i) {
+        const Felt f = Felt(i);
+        const int k = o[f];
+        if (k < 0)
+            continue;
+        // A text broken over lines in the file is one line in the register.
+        const bool noekkel = f == Felt::Varenr || f == Felt::LeverVarenr;
+        const QString tekst = noekkel ? p.felt[k].trimmed() : p.felt[k].simplified();
+        if (tekst.isEmpty())
+            continue;
+        const FieldDef* fd = def.field(feltNavn(f));
+        Value v = Value::text(tekst);
+        if (erTall(f)) {
+            const auto tall = lesTall(tekst, o.tallform);
+            if (!tall) {
+                grunn = sitat(tekst) + QStringLiteral(" i kolonne ") + QString::number(k + 1) + QStringLiteral(" (")
+                        + feltNavn(f) + QStringLiteral(") er ikke et tall");
+                return false;
+            }
+            v = Value::real(*tall);
+        } else if (fd && noekkel && tekst.size() > fd->stringSize()) {
+            // A number cut to fit would be another item's number.
+            grunn = feltNavn(f) + QStringLiteral(" ") + sitat(tekst) + QStringLiteral(" er lengre enn ")
+                    + QString::number(fd->stringSize()) + QStringLiteral(" tegn");
+            return false;
+        }
+        const std::optional<Value> passet = fd ? fieldformat::coerce(*fd, v) : std::nullopt;
+        if (!passet) {
+            grunn = sitat(tekst) + QStringLiteral(" passer ikke i feltet ") + feltNavn(f);
+            return false;
+        }
+        verdi[size_t(i)] = *passet;
+    }
+    return true;
+}
+
+bool likeSkrevne(const Verdier& a, const Verdier& b)
+{
+    for (int k = 0; k < kAntallKolonner; ++k)
+        if (skrivbar(k) && a[size_t(k)] != b[size_t(k)])
+            return false;
+    return true;
+}
+
+// The item after the line: the file's values over the item's, then the prices.
+Verdier etter(const Verdier& foer, const std::array<Value, kAntallFelt>& verdi, const Valg& valg, bool nyVare,
+              int prisfelt, const TableDef& def)
+{
+    Verdier v = foer;
+    for (int i = 0; i < kAntallFelt; ++i) {
+        if (verdi[size_t(i)].isNull() || (i == KVarenr && !nyVare) || (i == KTekst && !nyVare && !valg.oppdaterTekst))
+            continue;
+        v[size_t(i)] = verdi[size_t(i)];
+    }
+    beregnPriser(v, prisfelt, valg.beregnPriser);
+    // Fitted as the editor's fields fit what is written to them.
+    for (int k = 0; k < kAntallKolonner; ++k)
+        if (const FieldDef* fd = def.field(kolonneNavn(k)); fd && !v[size_t(k)].isNull())
+            if (const auto passet = fieldformat::coerce(*fd, v[size_t(k)]))
+                v[size_t(k)] = *passet;
+    return v;
+}
+
+double sorteringsNoekkel(const Endring& e)
+{
+    const double p = e.prosent();
+    return std::isnan(p) ? std::numeric_limits<double>::infinity() : std::abs(p);
+}
+
+} // namespace
+
+double Endring::prosent() const
+{
+    const double gammel = gammelPris();
+    if (foer[size_t(prisfelt)].isNull() || gammel == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return (nyPris() - gammel) / std::abs(gammel) * 100;
+}
+
+Plan lagPlan(std::span<const Post> poster, const Prisoppsett& o, const Valg& valg, const std::vector<Vare>& varer,
+             const NyVare& ny, const TableDef& def)
+{
+    Plan plan;
+    const int noekkel = int(o.noekkel);
+    const int prisfelt = int(o.prisfelt());
+    const int trengs = o.feltTrengs();
+    QHash<QString, std::vector<const Vare*>> iRegisteret;
+    iRegisteret.reserve(qsizetype(varer.size()));
+    for (const Vare& v : varer)
+        if (const QString k = v.v[size_t(noekkel)].toText(); !k.isEmpty())
+            iRegisteret[k].push_back(&v);
+    QHash<QString, int> sett; // key -> the line that gave it
+    sett.reserve(qsizetype(poster.size()));
+    for (const Post& p : poster) {
+        auto avvis = [&](const QString& grunn) { plan.avviste.push_back({p.linje, grunn}); };
+        if (!p.grunn.isEmpty()) {
+            avvis(p.grunn);
+            continue;
+        }
+        if (p.felt.size() < trengs) {
+            avvis(QStringLiteral("linjen har ") + QString::number(p.felt.size()) + QStringLiteral(" felt, oppsettet bruker ")
+                  + QString::number(trengs));
+            continue;
+        }
+        std::array<Value, kAntallFelt> verdi;
+        QString grunn;
+        if (!lesVerdier(p, o, def, verdi, grunn)) {
+            avvis(grunn);
+            continue;
+        }
+        const QString key = verdi[size_t(noekkel)].toText();
+        if (key.isEmpty()) {
+            avvis(feltNavn(o.noekkel) + QStringLiteral(" mangler"));
+            continue;
+        }
+        if (verdi[size_t(prisfelt)].isNull()) {
+            avvis(QStringLiteral("innprisen mangler"));
+            continue;
+        }
+        const auto forrige = sett.constFind(key);
+        if (forrige != sett.constEnd()) {
+            avvis(feltNavn(o.noekkel) + QStringLiteral(" ") + sitat(key) + QStringLiteral(" står også på linje ")
+                  + QString::number(*forrige) + QStringLiteral(", som gjelder"));
+            continue;
+        }
+        sett.insert(key, p.linje);
+        const auto treff = iRegisteret.constFind(key);
+        if (treff == iRegisteret.constEnd()) {
+            if (!valg.leggTilNye) {
+                ++plan.nyeIkkeLagtTil;
+                continue;
+            }
+            if (verdi[KVarenr].isNull()) {
+                avvis(QStringLiteral("ny vare uten varenr (filen gir bare LeverVarenr)"));
+                continue;
+            }
+            Endring e{p.linje, 0, ny.v, {}, prisfelt};
+            e.etter = etter(ny.v, verdi, valg, true, prisfelt, def);
+            plan.nye.push_back(std::move(e));
+            continue;
+        }
+        for (const Vare* v : *treff) {
+            Endring e{p.linje, v->rad, v->v, {}, prisfelt};
+            e.etter = etter(v->v, verdi, valg, false, prisfelt, def);
+            (likeSkrevne(e.foer, e.etter) ? plan.uendrede : plan.endrede).push_back(std::move(e));
+        }
+    }
+    std::stable_sort(plan.endrede.begin(), plan.endrede.end(),
+                     [](const Endring& a, const Endring& b) { return sorteringsNoekkel(a) > sorteringsNoekkel(b); });
+    return plan;
+}
+
+} // namespace prisfil
