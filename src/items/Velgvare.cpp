@@ -18,6 +18,7 @@
 #include "items/VareForm.h"
 #include "items/VareregisterUtskrift.h"
 #include "items/varesetu.h"
+#include "items/import/PrisfilDialog.h"
 #include "settings/Timesetu.h"
 #include "tools/KalkulatorUnit.h"
 #include "widgets/DbEdit.h"
@@ -284,6 +285,10 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
     eksporter->addAction(QStringLiteral("Lagerliste for regneark, csv"), this, [this, separator] {
         if (Table* t = registerTable())
             LagerlisteForRegneark(this, *t, separator);
+    });
+    fil->addAction(QStringLiteral("Importer prisfil ..."), this, [this] {
+        if (Table* t = registerTable(); t && t->isOpen())
+            ImporterPrisfil(this, *t);
     });
     fil->addAction(QStringLiteral("&Avslutt"), this, &QDialog::reject);
 

@@ -1,0 +1,66 @@
+#include "items/import/PrisSammendrag.h"
+
+#include "app/Felles.h"
+#include "app/IniStore.h"
+#include "print/Prnproc.h"
+
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+
+namespace prisfil {
+namespace {
+
+QString pris(double v)
+{
+    return QLocale::system().toString(v, 'f', 2);
+}
+
+} // namespace
+
+QString sammendragTekst(const Resultat& r)
+{
+    return QStringLiteral("Lagt til: %1   Endret: %2   Uendret: %3   Avvist: %4")
+        .arg(r.lagtTil)
+        .arg(r.endret)
+        .arg(r.uendret)
+        .arg(r.avvist);
+}
+
+QStringList sammendragLinjer(const Resultat& r, const Plan& plan, const QString& fil)
+{
+    QStringList l;
+    l << QStringLiteral("Fil: ") + fil;
+    l << QStringLiteral("Dato:") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    l << QString() << sammendragTekst(r);
+    if (!plan.endrede.empty()) {
+        l << QString() << QStringLiteral("Endrede priser");
+        l << PadRight(QStringLiteral("varenr"), 21) + PadRight(QStringLiteral("tekst"), 31) + PadLeft(QStringLiteral("gammel"), 12)
+                 + PadLeft(QStringLiteral("ny"), 12) + PadLeft(QStringLiteral("endring"), 10);
+        for (const Endring& e : plan.endrede) {
+            const double p = e.prosent();
+            l << PadRight(e.etter[KVarenr].toText(), 20) + QLatin1Char(' ') + PadRight(e.etter[KTekst].toText().left(30), 30)
+                     + QLatin1Char(' ') + PadLeft(pris(e.gammelPris()), 12) + PadLeft(pris(e.nyPris()), 12)
+                     + PadLeft(std::isnan(p) ? QStringLiteral("ny pris") : QLocale::system().toString(p, 'f', 1) + QStringLiteral(" %"), 10);
+        }
+    }
+    if (!plan.avviste.empty()) {
+        l << QString() << QStringLiteral("Linjer som ikke kunne leses");
+        for (const Avvist& a : plan.avviste)
+            l << QStringLiteral("linje ") + QString::number(a.linje) + QStringLiteral(": ") + a.grunn;
+    }
+    return l;
+}
+
+void skrivUtSammendrag(const Resultat& r, const Plan& plan, const QString& fil, const QString& registerNavn)
+{
+    if (!PrnSetup() || !PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), QStringLiteral("Prisimport: ") + registerNavn))
+        return;
+    PrnPageHeader();
+    for (const QString& linje : sammendragLinjer(r, plan, fil))
+        if (!PrnLine(linje))
+            PrnNewPage();
+    PrnEndDoc();
+}
+
+} // namespace prisfil
