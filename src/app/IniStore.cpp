@@ -94,6 +94,13 @@ IniDocument::SaveResult SettingsStore::flush()
     return result;
 }
 
+QString SettingsStore::value(const QString& section, const QString& key) const
+{
+    if (userDoc_ && (!mainFallback || userDoc_->contains(section, key)))
+        return userDoc_->value(section, key);
+    return mainDoc_.value(section, key);
+}
+
 void SettingsStore::openUser(const QString& path)
 {
     userPath_ = path;
@@ -176,7 +183,7 @@ std::optional<double> IniTextToFloat(const QString& text)
 QString ReadIniString(const QString& key)
 {
     SettingsStore& s = Settings();
-    const QString stored = s.current().value(s.iniSection, key255(key));
+    const QString stored = s.value(s.iniSection, key255(key));
     // A sealed value is an encoding of its text: cut, it would no longer open.
     return IsProtectedSecret(stored) ? stored : stored.left(kMaxValue);
 }
@@ -184,7 +191,7 @@ QString ReadIniString(const QString& key)
 qint32 ReadIniInteger(const QString& key)
 {
     SettingsStore& s = Settings();
-    return IniTextToInteger(s.current().value(s.iniSection, key255(key))).value_or(0);
+    return IniTextToInteger(s.value(s.iniSection, key255(key))).value_or(0);
 }
 
 bool ReadIniBool(const QString& key)
@@ -195,7 +202,7 @@ bool ReadIniBool(const QString& key)
 double ReadIniFloat(const QString& key)
 {
     SettingsStore& s = Settings();
-    return IniTextToFloat(s.current().value(s.iniSection, key255(key))).value_or(0.0);
+    return IniTextToFloat(s.value(s.iniSection, key255(key))).value_or(0.0);
 }
 
 void WriteIniString(const QString& key, const QString& value)

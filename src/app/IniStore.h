@@ -21,6 +21,10 @@ public:
     void close();
 
     IniDocument& current() { return userDoc_ ? *userDoc_ : mainDoc_; }
+    // The value a read gives: the current file's; while the user's file is
+    // open with mainFallback set, a key it does not hold gives the main file's.
+    QString value(const QString& section, const QString& key) const;
+    bool mainFallback = false;
     const QString& currentPath() const { return userDoc_ ? userPath_ : mainPath_; }
     bool userFileOpen() const { return userDoc_.has_value(); }
 
@@ -70,7 +74,12 @@ bool UseMainIni();
 // back when the scope ends, also on an early return.
 class UserIniScope {
 public:
-    UserIniScope() : written_(UseUserIni()) {}
+    // withMainFallback: a key the user's file does not hold reads as the main
+    // file's (what an administrator filled in before the user's first login).
+    explicit UserIniScope(bool withMainFallback = false) : written_(UseUserIni())
+    {
+        Settings().mainFallback = withMainFallback;
+    }
     ~UserIniScope() { end(); }
     UserIniScope(const UserIniScope&) = delete;
     UserIniScope& operator=(const UserIniScope&) = delete;
@@ -79,6 +88,7 @@ public:
     {
         if (!ended_) {
             ended_ = true;
+            Settings().mainFallback = false;
             written_ = UseMainIni() && written_;
         }
         return written_;

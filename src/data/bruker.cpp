@@ -301,7 +301,8 @@ void TBrukerform::Save()
 void TBrukerform::FormShow()
 {
     {
-        UserIniScope user;
+        // A new user's empty file shows what the administrator put in the main file.
+        UserIniScope user(true);
         LoadSettings();
     }
     eProtocolChange();
@@ -328,7 +329,7 @@ void TBrukerform::Edit1Exit()
 {
     SetCurrentUser(Edit1->text());
     eAlias->setText(NetAlias());
-    UserIniScope user;
+    UserIniScope user(true);
     LoadSettings();
 }
 

@@ -3,14 +3,18 @@
 
 #include "app/IniStore.h"
 #include "app/Program.h"
+#include "app/core/IniDocument.h"
 #include "app/dialogs/Prosess.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
+#include "data/bruker.h"
 #include "data/datafile.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <limits>
 
 namespace {
@@ -207,6 +211,50 @@ TEST_F(DataFilerTest, ServerEngineConnectsWithTheLogin)
     SqlConnection* c = admin.backend()->connection(NetAlias(), &err);
     ASSERT_NE(c, nullptr);
     c->exec(QStringLiteral("DROP SCHEMA \"") + NetAlias().toLower() + QStringLiteral("\" CASCADE"), {}, &err);
+}
+
+// An administrator fills the main file in; a user who logs in for the first
+// time has no file of his own yet, and "&Logg på" must not empty the server.
+TEST_F(DataFilerTest, FirstLoginOfANewUserKeepsTheMainFilesServer)
+{
+    if (qEnvironmentVariableIsEmpty("UTTAK_TEST_PG"))
+        GTEST_SKIP() << "no test server";
+    const QByteArray server = qgetenv("UTTAK_TEST_PG");
+    start("Net_Protokoll=TCP/IP\r\nNet_Servernavn=" + server + "\r\nNet_Alias=Felles\r\n",
+          {QStringLiteral("-bruker:postgres")});
+    const QString userFile = dataRoot() + QStringLiteral("etc/POSTGRES.INI");
+    ASSERT_FALSE(QFileInfo::exists(userFile));
+    QString shownServer, shownProtocol, shownAlias;
+    AnswerModal(QStringLiteral("&Logg på"), [&](QWidget* w) {
+        auto* form = static_cast<TBrukerform*>(w);
+        shownServer = form->eServer->text();
+        shownProtocol = form->eProtocol->currentText();
+        shownAlias = form->eAlias->text();
+    });
+    module->DataFilerCreate();
+    EXPECT_EQ(shownServer, QString::fromLatin1(server));
+    EXPECT_EQ(shownProtocol, QStringLiteral("TCP/IP"));
+    EXPECT_EQ(shownAlias, QStringLiteral("Felles"));
+    for (const QString& file : {dataRoot() + QStringLiteral("etc/SKARVONA.INI"), userFile}) {
+        const IniDocument doc = IniDocument::load(file);
+        EXPECT_EQ(doc.value(QStringLiteral("STANDARD"), QStringLiteral("Net_Servernavn")), QString::fromLatin1(server)) << file.toStdString();
+        EXPECT_EQ(doc.value(QStringLiteral("STANDARD"), QStringLiteral("Net_Protokoll")), QStringLiteral("TCP/IP"));
+        EXPECT_EQ(doc.value(QStringLiteral("STANDARD"), QStringLiteral("Net_Alias")), QStringLiteral("Felles"));
+    }
+    ASSERT_TRUE(engine->active());
+    EXPECT_EQ(engine->protocol, Engine::tcpIp());
+    EXPECT_EQ(engine->serverName, QString::fromLatin1(server));
+    EXPECT_FALSE(QFileInfo::exists(dataRoot() + QStringLiteral("data/ff2/tabeller.sqlite")));
+
+    // The user's own later choice still wins over the main file.
+    {
+        UserIniScope user;
+        WriteIniString(QStringLiteral("Net_Servernavn"), QStringLiteral("egen@127.0.0.1"));
+    }
+    TBrukerform again;
+    again.show();
+    EXPECT_EQ(again.eServer->text(), QStringLiteral("egen@127.0.0.1"));
+    EXPECT_EQ(again.eAlias->text(), QStringLiteral("Felles"));
 }
 
 } // namespace
