@@ -12,6 +12,7 @@
 #include "data/datafile.h"
 #include "data/engine/ClientConfig.h"
 #include "data/engine/Engine.h"
+#include "data/engine/backends/PostgresTls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,12 +180,21 @@ TBrukerform::TBrukerform(QWidget* parent)
     ipshape->setGeometry(354, 389, 14, 14);
     ipshape->hide();
     setLight(Light::Gray);
+    eSslModus = new QComboBox(this);
+    eSslModus->addItems(pgtls::Modes());
+    eSslModus->setToolTip(QStringLiteral("Kryptering av forbindelsen til databaseserveren"));
+    eSslModus->setGeometry(140, 415, 200, 23);
+    labelFor(this, QStringLiteral("Kryptering (TLS):"), eSslModus, 16, 416);
+    eSslRotCA = new QLineEdit(this);
+    eSslRotCA->setToolTip(QStringLiteral("Fil med rotsertifikatet (CA) som serverens sertifikat må være utstedt av"));
+    eSslRotCA->setGeometry(140, 445, 200, 23);
+    labelFor(this, QStringLiteral("Rotsertifikat (CA):"), eSslRotCA, 16, 446);
     UseConfigServer = new QCheckBox(QStringLiteral("Bruk oppsett på server"), this);
-    UseConfigServer->setGeometry(140, 425, 200, 21);
+    UseConfigServer->setGeometry(140, 485, 200, 21);
     ConfigServer = new QLineEdit(this);
-    ConfigServer->setGeometry(140, 455, 200, 23);
+    ConfigServer->setGeometry(140, 515, 200, 23);
     ConfigServer->setEnabled(false);
-    ConfigLabel = labelFor(this, QStringLiteral("Servernavn:"), ConfigServer, 16, 456);
+    ConfigLabel = labelFor(this, QStringLiteral("Servernavn:"), ConfigServer, 16, 516);
     ConfigLabel->setEnabled(false);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
@@ -245,6 +255,14 @@ void TBrukerform::LoadSettings()
     if (!protocol.isEmpty())
         eProtocol->setCurrentText(protocol);
     eServer->setText(ReadIniString(QStringLiteral("Net_Servernavn")));
+    // An unknown mode stays as it was written: the connection says what is wrong with it.
+    QString mode = ReadIniString(QStringLiteral("Net_SSLModus"));
+    if (mode.isEmpty())
+        mode = pgtls::DefaultMode();
+    if (eSslModus->findText(mode) < 0)
+        eSslModus->addItem(mode);
+    eSslModus->setCurrentText(mode);
+    eSslRotCA->setText(ReadIniString(QStringLiteral("Net_SSLRotCA")));
     eAlias->setText(NetAlias());
     ePassord->setText(UnprotectSecret(ReadIniString(QStringLiteral("Net_Passord"))));
     InifilAlias->setChecked(ReadIniString(QStringLiteral("INI_ALIAS")) == QLatin1String("1"));
@@ -259,6 +277,8 @@ void TBrukerform::SaveSettings()
     WriteIniString(QStringLiteral("Net_Alias"), eAlias->text());
     WriteIniString(QStringLiteral("Net_Protokoll"), eProtocol->currentText());
     WriteIniString(QStringLiteral("Net_Servernavn"), eServer->text());
+    WriteIniString(QStringLiteral("Net_SSLModus"), eSslModus->currentText());
+    WriteIniString(QStringLiteral("Net_SSLRotCA"), eSslRotCA->text());
     WriteIniString(QStringLiteral("INI_ALIAS"), InifilAlias->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -22,7 +22,8 @@ public:
 
     static constexpr int kWidth = 380;
     static constexpr int kHeightSmall = 280;
-    static constexpr int kHeightLarge = 520;
+    // The options hold the server's encryption too, two rows more than before.
+    static constexpr int kHeightLarge = 580;
 
     enum class Light { Gray, Red, Green };
 
@@ -40,6 +41,8 @@ public:
     QPushButton* ipknapp;
     QPushButton* pingknapp;
     QFrame* ipshape;
+    QComboBox* eSslModus;  // "Net_SSLModus"
+    QLineEdit* eSslRotCA;  // "Net_SSLRotCA"
     QCheckBox* UseConfigServer;
     QLineEdit* ConfigServer;
     QLabel* ConfigLabel;

@@ -10,6 +10,7 @@
 #include "data/Regler.h"
 #include "data/StockCause.h"
 #include "data/Tableuni.h"
+#include "data/TjenerValg.h"
 #include "data/bruker.h"
 #include "data/schema/Schema.h"
 
@@ -144,12 +145,10 @@ void TDataFiler::DataFilerCreate()
     WriteLog(QStringLiteral("FF: VestkorrEngine.Active=False"));
     SetStatusProgress(30);
 
-    for (int i = 0; i < args.size(); ++i) {
-        if (!args[i].contains(QLatin1Char('@')))
-            continue;
-        server = args[i].left(255);
-        WriteLog(QStringLiteral("FF: ParamStr(") + QString::number(i + 1) + QStringLiteral(") Serv=") + server);
-    }
+    if (const auto named = ServerArgument(args, [](int position, const QString& s) {
+            WriteLog(QStringLiteral("FF: ParamStr(") + QString::number(position) + QStringLiteral(") Serv=") + s);
+        }))
+        server = *named;
 
     SetStatusText(QStringLiteral("setter servernavn til: ") + server);
     VestkorrEngine.serverName = server;
@@ -168,6 +167,7 @@ void TDataFiler::DataFilerCreate()
         UserIniScope user;
         VestkorrEngine.password = UnprotectSecret(ReadIniString(QStringLiteral("Net_Passord")));
     }
+    ReadServerTls(VestkorrEngine);
     // A save is reported only once it is on disk, unless the user chose speed.
     VestkorrEngine.fullSync = ReadIniString(QStringLiteral("Database_SikkerLagring")) != QLatin1String("Nei");
     const int limit = ReadIniInteger(QStringLiteral("Database_Tidsgrense"));

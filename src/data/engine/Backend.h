@@ -29,6 +29,8 @@ struct ConnectSettings {
     QString aliasFile;  // the embedded engine's list of aliases
     bool fullSync = true;          // a commit returns once it is on disk
     int requestTimeoutMs = 30000;  // the longest wait for one statement
+    QString sslMode;     // the server engine's TLS mode; empty: prefer
+    QString sslRootCert; // the CA file that vouches for the server's certificate
 };
 
 // One kind of database behind the engine: where aliases live, how a table is

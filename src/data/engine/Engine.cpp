@@ -52,7 +52,7 @@ bool Engine::setActive(bool on, QString* error)
     }
     ConnectSettings settings{serverName, userName, password,
                              aliasFile.isEmpty() ? DataRoot() + QStringLiteral("etc/ALIASER.INI") : aliasFile, fullSync,
-                             requestTimeoutMs};
+                             requestTimeoutMs, sslMode, sslRootCert};
     if (!b->connect(settings, error))
         return false;
     b->reconnected = [this](const QString& reason) {

@@ -23,6 +23,8 @@ public:
     QString aliasFile;  // the embedded engine's alias list; empty: DataRoot + etc/ALIASER.INI
     bool fullSync = true;          // a save is reported only once it is on disk
     int requestTimeoutMs = 30000;  // the longest wait for one statement before it fails
+    QString sslMode;     // "TCP/IP": disable, prefer, require or verify-full; empty: prefer
+    QString sslRootCert; // "TCP/IP": the CA file that vouches for the server's certificate
     const Catalog* catalog = nullptr; // the declared tables
     // After a lost link to the server has been made anew: what the tables show may be old.
     // reason: why the old link went, in the system's words and the server's.

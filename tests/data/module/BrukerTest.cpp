@@ -303,6 +303,42 @@ TEST_F(BrukerTest, OptionsButtonTogglesTheHeight)
     EXPECT_EQ(form.merknapp->text(), QStringLiteral("Alternativer >>"));
 }
 
+TEST_F(BrukerTest, EncryptionOfTheServerIsShownAndSavedBesideTheServer)
+{
+    TBrukerform fresh;
+    fresh.show();
+    EXPECT_EQ(fresh.eSslModus->currentText(), QStringLiteral("prefer")) << "libpq's default";
+    EXPECT_EQ(fresh.eSslRotCA->text(), QString());
+    fresh.hide();
+
+    AnswerModal(QStringLiteral("&Logg på"), [](QWidget* w) {
+        auto* form = static_cast<TBrukerform*>(w);
+        form->merknapp->click();
+        // Every option lies inside the opened window.
+        for (QWidget* option : {static_cast<QWidget*>(form->eSslModus), static_cast<QWidget*>(form->eSslRotCA),
+                                static_cast<QWidget*>(form->ConfigServer)})
+            EXPECT_LE(option->geometry().bottom(), form->height());
+        form->eSslModus->setCurrentText(QStringLiteral("verify-full"));
+        form->eSslRotCA->setText(QStringLiteral("/etc/uttak/firma-ca.crt"));
+    });
+    ASSERT_TRUE(LoginDialog());
+    for (const QString& file : {mainFile(), etc() + QStringLiteral("KARI.INI")}) {
+        EXPECT_EQ(onDisk(file, QStringLiteral("Net_SSLModus")), QStringLiteral("verify-full"));
+        EXPECT_EQ(onDisk(file, QStringLiteral("Net_SSLRotCA")), QStringLiteral("/etc/uttak/firma-ca.crt"));
+    }
+
+    // A mode written by hand that the program does not know stays as it was.
+    WriteIniString(QStringLiteral("Net_SSLModus"), QStringLiteral("verify-ca"));
+    {
+        UserIniScope user;
+        WriteIniString(QStringLiteral("Net_SSLModus"), QStringLiteral("verify-ca"));
+    }
+    TBrukerform again;
+    again.show();
+    EXPECT_EQ(again.eSslModus->currentText(), QStringLiteral("verify-ca"));
+    EXPECT_EQ(again.eSslRotCA->text(), QStringLiteral("/etc/uttak/firma-ca.crt"));
+}
+
 TEST_F(BrukerTest, SettingsPerDatabaseRebindTheMainFile)
 {
     TBrukerform form;

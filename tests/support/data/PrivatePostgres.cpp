@@ -5,6 +5,7 @@
 #include <QTcpServer>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +62,10 @@ bool PrivatePostgres::start(QString* why)
         *why = QStringLiteral("initdb failed");
         return false;
     }
+    if (configure && !configure(dir_.filePath(QStringLiteral("data")))) {
+        *why = QStringLiteral("the test's server settings could not be written");
+        return false;
+    }
     running_ = pgctl({QStringLiteral("start")});
     if (!running_ || !runAs(bin_ + QStringLiteral("createdb"), {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
                                                              QString::number(port_), QStringLiteral("-U"), user(), QStringLiteral("uttak")})) {
@@ -76,6 +81,25 @@ bool PrivatePostgres::pgctl(const QStringList& args)
     return runAs(bin_ + QStringLiteral("pg_ctl"), QStringList{QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-o"),
                                                             options, QStringLiteral("-l"), dir_.filePath(QStringLiteral("log")),
                                                             QStringLiteral("-w")} + args);
+}
+
+bool PrivatePostgres::giveToServer(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::chmod(name.constData(), 0600) != 0)
+        return false;
+    if (::geteuid() != 0)
+        return true;
+    const passwd* pw = ::getpwnam("postgres");
+    return pw && ::chown(name.constData(), pw->pw_uid, pw->pw_gid) == 0;
+}
+
+bool PrivatePostgres::sql(const QString& statement)
+{
+    return runAs(bin_ + QStringLiteral("psql"), {QStringLiteral("-h"), dir_.path(), QStringLiteral("-p"), QString::number(port_),
+                                                QStringLiteral("-U"), user(), QStringLiteral("-d"), QStringLiteral("uttak"),
+                                                QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"),
+                                                statement});
 }
 
 bool PrivatePostgres::restart(const QString& mode)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // A database server of a test's own, on loopback, that the test may restart
 // or stop without disturbing the tests that share the common one.
@@ -14,6 +15,14 @@ public:
     bool restart(const QString& mode);
     QString address() const; // "database@127.0.0.1:port"
     static QString user() { return QStringLiteral("postgres"); }
+
+    // Runs after initdb, before the first start, on the data folder: a test's
+    // own files and settings (certificates, pg_hba.conf). False stops the start.
+    std::function<bool(const QString& dataDir)> configure;
+    // Gives a file in the data folder to the user the server runs as, readable by it alone.
+    static bool giveToServer(const QString& path);
+    // One statement as the superuser over the server's own socket.
+    bool sql(const QString& statement);
 
 private:
     bool pgctl(const QStringList& args);

@@ -1,4 +1,5 @@
 #include "data/engine/backends/PostgresBackend.h"
+#include "data/engine/backends/PostgresTls.h"
 
 #include <QHash>
 
@@ -54,6 +55,10 @@ bool PostgresBackend::connect(const ConnectSettings& settings, QString* error)
     // The program's user names are upper case; the server's roles are lower case.
     a.user = settings.userName.toLower();
     a.password = settings.password;
+    const std::optional<QString> tls = pgtls::ConnectOptions(settings.sslMode, settings.sslRootCert, error);
+    if (!tls)
+        return false;
+    a.tlsOptions = *tls;
     conn_ = PostgresConnection::open(a, settings.requestTimeoutMs, error);
     if (!conn_)
         return false;

@@ -1,6 +1,7 @@
 #include "data/engine/backends/PostgresConnection.h"
 
 #include "data/engine/IsoDateTime.h"
+#include "data/engine/backends/PostgresTls.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -117,9 +118,12 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, i
     db.setPassword(a.password);
     // Keepalives find a server that vanished without a word (a cable, a crash of its machine).
     db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=uttak;keepalives=1;"
-                                        "keepalives_idle=10;keepalives_interval=5;keepalives_count=3"));
+                                        "keepalives_idle=10;keepalives_interval=5;keepalives_count=3;")
+                         + a.tlsOptions);
     if (!db.open()) {
-        *error = db.lastError().text().simplified();
+        // libpq's and the server's own words, without the driver's heading.
+        const QSqlError e = db.lastError();
+        *error = pgtls::RefusedMessage(e.databaseText().isEmpty() ? e.text() : e.databaseText());
         return nullptr;
     }
     c->conn_ = *static_cast<PGconn* const*>(db.driver()->handle().data());

@@ -17,6 +17,8 @@ public:
     struct Address {
         QString database, host, user, password;
         int port = 5432;
+        QString tlsOptions; // from pgtls::ConnectOptions
+
     };
     ~PostgresConnection() override;
     static std::unique_ptr<PostgresConnection> open(const Address& a, int timeoutMs, QString* error);

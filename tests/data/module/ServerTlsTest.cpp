@@ -1,0 +1,230 @@
+#include "FrameFixture.h"
+#include "ModalAnswer.h"
+#include "PrivatePostgres.h"
+
+#include "app/IniStore.h"
+#include "app/Program.h"
+#include "app/kt_reg.h"
+#include "app/platform/Secrets.h"
+#include "app/textfil.h"
+#include "data/datafile.h"
+#include "data/engine/Engine.h"
+#include "data/engine/backends/PostgresTls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Hylle7-skrue!");
+
+bool openssl(const QString& folder, const QStringList& args)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral("openssl"), args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A CA of its own (name.crt, name.key) in folder.
+bool makeCa(const QString& folder, const QString& name)
+{
+    return openssl(folder, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                            "-keyout", name + ".key", "-out", name + ".crt", "-days", "2", "-subj", "/CN=" + name});
+}
+
+// The server's certificate for 127.0.0.1, issued by the CA "ca".
+bool makeServerCertificate(const QString& folder)
+{
+    QFile ext(folder + QStringLiteral("/san.ext"));
+    return ext.open(QIODevice::WriteOnly) && ext.write("subjectAltName=IP:127.0.0.1\n") > 0 && ext.flush()
+           && openssl(folder, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                               "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"})
+           && openssl(folder, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                               "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile", "san.ext"});
+}
+
+bool copyToServer(const QString& from, const QString& to)
+{
+    return QFile::copy(from, to) && PrivatePostgres::giveToServer(to);
+}
+
+bool appendTo(const QString& path, const QByteArray& text, QIODevice::OpenMode mode = QIODevice::Append)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | mode) && f.write(text) == text.size() && f.flush();
+}
+
+// A server of the test's own that speaks TLS with a certificate made here and
+// takes the staff's logins by password (SCRAM) over TLS only.
+class ServerTlsTest : public FrameFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
+            skipReason_ = "no openssl";
+            return;
+        }
+        certs_ = std::make_unique<QTemporaryDir>();
+        const QString folder = certs_->path();
+        if (!makeCa(folder, QStringLiteral("ca")) || !makeCa(folder, QStringLiteral("annen")) || !makeServerCertificate(folder)) {
+            skipReason_ = "openssl could not make the certificates";
+            return;
+        }
+        server_ = std::make_unique<PrivatePostgres>();
+        server_->configure = [folder](const QString& data) {
+            return copyToServer(folder + QStringLiteral("/server.crt"), data + QStringLiteral("/server.crt"))
+                   && copyToServer(folder + QStringLiteral("/server.key"), data + QStringLiteral("/server.key"))
+                   && appendTo(data + QStringLiteral("/postgresql.conf"),
+                               "ssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n"
+                               "password_encryption = 'scram-sha-256'\n")
+                   && appendTo(data + QStringLiteral("/pg_hba.conf"),
+                               "local all all trust\nhost all postgres 127.0.0.1/32 trust\n"
+                               "hostssl all all 127.0.0.1/32 scram-sha-256\n",
+                               QIODevice::Truncate);
+        };
+        QString why;
+        if (!server_->start(&why)) {
+            skipReason_ = why.toStdString();
+            server_.reset();
+            return;
+        }
+        if (!server_->sql(QStringLiteral("CREATE ROLE kari LOGIN PASSWORD '") + kPassword + QLatin1Char('\'')))
+            skipReason_ = "the role could not be made";
+    }
+    static void TearDownTestSuite()
+    {
+        server_.reset();
+        certs_.reset();
+    }
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        if (!skipReason_.empty())
+            GTEST_SKIP() << skipReason_;
+    }
+    static QString cert(const char* name) { return certs_->filePath(QString::fromLatin1(name)); }
+
+    // Connects as kari the way the settings would.
+    static bool connect(Engine& e, const QString& mode, const QString& ca, const QString& password, QString* error)
+    {
+        e.protocol = Engine::tcpIp();
+        e.serverName = server_->address();
+        e.userName = QStringLiteral("KARI");
+        e.password = password;
+        e.sslMode = mode;
+        e.sslRootCert = ca;
+        return e.setActive(true, error);
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> certs_;
+    static inline std::unique_ptr<PrivatePostgres> server_;
+    static inline std::string skipReason_;
+};
+
+TEST_F(ServerTlsTest, VerifyFullConnectsOnlyWithTheRightCaAndPassword)
+{
+    Engine good;
+    QString err;
+    ASSERT_TRUE(connect(good, QStringLiteral("verify-full"), cert("ca.crt"), kPassword, &err)) << err.toStdString();
+    SqlConnection* c = good.backend()->connection(QStringLiteral("public"), &err);
+    ASSERT_NE(c, nullptr) << err.toStdString();
+    Value encrypted;
+    ASSERT_TRUE(c->queryValue(QStringLiteral("SELECT count(*) FROM pg_stat_ssl WHERE pid = pg_backend_pid() AND ssl"), {},
+                              &encrypted, &err));
+    EXPECT_EQ(encrypted.toInteger(), 1) << "the link is encrypted";
+
+    struct Refused {
+        const char* why;
+        QString mode, ca, password;
+        QString message, reason;
+    };
+    const Refused cases[] = {
+        {"a certificate of another CA", QStringLiteral("verify-full"), cert("annen.crt"), kPassword,
+         QStringLiteral("Den krypterte forbindelsen til databaseserveren ble avvist: "), QStringLiteral("certificate verify failed")},
+        {"a wrong password", QStringLiteral("verify-full"), cert("ca.crt"), QStringLiteral("feil-passord"),
+         QStringLiteral("Databaseserveren godtok ikke brukernavnet eller passordet: "),
+         QStringLiteral("password authentication failed for user \"kari\"")},
+        {"no encryption where the server demands it", QStringLiteral("disable"), QString(), kPassword,
+         QStringLiteral("Kan ikke koble til databaseserveren: "), QStringLiteral("no encryption")},
+        {"an unknown mode", QStringLiteral("verify-ca"), cert("ca.crt"), kPassword,
+         QStringLiteral("Ugyldig Net_SSLModus \"verify-ca\": bruk disable, prefer, require eller verify-full"), QString()},
+    };
+    for (const Refused& r : cases) {
+        Engine e;
+        QString error;
+        EXPECT_FALSE(connect(e, r.mode, r.ca, r.password, &error)) << r.why;
+        EXPECT_TRUE(error.startsWith(r.message)) << r.why << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(r.reason)) << r.why << ": " << error.toStdString();
+        EXPECT_FALSE(error.contains(kPassword)) << r.why;
+    }
+}
+
+// The whole start: the sealed password of the user's file, the TLS settings
+// of the main file, the log on; the password goes to the server and nowhere else.
+TEST_F(ServerTlsTest, TheStartLogsInOverTlsAndThePasswordStaysOutOfTheLog)
+{
+    struct Run {
+        QString password;
+        bool connects;
+    };
+    for (const Run& run : {Run{kPassword, true}, Run{QStringLiteral("Gammelt-passord9"), false}}) {
+        ResetFrame();
+        ResetProgram();
+        writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"),
+                  "[STANDARD]\r\nLogToFile=1\r\nNet_Protokoll=TCP/IP\r\nNet_Servernavn=" + server_->address().toLatin1()
+                      + "\r\nNet_SSLModus=verify-full\r\nNet_SSLRotCA=" + cert("ca.crt").toLocal8Bit() + "\r\n");
+        EnvironmentStartup({QStringLiteral("-autologon"), QStringLiteral("--user"), QStringLiteral("kari")});
+        {
+            UserIniScope user;
+            WriteIniString(QStringLiteral("Net_Passord"), ProtectSecret(run.password));
+        }
+        Engine engine;
+        std::shared_ptr<ModalSeen> box;
+        if (!run.connects)
+            box = AnswerModal(QStringLiteral("Ok"));
+        {
+            TDataFiler module(engine);
+            module.DataFilerCreate();
+        }
+        EXPECT_EQ(engine.active(), run.connects);
+        if (box) {
+            EXPECT_TRUE(box->answered);
+            EXPECT_TRUE(box->texts.join(QLatin1Char('\n')).contains(QStringLiteral("password authentication failed")))
+                << box->texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(Program().exitCode, 4098);
+        }
+        const QByteArray log = readFile(Log().fileName);
+        EXPECT_TRUE(log.contains("FF: VestkorrEngine.UserName=KARI"));
+        EXPECT_FALSE(log.contains(run.password.toLatin1()));
+        EXPECT_FALSE(readFile(dataRoot() + QStringLiteral("etc/KARI.INI")).contains(run.password.toLatin1()));
+    }
+}
+
+TEST(ServerTlsOptions, ModesAndTheCaFileAsLibpqTakesThem)
+{
+    struct Case {
+        QString mode, ca;
+        std::optional<QString> options;
+    };
+    const Case cases[] = {
+        {QString(), QString(), QStringLiteral("sslmode=prefer")},
+        {QStringLiteral(" require "), QString(), QStringLiteral("sslmode=require")},
+        {QStringLiteral("verify-full"), QStringLiteral("/etc/uttak/rot ca.crt"),
+         QStringLiteral("sslmode=verify-full;sslrootcert='/etc/uttak/rot ca.crt'")},
+        {QStringLiteral("verify-full"), QStringLiteral("C:\\ca\\kari's.crt"),
+         QStringLiteral("sslmode=verify-full;sslrootcert='C:\\\\ca\\\\kari\\'s.crt'")},
+        {QStringLiteral("verify-full"), QStringLiteral("/tmp/a.crt;sslmode=disable"), std::nullopt},
+        {QStringLiteral("Require"), QString(), std::nullopt},
+        {QStringLiteral("allow"), QString(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_EQ(pgtls::ConnectOptions(c.mode, c.ca, &error), c.options) << c.mode.toStdString() << " " << c.ca.toStdString();
+        EXPECT_EQ(error.isEmpty(), c.options.has_value());
+    }
+}
+
+} // namespace
