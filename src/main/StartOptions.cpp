@@ -32,6 +32,12 @@ QString helpText()
            + ExportKinds().join(QStringLiteral(", "))
            + QStringLiteral("\n"
                             "\n"
+                            "Oppsett av en databaseserver:\n"
+                            "  --create-alias NAVN [NAVN@TJENER] [--user NAVN]\n"
+                            "                      lag aliaset NAVN på serveren (Net_Servernavn, eller NAVN@TJENER)\n"
+                            "                      med alle tabellene, og avslutt; det som finnes, endres ikke;\n"
+                            "                      passordet tas fra PGPASSWORD eller spørres om i terminalen\n"
+                            "\n"
                             "  --help              vis denne hjelpen\n"
                             "  --version           vis versjonen\n");
 }

@@ -10,6 +10,7 @@
 #include "info/ModuleName.h"
 #include "items/VareForm.h"
 #include "items/Velgvare.h"
+#include "main/CreateAliasCommand.h"
 #include "main/ExportCommand.h"
 #include "main/StartOptions.h"
 #include "print/PrinterPort.h"
@@ -29,7 +30,7 @@
 
 int main(int argc, char** argv)
 {
-    // An export runs without a window, so also where no display is.
+    // An export and --create-alias run without a window, so also where no display is.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -39,6 +40,10 @@ int main(int argc, char** argv)
     if (const auto command = ParseExportCommand(arguments, &wrong)) {
         QCoreApplication app(argc, argv);
         return RunExportCommand(*command);
+    }
+    if (const auto command = wrong.isEmpty() ? ParseCreateAliasCommand(arguments, &wrong) : std::nullopt) {
+        QCoreApplication app(argc, argv);
+        return RunCreateAliasCommand(*command);
     }
     if (!wrong.isEmpty()) {
         std::fprintf(stderr, "uttak: %s\n", wrong.toLocal8Bit().constData());

@@ -39,7 +39,8 @@ public:
 enum class ColumnKind { Integer, Float, Boolean, Text, DateTime, Bytes };
 
 // What went wrong with the last statement, beside the database's own text.
-enum class SqlErrorKind { None, ConnectionLost, Busy, DiskFull, Constraint, TimedOut, Other };
+// NotAllowed: the server's access rights refuse this user the statement.
+enum class SqlErrorKind { None, ConnectionLost, Busy, DiskFull, Constraint, TimedOut, NotAllowed, Other };
 
 class SqlConnection {
 public:

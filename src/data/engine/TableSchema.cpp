@@ -37,10 +37,28 @@ QString TableSchema::columnList(const QStringList& fields) const
 
 bool TableSchema::createIndex(const QString& name, const QStringList& fields, bool remember, QString* error)
 {
-    if (!c_.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + dialect_.quoteIdentifier(indexSqlName(def_.tableName, name))
-                     + QStringLiteral(" ON ") + sqlName_ + QStringLiteral(" (") + columnList(fields) + QLatin1Char(')'),
-                 {}, error))
+    // Only a table's owner may index it on a server: staff who use the tables
+    // their administrator made still get the order they ask for, without the
+    // speed of an index. The attempt is a savepoint of its own, so that the
+    // refusal leaves the transaction it runs in usable.
+    QString refused;
+    if (!c_.begin(error))
         return false;
+    if (c_.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + dialect_.quoteIdentifier(indexSqlName(def_.tableName, name))
+                    + QStringLiteral(" ON ") + sqlName_ + QStringLiteral(" (") + columnList(fields) + QLatin1Char(')'),
+                {}, &refused)) {
+        if (!c_.commit(error)) {
+            c_.rollback();
+            return false;
+        }
+    } else {
+        const bool mayGoOn = remember && c_.lastErrorKind() == SqlErrorKind::NotAllowed;
+        c_.rollback();
+        if (!mayGoOn) {
+            *error = refused;
+            return false;
+        }
+    }
     if (!remember)
         return true;
     const Value table = Value::text(def_.tableName.toUpper()), index = Value::text(name.toUpper());
@@ -74,7 +92,13 @@ bool TableSchema::ensureCreated(QString* error)
     // the table itself and its indexes are looked at on every open, as
     // something else may have dropped them.
     if (!c_.tableEnsured(metaTable())) {
-        if (!c_.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + metaTable()
+        // Looked up first: a server's staff may use the tables their
+        // administrator made without the right to make any, and the server
+        // refuses even a CREATE ... IF NOT EXISTS of a table that is there.
+        const std::optional<bool> made = backend_.tableExists(alias_, kIndexTable, error);
+        if (!made)
+            return false;
+        if (!*made && !c_.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + metaTable()
                          + QStringLiteral(" (tabell TEXT NOT NULL, indeks TEXT NOT NULL, felt TEXT NOT NULL,"
                                           " PRIMARY KEY (tabell, indeks))"),
                      {}, error))

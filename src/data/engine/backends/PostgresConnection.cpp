@@ -42,6 +42,8 @@ SqlErrorKind kindOf(const QByteArray& state)
         return SqlErrorKind::Constraint;
     if (state == "53100")
         return SqlErrorKind::DiskFull;
+    if (state == "42501")
+        return SqlErrorKind::NotAllowed;
     return SqlErrorKind::Other;
 }
 

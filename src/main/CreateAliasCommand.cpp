@@ -1,0 +1,105 @@
+#include "main/CreateAliasCommand.h"
+
+#include "app/IniStore.h"
+#include "app/kt_reg.h"
+#include "data/OpprettAlias.h"
+#include "data/TjenerValg.h"
+#include "data/engine/Engine.h"
+#include "main/TerminalPassword.h"
+
+#include <cstdio>
+
+namespace {
+
+const QString kOption = QStringLiteral("--create-alias");
+
+bool say(FILE* to, const QString& line)
+{
+    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to) == size_t(bytes.size());
+}
+
+int fail(const QString& line)
+{
+    say(stderr, QStringLiteral("uttak: ") + line);
+    return 1;
+}
+
+// Connects, makes the alias and tells what it made. The store is open.
+int createOn(const QString& alias)
+{
+    QString server = ReadIniString(QStringLiteral("Net_Servernavn"));
+    if (const auto named = ServerArgument(Env().arguments))
+        server = *named;
+    if (server.isEmpty())
+        return fail(QStringLiteral("ingen databaseserver er oppgitt: sett Net_Servernavn i SKARVONA.INI eller gi NAVN@TJENER"));
+
+    Engine engine;
+    engine.protocol = Engine::tcpIp();
+    engine.serverName = server;
+    engine.userName = CurrentUser();
+    ReadServerTls(engine);
+    // The password never on the command line: the environment, or asked for.
+    engine.password = qEnvironmentVariable("PGPASSWORD");
+    if (engine.password.isEmpty())
+        engine.password = AskPasswordOnTerminal(QStringLiteral("Passord for ") + engine.userName.toLower()
+                                                + QStringLiteral(" på ") + server + QStringLiteral(": "))
+                              .value_or(QString());
+    QString err;
+    if (!engine.setActive(true, &err))
+        return fail(server + QStringLiteral(": ") + err);
+    const std::optional<AliasOpprettet> made = OpprettAlias(engine, alias, &err);
+    if (!made)
+        return fail(QStringLiteral("kan ikke opprette aliaset ") + alias + QStringLiteral(" på ") + server
+                    + QStringLiteral(": ") + err);
+
+    const QString schema = alias.toLower();
+    bool written = say(stdout, made->aliasMade ? QStringLiteral("Laget aliaset ") + alias + QStringLiteral(" (skjemaet ")
+                                                     + schema + QStringLiteral(") på ") + server
+                                               : QStringLiteral("Aliaset ") + alias + QStringLiteral(" (skjemaet ") + schema
+                                                     + QStringLiteral(") fantes fra før på ") + server);
+    for (const QString& table : made->tablesMade)
+        written = say(stdout, QStringLiteral("Laget tabellen ") + table) && written;
+    if (!made->tablesExisting.isEmpty())
+        written = say(stdout, QStringLiteral("Fantes fra før, ikke endret: ") + made->tablesExisting.join(QStringLiteral(", ")))
+                  && written;
+    written = say(stdout, QStringLiteral("%1 tabeller laget, %2 fantes fra før.")
+                              .arg(made->tablesMade.size())
+                              .arg(made->tablesExisting.size()))
+              && written;
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+std::optional<CreateAliasCommand> ParseCreateAliasCommand(const QStringList& arguments, QString* error)
+{
+    const qsizetype at = arguments.indexOf(kOption);
+    if (at < 0)
+        return std::nullopt;
+    if (at + 1 >= arguments.size() || arguments.at(at + 1).startsWith(QLatin1Char('-'))) {
+        *error = kOption + QStringLiteral(" mangler aliasnavn");
+        return std::nullopt;
+    }
+    CreateAliasCommand c;
+    c.alias = arguments.at(at + 1);
+    if (const auto refused = AliasNameRefused(c.alias)) {
+        *error = kOption + QStringLiteral(": ") + *refused;
+        return std::nullopt;
+    }
+    c.rest = arguments;
+    c.rest.remove(at, 2);
+    if (c.rest.contains(kOption)) {
+        *error = kOption + QStringLiteral(" kan bare gis én gang");
+        return std::nullopt;
+    }
+    return c;
+}
+
+int RunCreateAliasCommand(const CreateAliasCommand& command)
+{
+    EnvironmentStartup(command.rest);
+    const int code = createOn(command.alias);
+    EnvironmentShutdown();
+    return code;
+}

@@ -1,0 +1,165 @@
+#include "FrameFixture.h"
+
+#include "app/IniStore.h"
+#include "app/kt_reg.h"
+#include "data/Tableuni.h"
+#include "data/datafile.h"
+#include "data/engine/Engine.h"
+
+#include <QProcess>
+#include <QUuid>
+
+namespace {
+
+// "uttak --create-alias" as an administrator runs it: a process of its own
+// with a user folder of its own, no display and no password in the environment.
+class CreateAliasRun : public FrameFixture {
+protected:
+    struct Run {
+        int code = -1;
+        QString out, err;
+    };
+    Run run(const QStringList& arguments)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("APPDATA"), appData());
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PGPASSWORD"})
+            env.remove(QString::fromLatin1(name));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(workFolder());
+        p.start(QStringLiteral(UTTAK_BINARY), arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+    void settings(const QByteArray& extra)
+    {
+        writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"), "[STANDARD]\r\n" + extra);
+    }
+};
+
+// "uttak --create-alias" on a database of the test server made for the test,
+// and the start of a staff member with only the grants the README gives.
+class CreateAliasTest : public CreateAliasRun {
+protected:
+    void SetUp() override
+    {
+        CreateAliasRun::SetUp();
+        const QString address = qEnvironmentVariable("UTTAK_TEST_PG");
+        if (address.isEmpty())
+            GTEST_SKIP() << "no test server";
+        const qsizetype at = address.indexOf(QLatin1Char('@')), colon = address.lastIndexOf(QLatin1Char(':'));
+        host_ = address.mid(at + 1, colon - at - 1);
+        port_ = address.mid(colon + 1);
+        const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(10);
+        database_ = QStringLiteral("uttak_oppsett_") + unique;
+        staff_ = QStringLiteral("lager_") + unique;
+        ASSERT_TRUE(admin(QStringLiteral("CREATE DATABASE ") + database_, QStringLiteral("postgres")));
+        ASSERT_TRUE(admin(QStringLiteral("CREATE ROLE ") + staff_ + QStringLiteral(" LOGIN"), QStringLiteral("postgres")));
+        server_ = database_ + QLatin1Char('@') + host_ + QLatin1Char(':') + port_;
+    }
+    void TearDown() override
+    {
+        if (!database_.isEmpty()) {
+            EXPECT_TRUE(admin(QStringLiteral("DROP DATABASE IF EXISTS ") + database_ + QStringLiteral(" WITH (FORCE)"),
+                              QStringLiteral("postgres")));
+            EXPECT_TRUE(admin(QStringLiteral("DROP ROLE IF EXISTS ") + staff_, QStringLiteral("postgres")));
+        }
+        CreateAliasRun::TearDown();
+    }
+    // SQL as the test server's superuser.
+    bool admin(const QString& sql, const QString& database = {})
+    {
+        QProcess p;
+        p.start(QStringLiteral("psql"), {QStringLiteral("-h"), host_, QStringLiteral("-p"), port_, QStringLiteral("-U"),
+                                         qEnvironmentVariable("UTTAK_TEST_PG_USER", QStringLiteral("postgres")),
+                                         QStringLiteral("-d"), database.isEmpty() ? database_ : database,
+                                         QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-qc"), sql});
+        const bool ok = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        EXPECT_TRUE(ok) << sql.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return ok;
+    }
+    QString host_, port_, database_, staff_, server_;
+};
+
+TEST_F(CreateAliasTest, AFreshDatabaseIsSetUpAndAStaffMemberBooksAtOnce)
+{
+    settings("Net_Protokoll=TCP/IP\r\nNet_Servernavn=" + server_.toLatin1()
+             + "\r\nNet_Alias=Lager\r\nDatabase_Varer_\xc5pnes=1\r\n");
+    const QString administrator = qEnvironmentVariable("UTTAK_TEST_PG_USER", QStringLiteral("postgres"));
+    const Run made = run({QStringLiteral("--create-alias"), QStringLiteral("Lager"), QStringLiteral("--user"), administrator});
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    EXPECT_TRUE(made.out.startsWith(QStringLiteral("Laget aliaset Lager (skjemaet lager) på ") + server_ + QLatin1Char('\n')))
+        << made.out.toStdString();
+    for (const char* table : {"VAREUTAK", "Varer", "Lagerbevegelser", "Lever", "fv99"})
+        EXPECT_TRUE(made.out.contains(QStringLiteral("\nLaget tabellen ") + QLatin1String(table) + QLatin1Char('\n'))) << table;
+    EXPECT_TRUE(made.out.contains(QStringLiteral(" tabeller laget, 0 fantes fra før.\n")));
+
+    // The grants of the README's set-up, and nothing more.
+    ASSERT_TRUE(admin(QStringLiteral("GRANT CONNECT ON DATABASE ") + database_ + QStringLiteral(" TO ") + staff_
+                      + QStringLiteral("; GRANT USAGE ON SCHEMA lager TO ") + staff_
+                      + QStringLiteral("; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA lager TO ") + staff_
+                      + QStringLiteral("; GRANT USAGE ON ALL SEQUENCES IN SCHEMA lager TO ") + staff_));
+
+    EnvironmentStartup({QStringLiteral("-autologon"), QStringLiteral("--user"), staff_});
+    {
+        Engine engine;
+        TDataFiler module(engine);
+        module.DataFilerCreate();
+        Table& items = *module.table(QStringLiteral("VareRegister"));
+        Table& lines = *module.table(QStringLiteral("VareTable"));
+        ASSERT_TRUE(items.isOpen()) << LastTableError().toStdString();
+        ASSERT_TRUE(lines.isOpen());
+        ASSERT_TRUE(InsertRecord(items));
+        items.fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("K-10"));
+        items.fieldByName(QStringLiteral("PaaLager"))->setAsFloat(10);
+        ASSERT_TRUE(PostRecord(items)) << items.lastError().toStdString();
+        ASSERT_TRUE(module.FinnVareNr(QStringLiteral("K-10")));
+        ASSERT_TRUE(module.BokfoerUttak(3)) << LastTableError().toStdString();
+        EXPECT_EQ(lines.recordCount(), 1);
+        EXPECT_EQ(items.fieldByName(QStringLiteral("PaaLager"))->asFloat(), 7);
+    }
+    EnvironmentShutdown();
+
+    // Once more: everything is there, nothing is made and nothing changes.
+    const Run again = run({QStringLiteral("--create-alias"), QStringLiteral("Lager"), server_, QStringLiteral("--user"), administrator});
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.startsWith(QStringLiteral("Aliaset Lager (skjemaet lager) fantes fra før på ") + server_));
+    EXPECT_FALSE(again.out.contains(QStringLiteral("Laget tabellen")));
+    EXPECT_TRUE(again.out.contains(QStringLiteral("\n0 tabeller laget, ")));
+    EXPECT_TRUE(admin(QStringLiteral("DO $$ BEGIN IF (SELECT \"PaaLager\" FROM lager.\"Varer\") <> 7"
+                                     " OR (SELECT count(*) FROM lager.\"VAREUTAK\") <> 1"
+                                     " THEN RAISE 'endret'; END IF; END $$")));
+}
+
+TEST_F(CreateAliasRun, WrongUseAndAMissingServerAreSaidInOneLine)
+{
+    struct Case {
+        QByteArray ini;
+        QStringList arguments;
+        int code;
+        QString err;
+    };
+    const Case cases[] = {
+        {{}, {QStringLiteral("--create-alias")}, 2, QStringLiteral("uttak: --create-alias mangler aliasnavn\n")},
+        {{}, {QStringLiteral("--create-alias"), QStringLiteral("--user"), QStringLiteral("x")}, 2,
+         QStringLiteral("uttak: --create-alias mangler aliasnavn\n")},
+        {{}, {QStringLiteral("--create-alias"), QStringLiteral("La\nger")}, 2,
+         QStringLiteral("uttak: --create-alias: aliasnavnet har linjeskift eller andre styretegn\n")},
+        {{}, {QStringLiteral("--create-alias"), QStringLiteral("Lager")}, 1,
+         QStringLiteral("uttak: ingen databaseserver er oppgitt: sett Net_Servernavn i SKARVONA.INI eller gi NAVN@TJENER\n")},
+        {"Net_Servernavn=uttak@127.0.0.1:1\r\n", {QStringLiteral("--create-alias"), QStringLiteral("Lager")}, 1,
+         QStringLiteral("uttak: uttak@127.0.0.1:1: Kan ikke koble til databaseserveren: ")},
+    };
+    for (const Case& c : cases) {
+        settings(c.ini);
+        const Run r = run(c.arguments);
+        EXPECT_EQ(r.code, c.code) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString());
+    }
+}
+
+} // namespace
