@@ -1,5 +1,6 @@
 #include "data/OpprettAlias.h"
 
+#include "data/Regler.h"
 #include "data/StockCause.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
@@ -63,6 +64,12 @@ std::optional<AliasOpprettet> OpprettAlias(Engine& engine, const QString& alias,
             *error = QStringLiteral("kan ikke lage tabellen ") + def.tableName + QStringLiteral(": ") + t.lastError();
             return std::nullopt;
         }
+        for (const auto& [table, index] : IndekserVedFoersteBruk())
+            if (table == def.tableName && !t.addIndex(index, {index})) {
+                *error = QStringLiteral("kan ikke lage indeksen ") + index + QStringLiteral(" på ") + table
+                         + QStringLiteral(": ") + t.lastError();
+                return std::nullopt;
+            }
         t.close();
         made.tablesMade << def.tableName;
         if (!*hadHistory && def.tableName == lagerbevegelse::kVarer)

@@ -156,6 +156,12 @@ bool TDataFiler::VelgVareregister(const QString& alias)
     return OpenTable(extra);
 }
 
+std::vector<std::pair<QString, QString>> IndekserVedFoersteBruk()
+{
+    // SokVareNr over the items, FinnVare over the lines.
+    return {{QStringLiteral("Varer"), kVarenrIndex}, {QStringLiteral("VAREUTAK"), kVarenrIndex}};
+}
+
 bool TDataFiler::FinnVareNr(const QString& varenr)
 {
     return SokVareNr(varenr) == FinnResultat::Funnet;

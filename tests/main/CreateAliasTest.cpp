@@ -95,6 +95,10 @@ TEST_F(CreateAliasTest, AFreshDatabaseIsSetUpAndAStaffMemberBooksAtOnce)
     for (const char* table : {"VAREUTAK", "Varer", "Lagerbevegelser", "Lever", "fv99"})
         EXPECT_TRUE(made.out.contains(QStringLiteral("\nLaget tabellen ") + QLatin1String(table) + QLatin1Char('\n'))) << table;
     EXPECT_TRUE(made.out.contains(QStringLiteral(" tabeller laget, 0 fantes fra før.\n")));
+    // The staff may not index a table: the item-number searches have theirs already.
+    EXPECT_TRUE(admin(QStringLiteral("DO $$ BEGIN IF (SELECT count(*) FROM pg_indexes WHERE schemaname = 'lager'"
+                                     " AND indexname IN ('Varer$VARENR', 'VAREUTAK$VARENR')) <> 2"
+                                     " THEN RAISE 'uten indeks'; END IF; END $$")));
 
     // The grants of the README's set-up, and nothing more.
     ASSERT_TRUE(admin(QStringLiteral("GRANT CONNECT ON DATABASE ") + database_ + QStringLiteral(" TO ") + staff_
