@@ -147,13 +147,9 @@ bool TDataFiler::VelgVareregister(const QString& alias)
         items.databaseName = alias;
         extra.databaseName = alias;
     }
-    const QString order = items.indexName();
-    items.setIndexName(QString());
-    if (!OpenTable(items))
-        return false;
-    if (!order.isEmpty())
-        SetIndex(items, order);
-    return OpenTable(extra);
+    // The order goes along: the table opens the other register in it, making
+    // the index there when it may.
+    return OpenTable(items) && OpenTable(extra);
 }
 
 std::vector<std::pair<QString, QString>> IndekserVedFoersteBruk()

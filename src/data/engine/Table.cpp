@@ -90,6 +90,9 @@ bool Table::open()
     outcome_ = Outcome::Ok;
     if (!engine_.active())
         return fail(QStringLiteral("Databasemotoren er ikke aktiv"));
+    // The fields of the order in force at the close, for a database whose
+    // table lacks that index (another register).
+    const QStringList carriedOrder = indexName_ == closed_.orderName ? closed_.orderFields : QStringList();
     def_ = definition ? definition : (engine_.catalog ? engine_.catalog->find(tableName) : nullptr);
     if (!def_)
         return fail(QStringLiteral("Tabellen er ikke definert: ") + tableName);
@@ -122,7 +125,7 @@ bool Table::open()
     fields_.clear();
     for (size_t i = 0; i < def_->fields.size(); ++i) {
         fields_.push_back(std::make_unique<Field>(this, int(i)));
-        fields_.back()->setVisible(def_->fields[i].visible);
+        fields_.back()->setVisible(closed_.shown.value(def_->fields[i].name.toUpper(), def_->fields[i].visible));
     }
     if (!def_->fixedFilter.isEmpty()) {
         fixedFilter_ = filter::Expression::parse(def_->fixedFilter, *def_, &err);
@@ -138,7 +141,7 @@ bool Table::open()
             return fail(err);
         }
     }
-    if (!setIndexName(indexName_)) {
+    if (!orderCarriedOver(carriedOrder)) {
         const QString e = error_;
         close();
         return fail(e);
@@ -158,6 +161,14 @@ bool Table::open()
 void Table::close()
 {
     ++generation_;
+    if (state_ != State::Inactive) {
+        // Which fields a window has chosen to show outlasts a reopen.
+        closed_.shown.clear();
+        for (const auto& f : fields_)
+            closed_.shown.insert(f->fieldName().toUpper(), f->visible());
+        closed_.orderName = indexName_;
+        closed_.orderFields = indexFields();
+    }
     if (state_ == State::Inactive && !locked_)
         return;
     if (locked_ && def_)
@@ -245,6 +256,23 @@ bool Table::setIndexName(const QString& name)
         notifyRecord();
     }
     return true;
+}
+
+bool Table::orderCarriedOver(const QStringList& fields)
+{
+    if (indexName_.isEmpty())
+        return setIndexName(indexName_);
+    QString err;
+    const std::optional<QStringList> known = schema().indexFields(indexName_, &err);
+    if (!err.isEmpty())
+        return fail(err);
+    if (known)
+        return setIndexName(indexName_);
+    // Made here when the table may be changed; otherwise, or when making it
+    // fails, the table opens in its default order rather than not at all.
+    if (!readOnly && !fields.isEmpty() && schema().addIndex(indexName_, fields, &err))
+        return setIndexName(indexName_);
+    return setIndexName(QString());
 }
 
 bool Table::addIndex(const QString& name, const QStringList& fields)

@@ -226,6 +226,9 @@ private:
     // One write statement with the write events around it.
     bool written(const std::function<bool(QString*)>& statement, QString* error);
     bool buildView();
+    // While opening: the named order in force, or one carried over from
+    // another database whose index this one lacks (fields: its fields there).
+    bool orderCarriedOver(const QStringList& fields);
     bool anchorAt(const Row& from, bool inclusive);
     // The current record has left the view: the one that followed it.
     void standOnFollower(const Row& gone);
@@ -281,6 +284,12 @@ private:
     Outcome outcome_ = Outcome::Ok;
 
     QString indexName_;
+    // What the last close leaves for the next open.
+    struct {
+        QHash<QString, bool> shown; // field name (upper case) -> shown
+        QString orderName;
+        QStringList orderFields;
+    } closed_;
     QString filterText_;
     bool filtered_ = false;
     filter::Expression fixedFilter_, userFilter_;

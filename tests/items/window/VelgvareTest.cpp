@@ -296,6 +296,43 @@ TEST_P(VelgvareTest, RegisterListStopsAtTheFirstGapAndSwitches)
         engine->backend()->connection(QStringLiteral("Reg2"), &err)->exec(QStringLiteral("DROP SCHEMA \"reg2\" CASCADE"), {}, &err);
 }
 
+TEST_P(VelgvareTest, AnOrderTheOtherRegisterLacksIsMadeThereOrLeft)
+{
+    WriteIniString(QStringLiteral("Varer_databaseTekst_1"), QStringLiteral("Reg1"));
+    WriteIniString(QStringLiteral("Varer_databaseTekst_2"), QStringLiteral("Reg2"));
+    form().BuildRegisterList();
+    QString err;
+    for (const QString& reg : {QStringLiteral("Reg1"), QStringLiteral("Reg2")})
+        ASSERT_TRUE(engine->backend()->addAlias(reg, tempPath(reg.toLower()), &err)) << err.toStdString();
+    form().TitleClick(QStringLiteral("Tekst"));
+    ASSERT_EQ(items().indexName(), QStringLiteral("TEKST"));
+
+    auto choose = [&](int n) {
+        form().VareBaseCombo->setCurrentIndex(n);
+        form().VareBaseComboChange();
+        EXPECT_EQ(TakeUnexpectedModals(), QStringList()) << "register " << n;
+        EXPECT_TRUE(items().isOpen()) << "register " << n;
+    };
+    choose(1);
+    EXPECT_EQ(items().indexName(), QStringLiteral("TEKST")) << "made in the register that lacked it";
+    EXPECT_TRUE(items().indexNames().contains(QStringLiteral("TEKST")));
+    EXPECT_EQ(items().indexFields(), QStringList{QStringLiteral("Tekst")});
+
+    // A register that may not be changed opens in its default order.
+    items().readOnly = true;
+    choose(2);
+    EXPECT_EQ(items().indexName(), QString());
+    EXPECT_FALSE(items().indexNames().contains(QStringLiteral("TEKST")));
+    items().readOnly = false;
+    choose(0);
+    EXPECT_EQ(items().indexName(), QString()) << "the default order stays until another is chosen";
+    EXPECT_EQ(form().DBGrid->model()->rowCount(), 3);
+    if (onServer())
+        for (const char* schema : {"reg1", "reg2"})
+            engine->backend()->connection(QStringLiteral("Reg1"), &err)
+                ->exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(QLatin1String(schema)), {}, &err);
+}
+
 TEST_P(VelgvareTest, TextCorrectionCountsAndSavesChangedItems)
 {
     addItem({QStringLiteral("E-5"), QString::fromUtf8("R\u00b0r og m\u00b0tter"), {}, 1, 1});
