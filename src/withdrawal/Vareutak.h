@@ -14,6 +14,7 @@ class QMenu;
 class QToolButton;
 class Table;
 class TDataFiler;
+struct VareSum;
 
 // "Vareuttak": the main window over the withdrawal lines. It owns no table;
 // its grid and navigator show the data module's VareSource, bound when the
@@ -91,11 +92,17 @@ private:
     void makeColumnCurrent(const char* fieldName);
     void columnLeft(); // the item lookup of a typed line
     void viewSwitched();
+    // Beyond the description: a shown sum panel follows every change of the
+    // lines in view (saved, deleted, marked read, priced, reopened), whatever
+    // command made it, without moving the list.
+    void sumIfChanged();
+    void showSum(const VareSum& sum);
     void FormShow();
 
     std::array<QToolButton*, kFilterKnapper> filterButtons_{};
     bool bound_ = false;
     bool shownOnce_ = false;
+    quint64 summedView_ = 0; // the lines' view generation the panel shows
     const class QKeyEvent* lastKey_ = nullptr; // a key seen once, also when it travels to the parents
     QPointer<QWidget> lastReceiver_;
 };

@@ -5,6 +5,7 @@
 #include "app/WindowSystem.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
+#include "data/engine/DataSource.h"
 #include "items/LetUnit.h"
 #include "items/Velgvare.h"
 #include "widgets/DbGrid.h"
@@ -45,6 +46,7 @@ void TVareVindu::BindData()
     VareGrid->setDataSource(source);
     DBNavigator1->setDataSource(source);
     VareGrid->sizeColumns();
+    connect(source, &DataSource::recordChanged, this, &TVareVindu::sumIfChanged);
 }
 
 void TVareVindu::FilterClick(FilterKnapp knapp)
@@ -200,7 +202,22 @@ void TVareVindu::Summer()
     if (!t)
         return;
     BusyCursor busy;
-    SumPanel->setText(SumTekst(SummerLinjer(*t)));
+    showSum(SummerLinjer(*t));
+}
+
+void TVareVindu::sumIfChanged()
+{
+    Table* t = lines();
+    if (SumPanel->isHidden() || !t || t->controlsDisabled() || t->viewGeneration() == summedView_)
+        return;
+    showSum(Linjesum(*t));
+}
+
+void TVareVindu::showSum(const VareSum& sum)
+{
+    SumPanel->setText(SumTekst(sum));
+    if (const Table* t = lines())
+        summedView_ = t->viewGeneration();
 }
 
 void TVareVindu::UtskriftMedPris()

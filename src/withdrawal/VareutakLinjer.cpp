@@ -83,8 +83,16 @@ VareSum SummerLinjer(Table& lines)
     if (!lines.isOpen())
         return {};
     ControlsSuspended quiet(lines);
-    const std::vector<double> s = lines.sums({QStringLiteral("ANTALL"), QStringLiteral("TOTAL")});
+    const VareSum sum = Linjesum(lines);
     lines.last();
+    return sum;
+}
+
+VareSum Linjesum(Table& lines)
+{
+    if (!lines.isOpen())
+        return {};
+    const std::vector<double> s = lines.sums({QStringLiteral("ANTALL"), QStringLiteral("TOTAL")});
     return s.size() == 2 ? VareSum{s[0], s[1]} : VareSum{};
 }
 

@@ -22,5 +22,7 @@ struct VareSum {
     double total = 0;
 };
 VareSum SummerLinjer(Table& lines);
+// The same totals, the list left where it stands.
+VareSum Linjesum(Table& lines);
 // The sum panel's text.
 QString SumTekst(const VareSum& sum);

@@ -193,6 +193,38 @@ TEST_P(VareVinduTest, SumPanelTotalsTheViewAndLeavesTheListOnItsLastLine)
     EXPECT_FALSE(lines().controlsDisabled());
 }
 
+// Beyond the description: a shown panel follows every command that changes
+// the lines in view, and such a change leaves the list where it stands.
+TEST_P(VareVinduTest, SumPanelFollowsEveryChangeOfTheLines)
+{
+    addLine({1, 0, 0, "AB", 0, 2});
+    addLine({1, 0, 0, "CD", 10, 1});
+    window->SumPanelKnapp->click();
+    auto total = [&] { return window->SumPanel->text().section(QStringLiteral("totalt kr"), 1).section(QLatin1Char('t'), 0, 0).trimmed(); };
+    ASSERT_EQ(total(), "10.00");
+
+    lines().first();
+    window->SpeedButton6->click(); // AB is 12.50 in the register, CD 3.00
+    EXPECT_EQ(total(), "28.00") << "cost prices";
+
+    lines().first();
+    ASSERT_TRUE(EditRecord(lines()));
+    lines().fieldByName(QStringLiteral("ANTALL"))->setAsFloat(4);
+    ASSERT_TRUE(PostRecord(lines()));
+    EXPECT_EQ(total(), "53.00") << "a line saved";
+    EXPECT_EQ(lines().recNo(), 1) << "the list stays on the saved line";
+
+    window->FilterClick(FilterKnapp::IkkeAvlest);
+    lines().first();
+    window->UtforKnapp->click(); // the read line leaves the view
+    EXPECT_EQ(total(), "3.00") << "marked as read";
+
+    window->FilterClick(FilterKnapp::FilterAv);
+    ReopenTable(lines());
+    EXPECT_EQ(total(), "53.00") << "reopened";
+    EXPECT_FALSE(lines().controlsDisabled());
+}
+
 TEST_P(VareVinduTest, MarkingAsReadLeavesEveryShownLineRead)
 {
     addLine({1200, 0, 0, "AB", 1, 1});
@@ -375,6 +407,18 @@ TEST_P(VareVinduTest, ViewButtonsSwitchTheColumns)
     // A down button can be released.
     window->UtstyrVekkKnapp->click();
     EXPECT_FALSE(window->UtstyrVekkKnapp->isChecked());
+
+    // Reopening the lines, in any mode, keeps the view the last switch left.
+    window->ProsjektVekkKnapp->click();
+    const QStringList equipment = titles();
+    ASSERT_FALSE(equipment.contains("prosjektnr."));
+    ReopenTable(lines());
+    EXPECT_EQ(titles(), equipment) << "Frisk opp";
+    window->SkrivebeskyttetItem->trigger();
+    EXPECT_EQ(titles(), equipment) << "read-only";
+    window->EksklusivItem->trigger();
+    EXPECT_EQ(titles(), equipment) << "exclusive";
+    EXPECT_TRUE(window->ProsjektVekkKnapp->isChecked());
 }
 
 TEST_P(VareVinduTest, EnterGoesToTheQuantity)
