@@ -1,4 +1,6 @@
 #include "data/ErrorForm.h"
+#include "app/dialogs/PlainLetters.h"
+#include "app/dialogs/TitleBar.h"
 
 #include "app/Felles.h"
 #include "app/Program.h"
@@ -31,7 +33,7 @@ QLabel* panel(const QString& name, Qt::Alignment alignment, int minWidth, QWidge
 } // namespace
 
 TErrorForm::TErrorForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, TitleBar(Qt::Dialog, TitleButtons::None, true))
 {
     setObjectName(QStringLiteral("ErrorForm"));
     setWindowTitle(QStringLiteral("FEIL"));
@@ -76,6 +78,7 @@ TErrorForm::TErrorForm(QWidget* parent)
     OkKnapp->setObjectName(QStringLiteral("OkKnapp"));
     OkKnapp->setDefault(true);
     connect(OkKnapp, &QPushButton::clicked, this, &QDialog::accept);
+    AnswerByPlainLetters(this);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);

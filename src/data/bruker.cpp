@@ -1,4 +1,5 @@
 #include "data/bruker.h"
+#include "app/dialogs/TitleBar.h"
 
 #include "app/IniStore.h"
 #include "app/Program.h"
@@ -110,7 +111,7 @@ bool AliasFileNameAllowed(const QString& alias)
 }
 
 TBrukerform::TBrukerform(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, TitleBar(Qt::Tool, TitleButtons::None))
 {
     setWindowTitle(QStringLiteral("Pålogging"));
     // The fetched copy first; the machine's own file is only ever read.

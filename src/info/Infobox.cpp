@@ -1,4 +1,5 @@
 #include "info/Infobox.h"
+#include "app/dialogs/TitleBar.h"
 
 #include "app/WindowSystem.h"
 #include "app/kt_reg.h"
@@ -91,8 +92,7 @@ QLabel* Italic(QWidget* parent, const QString& text, int y)
 } // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, TitleBar(Qt::Dialog, TitleButtons::Close, true))
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Program informasjon"));

@@ -1,4 +1,5 @@
 #include "info/Infodlg.h"
+#include "app/dialogs/TitleBar.h"
 
 #include "app/WindowSystem.h"
 #include "data/Tableuni.h"
@@ -37,7 +38,7 @@ QFrame* Panel(QWidget* parent, int y, int h)
 } // namespace
 
 TInfoDialog::TInfoDialog(Table& table, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, TitleBar(Qt::Dialog, TitleButtons::None, true)),
       table_(table)
 {
     setObjectName(QStringLiteral("InfoDialog"));

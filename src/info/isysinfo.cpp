@@ -1,4 +1,5 @@
 #include "info/isysinfo.h"
+#include "app/dialogs/TitleBar.h"
 
 #include "app/IniStore.h"
 #include "app/WindowSystem.h"
@@ -108,8 +109,7 @@ void OpensItsText(InfoLabel* value, InfoLabel* caption = nullptr)
 } // namespace
 
 TSysInfoForm::TSysInfoForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, TitleBar(Qt::Dialog, TitleButtons::Close, true))
 {
     setObjectName(QStringLiteral("SysInfoForm"));
     setWindowTitle(QStringLiteral("Skarvona systeminformasjon"));

@@ -1,4 +1,5 @@
 #include "items/LetUnit.h"
+#include "app/dialogs/TitleBar.h"
 
 #include "data/engine/Table.h"
 
@@ -41,7 +42,7 @@ void ResetLetState()
 }
 
 TLetForm::TLetForm(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, TitleBar(Qt::Tool, TitleButtons::Close, true))
 {
     setObjectName(QStringLiteral("LetForm"));
     setWindowTitle(QStringLiteral("Let etter ....."));

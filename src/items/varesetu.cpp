@@ -1,4 +1,5 @@
 #include "items/varesetu.h"
+#include "app/dialogs/TitleBar.h"
 
 #include "app/IniStore.h"
 #include "app/WindowSystem.h"
@@ -42,7 +43,7 @@ public:
 } // namespace
 
 TVareOppsettForm::TVareOppsettForm(const Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, TitleBar(Qt::Dialog, TitleButtons::Close, true))
     , session_(session)
 {
     setObjectName(QStringLiteral("VareOppsettForm"));

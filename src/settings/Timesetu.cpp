@@ -1,4 +1,5 @@
 #include "settings/Timesetu.h"
+#include "app/dialogs/TitleBar.h"
 
 #include "app/IniStore.h"
 #include "app/Program.h"
@@ -22,8 +23,7 @@ constexpr int kArbeidSide = 2;
 } // namespace
 
 TOppsettDialog::TOppsettDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, TitleBar(Qt::Dialog, TitleButtons::Close, true))
 {
     ClaimModuleName(QStringLiteral("Oppsett"));
     setObjectName(QStringLiteral("OppsettDialog"));

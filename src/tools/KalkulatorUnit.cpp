@@ -1,4 +1,5 @@
 #include "tools/KalkulatorUnit.h"
+#include "app/dialogs/TitleBar.h"
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
@@ -66,8 +67,7 @@ QGridLayout* FigureGrid(QWidget* panel)
 } // namespace
 
 TKalkulatorForm::TKalkulatorForm(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, TitleBar(Qt::Window, TitleButtons::MinimiseClose))
 {
     setObjectName(QStringLiteral("KalkulatorForm"));
     setWindowTitle(QStringLiteral("Kalkulator"));

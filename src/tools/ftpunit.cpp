@@ -1,4 +1,5 @@
 #include "tools/ftpunit.h"
+#include "app/dialogs/TitleBar.h"
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
@@ -219,8 +220,7 @@ void InstallFtpLoginHook()
 }
 
 TFTPform::TFTPform(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+    : QWidget(parent, TitleBar(Qt::Window, TitleButtons::MinimiseClose))
 {
     ftpfil = new QLabel(this);
     ftpfil->setAlignment(Qt::AlignCenter);

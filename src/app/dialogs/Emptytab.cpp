@@ -1,4 +1,5 @@
 #include "app/dialogs/Emptytab.h"
+#include "app/dialogs/TitleBar.h"
 #include "app/WindowSystem.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ void Place(QLabel* label, int top)
 } // namespace
 
 TEmptyDialog::TEmptyDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, TitleBar(Qt::Dialog, TitleButtons::None, true))
 {
     setWindowTitle(QStringLiteral("ADVARSEL"));
 

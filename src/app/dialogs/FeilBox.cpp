@@ -1,5 +1,6 @@
 #include "app/dialogs/FeilBox.h"
 #include "app/WindowSystem.h"
+#include "app/dialogs/TitleBar.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,6 +10,7 @@ void ShowFeilBox(const QString& text)
     if (!HaveWindowSystem())
         return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("FEIL"), text, QMessageBox::Ok);
+    box.setWindowFlags(TitleBar(Qt::Dialog, TitleButtons::Close, true));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -1,4 +1,6 @@
 #include "app/dialogs/JaNei.h"
+#include "app/dialogs/PlainLetters.h"
+#include "app/dialogs/TitleBar.h"
 #include "app/WindowSystem.h"
 
 #include <QApplication>
@@ -15,7 +17,7 @@ constexpr int kButtonTop = 60;
 } // namespace
 
 TJaNeiForm::TJaNeiForm(QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, TitleBar(Qt::Dialog, TitleButtons::Close, true))
 {
     setWindowTitle(QStringLiteral("?"));
     Label1 = new QLabel(this);
@@ -42,6 +44,7 @@ TJaNeiForm::TJaNeiForm(QWidget* parent)
     });
     setFixedSize(kDesignWidth, kHeight);
     place();
+    AnswerByPlainLetters(this);
 }
 
 void TJaNeiForm::place()

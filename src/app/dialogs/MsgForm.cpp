@@ -1,4 +1,5 @@
 #include "app/dialogs/MsgForm.h"
+#include "app/dialogs/TitleBar.h"
 #include "app/dialogs/UpperCaseValidator.h"
 #include "app/WindowSystem.h"
 
@@ -46,7 +47,7 @@ void AutoSize(QLabel* label)
 } // namespace
 
 TMsgForm::TMsgForm(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, TitleBar(Qt::Tool, TitleButtons::Close, true))
 {
     // The window itself can hold the focus, so a question can open with no
     // control focused.

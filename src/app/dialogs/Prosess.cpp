@@ -1,4 +1,5 @@
 #include "app/dialogs/Prosess.h"
+#include "app/dialogs/TitleBar.h"
 #include "app/WindowSystem.h"
 
 #include <QApplication>
@@ -9,7 +10,7 @@
 #include <QScreen>
 
 TVisProsessForm::TVisProsessForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, TitleBar(Qt::Dialog, TitleButtons::None))
 {
     setFixedSize(340, 80);
 

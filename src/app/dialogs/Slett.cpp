@@ -1,4 +1,6 @@
 #include "app/dialogs/Slett.h"
+#include "app/dialogs/PlainLetters.h"
+#include "app/dialogs/TitleBar.h"
 #include "app/WindowSystem.h"
 
 #include <QApplication>
@@ -7,7 +9,7 @@
 #include <memory>
 
 TSlettedialog::TSlettedialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, TitleBar(Qt::Dialog, TitleButtons::None, true))
 {
     setWindowTitle(QStringLiteral("Slett"));
     setFixedSize(300, 110);
@@ -31,6 +33,7 @@ TSlettedialog::TSlettedialog(QWidget* parent)
     AvbrytKnapp->setDefault(true);
     connect(OkKnapp, &QPushButton::clicked, this, &QDialog::accept);
     connect(AvbrytKnapp, &QPushButton::clicked, this, &QDialog::reject);
+    AnswerByPlainLetters(this);
 }
 
 void TSlettedialog::showEvent(QShowEvent* e)

@@ -3,6 +3,7 @@
 #include "app/dialogs/JaNei.h"
 #include "app/dialogs/Slett.h"
 
+#include <QKeySequence>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -66,12 +67,73 @@ TEST_F(SmallDialogsTest, JaNeiWidensForALongQuestionAndEnterTakesTheFocusedAnswe
     EXPECT_EQ(label.x() + label.width() / 2, width / 2);
 }
 
+// A letter answers as the button with that underlined letter; Escape keeps
+// the default.
+TEST_F(SmallDialogsTest, JaNeiAnswersAPlainLetter)
+{
+    const struct {
+        bool defaultAnswer;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool expected;
+    } cases[] = {
+        {false, Qt::Key_J, Qt::NoModifier, true},   {true, Qt::Key_N, Qt::NoModifier, false},
+        {false, Qt::Key_J, Qt::ShiftModifier, true}, {true, Qt::Key_Escape, Qt::NoModifier, true},
+        {false, Qt::Key_Escape, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        bool stillUp = true;
+        WhenModal([&](QWidget* w) {
+            QTest::keyClick(w->focusWidget(), c.key, c.mods);
+            QTest::qWait(20);
+            stillUp = w->isVisible();
+            if (stillUp)
+                w->close();
+        });
+        EXPECT_EQ(JaNei(QStringLiteral("Lagre endringene?"), c.defaultAnswer), c.expected)
+            << c.defaultAnswer << " " << QKeySequence(c.key | c.mods).toString().toStdString();
+        EXPECT_FALSE(stillUp) << QKeySequence(c.key | c.mods).toString().toStdString();
+    }
+
+    // Another letter, or one with Ctrl, answers nothing.
+    for (const auto& [key, mods] : {std::pair{Qt::Key_K, Qt::KeyboardModifiers()}, {Qt::Key_J, Qt::ControlModifier}}) {
+        bool stillUp = false;
+        WhenModal([&](QWidget* w) {
+            QTest::keyClick(w->focusWidget(), key, mods);
+            stillUp = w->isVisible();
+            w->close();
+        });
+        EXPECT_FALSE(JaNei(QStringLiteral("Lagre endringene?"), false));
+        EXPECT_TRUE(stillUp);
+    }
+}
+
+// The windows of the frame have the title-bar buttons they are drawn with:
+// never minimise or maximise.
+TEST_F(SmallDialogsTest, DialogsHaveNoMinimiseOrMaximise)
+{
+    TJaNeiForm jaNei;
+    TSlettedialog slett;
+    TEmptyDialog empty;
+    const struct {
+        const QWidget* window;
+        bool close;
+    } cases[] = {{&jaNei, true}, {&slett, false}, {&empty, false}, {MsgFormInstance(), true}};
+    for (const auto& c : cases) {
+        const Qt::WindowFlags f = c.window->windowFlags();
+        EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint)) << c.window->metaObject()->className();
+        EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint)) << c.window->metaObject()->className();
+        EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint)) << c.window->metaObject()->className();
+        EXPECT_EQ(f.testFlag(Qt::WindowCloseButtonHint), c.close) << c.window->metaObject()->className();
+    }
+}
+
 TEST_F(SmallDialogsTest, DeleteDialogConfirmsOnlyWithOk)
 {
     const struct {
         const char* how; // button, "Enter" or empty for a close
         bool expected;
-    } cases[] = {{"Ok", true}, {"Avbryt", false}, {"Enter", false}, {"", false}};
+    } cases[] = {{"Ok", true}, {"Avbryt", false}, {"Enter", false}, {"", false}, {"K", true}, {"A", false}};
     for (const auto& c : cases) {
         QString label;
         bool cancelFocused = false;
@@ -85,10 +147,11 @@ TEST_F(SmallDialogsTest, DeleteDialogConfirmsOnlyWithOk)
             EXPECT_EQ(f->windowTitle(), QStringLiteral("Slett"));
         };
         const QString how = QString::fromUtf8(c.how);
-        if (how == QLatin1String("Enter"))
+        if (how == QLatin1String("Enter") || how.size() == 1)
             WhenModal([&](QWidget* w) {
                 inspect(w);
-                QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+                const Qt::Key key = how.size() == 1 ? Qt::Key(how.front().unicode()) : Qt::Key_Return;
+                QTest::keyClick(w->focusWidget(), key);
             });
         else if (how.isEmpty())
             CloseModal(inspect);

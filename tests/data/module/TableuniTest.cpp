@@ -195,7 +195,8 @@ TEST_F(TableuniErrorTest, WindowLayoutAndMenu)
 {
     TErrorForm f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("FEIL"));
-    EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(f.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(f.windowFlags().testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(f.Label1->font().bold());
     EXPECT_EQ(f.Label1->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
     EXPECT_EQ(f.Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);

@@ -69,7 +69,9 @@ TEST_F(RegisterListTest, ShowsEachRegisterInItsRowUnderAFixedHeading)
     QStringList rows;
     bool headingFixed = false;
     int rowHeight = 0, columnWidth = 0;
+    Qt::WindowFlags flags;
     answerList(QStringLiteral("&Avbryt"), [&](TVareOppsettForm* form) {
+        flags = form->windowFlags();
         QTableWidget* g = form->Grid;
         for (int row = 0; row < g->rowCount(); ++row)
             rows << g->item(row, 0)->text();
@@ -81,6 +83,8 @@ TEST_F(RegisterListTest, ShowsEachRegisterInItsRowUnderAFixedHeading)
     VareregisterOppsett(session_);
 
     ASSERT_EQ(rows.size(), 26);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << "a fixed dialog frame";
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(rows[0], QStringLiteral("Navn på vareregister ( database alias )"));
     EXPECT_TRUE(headingFixed);
     EXPECT_EQ(rowHeight, 22);

@@ -38,6 +38,9 @@ TEST_F(KalkulatorForm, EntriesGoOnTopInTheirFormatAndAreSummed)
     EXPECT_EQ(form->eInn->text(), QString()) << "taken entries are emptied";
     EXPECT_EQ(form->ListeSumLabel->text(), QStringLiteral("        1 111.05"));
     EXPECT_EQ(form->ListeAntallLabel->text(), QStringLiteral("2"));
+    // A tool window with minimise, and no maximise.
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_NEAR(form->average(), 555.525, 1e-9);
 
     // Products, quotients and the list-sum forms.
