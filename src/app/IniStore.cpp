@@ -1,4 +1,5 @@
 #include "app/IniStore.h"
+#include "app/WindowPlace.h"
 
 #include "app/UserFileName.h"
 #include "app/kt_reg.h"
@@ -309,10 +310,14 @@ QString windowSection(const QString& name)
     return (QStringLiteral("VINDU-") + name).left(kMaxSection);
 }
 
-QRect screenOf(QWidget* window)
+// The available area of the screen the frame opens on: the one holding its
+// top left corner, else the window's own.
+QRect availableFor(const QWidget* window, const QPoint& at)
 {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 } // namespace
@@ -322,7 +327,7 @@ void SaveWindowPos(QWidget* window, const QString& name, const QString& extra)
     UserIniScope user;
     const QString remembered = IniSection();
     SetIniSection(windowSection(name));
-    const QRect outer = window->frameGeometry();
+    const QRect outer = OuterGeometry(window);
     WriteIniInteger(QStringLiteral("Left"), outer.x());
     WriteIniInteger(QStringLiteral("Top"), outer.y());
     WriteIniInteger(QStringLiteral("Height"), outer.height());
@@ -336,23 +341,16 @@ QString LoadWindowPos(QWidget* window, const QString& name, int maxlen)
     UserIniScope user;
     const QString remembered = IniSection();
     SetIniSection(windowSection(name));
-    const QRect screen = screenOf(window);
-    // The frame adds to the inner size; the stored sizes are outer sizes.
-    const QSize frameExtra = window->frameGeometry().size() - window->size();
-
-    int left = ReadIniInteger(QStringLiteral("Left"));
-    if (left > screen.width())
-        left = screen.width() - window->frameGeometry().width();
-    int top = ReadIniInteger(QStringLiteral("Top"));
-    if (top > screen.height())
-        top = screen.height() - window->frameGeometry().height();
-    window->move(left, top);
+    // Every number is of the outer frame, as SaveWindowPos writes them.
+    QRect outer = OuterGeometry(window);
+    outer.moveTo(ReadIniInteger(QStringLiteral("Left")), ReadIniInteger(QStringLiteral("Top")));
     const int height = ReadIniInteger(QStringLiteral("Height"));
     if (height > 0)
-        window->resize(window->width(), height - frameExtra.height());
+        outer.setHeight(height);
     const int width = ReadIniInteger(QStringLiteral("Width"));
     if (width > 0)
-        window->resize(width - frameExtra.width(), window->height());
+        outer.setWidth(width);
+    SetOuterGeometry(window, FrameOnScreen(outer, availableFor(window, outer.topLeft())));
     const QString extra = ReadIniString(QStringLiteral("Diverse")).left(maxlen);
 
     SetIniSection(remembered);

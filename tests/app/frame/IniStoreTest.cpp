@@ -374,6 +374,13 @@ TEST_F(IniStoreTest, WindowPositionsAreKeptPerUserAndFitTheScreen)
     LoadWindowPos(&calc, QStringLiteral("KalkulatorForm"), 0);
     EXPECT_EQ(calc.geometry().right() + 1, screenWidth) << "right edge on the screen's edge";
     EXPECT_EQ(calc.size(), QSize(250, 180)) << "zero sizes keep the designed size";
+
+    // A title bar stored above the screen opens on it.
+    writeFile(workFolder() + QStringLiteral("KARI.INI"),
+              "[VINDU-VAREUTTAK]\r\nLeft=30\r\nTop=-20\r\nHeight=200\r\nWidth=300\r\n");
+    QWidget main;
+    LoadWindowPos(&main, QStringLiteral("VAREUTTAK"), 0);
+    EXPECT_EQ(main.geometry(), QRect(30, main.screen()->availableGeometry().top(), 300, 200));
 }
 
 // Every window show reads its place through the user's file; only a change
