@@ -298,12 +298,14 @@ TEST_P(VelgvareTest, RegisterListStopsAtTheFirstGapAndSwitches)
 
 TEST_P(VelgvareTest, AnOrderTheOtherRegisterLacksIsMadeThereOrLeft)
 {
-    WriteIniString(QStringLiteral("Varer_databaseTekst_1"), QStringLiteral("Reg1"));
-    WriteIniString(QStringLiteral("Varer_databaseTekst_2"), QStringLiteral("Reg2"));
-    form().BuildRegisterList();
+    // Names of this test's own: other tests may use the same server at once.
+    const QStringList others = {alias + QStringLiteral("b"), alias + QStringLiteral("c")};
     QString err;
-    for (const QString& reg : {QStringLiteral("Reg1"), QStringLiteral("Reg2")})
-        ASSERT_TRUE(engine->backend()->addAlias(reg, tempPath(reg.toLower()), &err)) << err.toStdString();
+    for (int n = 0; n < 2; ++n) {
+        WriteIniString(QStringLiteral("Varer_databaseTekst_") + QString::number(n + 1), others[n]);
+        ASSERT_TRUE(engine->backend()->addAlias(others[n], tempPath(others[n].toLower()), &err)) << err.toStdString();
+    }
+    form().BuildRegisterList();
     form().TitleClick(QStringLiteral("Tekst"));
     ASSERT_EQ(items().indexName(), QStringLiteral("TEKST"));
 
@@ -328,9 +330,9 @@ TEST_P(VelgvareTest, AnOrderTheOtherRegisterLacksIsMadeThereOrLeft)
     EXPECT_EQ(items().indexName(), QString()) << "the default order stays until another is chosen";
     EXPECT_EQ(form().DBGrid->model()->rowCount(), 3);
     if (onServer())
-        for (const char* schema : {"reg1", "reg2"})
-            engine->backend()->connection(QStringLiteral("Reg1"), &err)
-                ->exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(QLatin1String(schema)), {}, &err);
+        for (const QString& other : others)
+            engine->backend()->connection(alias, &err)
+                ->exec(QStringLiteral("DROP SCHEMA \"") + other.toLower() + QStringLiteral("\" CASCADE"), {}, &err);
 }
 
 TEST_P(VelgvareTest, TextCorrectionCountsAndSavesChangedItems)
