@@ -195,6 +195,17 @@ qint32 ReadIniInteger(const QString& key)
     return IniTextToInteger(s.value(s.iniSection, key255(key))).value_or(0);
 }
 
+bool IniHasKey(const QString& key)
+{
+    SettingsStore& s = Settings();
+    return s.current().contains(s.iniSection, key255(key));
+}
+
+qint32 ReadIniInteger(const QString& key, qint32 whenMissing)
+{
+    return IniHasKey(key) ? ReadIniInteger(key) : whenMissing;
+}
+
 bool ReadIniBool(const QString& key)
 {
     return ReadIniInteger(key) != 0;

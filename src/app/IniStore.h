@@ -54,7 +54,11 @@ std::optional<double> IniTextToFloat(const QString& text);
 
 // Text is cut to 255 characters; a sealed secret (ProtectSecret) is read whole.
 QString ReadIniString(const QString& key);
+bool IniHasKey(const QString& key); // in the current section, whatever its value
 qint32 ReadIniInteger(const QString& key);
+// whenMissing while the key is not in the section at all; a stored text that
+// is no number still reads as 0.
+qint32 ReadIniInteger(const QString& key, qint32 whenMissing);
 bool ReadIniBool(const QString& key);
 double ReadIniFloat(const QString& key);
 void WriteIniString(const QString& key, const QString& value);

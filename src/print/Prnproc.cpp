@@ -5,6 +5,7 @@
 #include "app/dialogs/MsgForm.h"
 #include "print/Canvas.h"
 #include "print/PrinterPort.h"
+#include "print/SkriverMarg.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -62,7 +63,7 @@ int PrnUnit()
 
 int PrnRightMargin()
 {
-    return ReadIniInteger(QStringLiteral("Skriver_HoyreMarg")) * PrnUnit();
+    return SkriverMarg(QStringLiteral("Skriver_HoyreMarg")) * PrnUnit();
 }
 
 int PrnBottomLimit()
@@ -100,9 +101,9 @@ bool PrnBeginDoc(const QString& companyName, const QString& title)
     s.PrnY = 0;
     s.PrnTabIndex = 0;
     s.PrnX = 0;
-    s.PrnLeft = To16(static_cast<long long>(ReadIniInteger(QStringLiteral("Skriver_VenstreMarg"))) * unit);
-    s.PrnTop = To16(static_cast<long long>(ReadIniInteger(QStringLiteral("Skriver_ToppMarg"))) * unit);
-    s.PrnBottom = To16(static_cast<long long>(ReadIniInteger(QStringLiteral("Skriver_BunnMarg"))) * unit);
+    s.PrnLeft = To16(static_cast<long long>(SkriverMarg(QStringLiteral("Skriver_VenstreMarg"))) * unit);
+    s.PrnTop = To16(static_cast<long long>(SkriverMarg(QStringLiteral("Skriver_ToppMarg"))) * unit);
+    s.PrnBottom = To16(static_cast<long long>(SkriverMarg(QStringLiteral("Skriver_BunnMarg"))) * unit);
     s.PrnLineHeight = 50;
     s.PrnBodySize = 8;
     s.PrnPaged = false;

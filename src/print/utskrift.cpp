@@ -3,6 +3,7 @@
 #include "app/IniStore.h"
 #include "print/Canvas.h"
 #include "print/PrinterPort.h"
+#include "print/SkriverMarg.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -94,12 +95,12 @@ void PageGeometry(int w, int h, int scale)
 {
     UtskriftState& s = State();
     s.PageScale = std::max(scale, 1);
-    s.PageOriginX = ReadIniInteger(QStringLiteral("Skriver_VenstreMarg"));
-    s.PageY = ReadIniInteger(QStringLiteral("Skriver_ToppMarg"));
+    s.PageOriginX = SkriverMarg(QStringLiteral("Skriver_VenstreMarg"));
+    s.PageY = SkriverMarg(QStringLiteral("Skriver_ToppMarg"));
     s.PageLeftPx = Mm(s.PageOriginX);
     s.PageTopPx = Mm(s.PageY);
-    s.PageRightPx = w - Mm(ReadIniInteger(QStringLiteral("Skriver_HoyreMarg"))) - 1;
-    s.PageBottomPx = h - Mm(ReadIniInteger(QStringLiteral("Skriver_BunnMarg"))) - 1;
+    s.PageRightPx = w - Mm(SkriverMarg(QStringLiteral("Skriver_HoyreMarg"))) - 1;
+    s.PageBottomPx = h - Mm(SkriverMarg(QStringLiteral("Skriver_BunnMarg"))) - 1;
     s.PageHalfWidth = ((s.PageRightPx - s.PageLeftPx) / 2) / s.PageScale;
     s.PageHalfHeight = ((s.PageBottomPx - s.PageTopPx) / 2) / s.PageScale;
     s.PageMaxX = s.PageRightPx / s.PageScale;

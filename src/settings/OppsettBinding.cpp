@@ -162,7 +162,7 @@ void LesBinding(const OppsettBinding& b)
         static_cast<RadioGroup*>(b.control)->setItemIndex(ReadIniString(b.key) == QLatin1String("JA") ? kJaItem : 0);
         break;
     case OppsettType::IntegerText:
-        Edit(b)->setText(QString::number(ReadIniInteger(b.key)));
+        Edit(b)->setText(QString::number(ReadIniInteger(b.key, b.missing)));
         break;
     case OppsettType::Printer: {
         auto* combo = static_cast<PrinterCombo*>(b.control);

@@ -28,6 +28,7 @@ struct OppsettBinding {
     QString key = {}; // setting key, folder kind, or for TextFile the file name
     QWidget* control = nullptr;
     int fallback = 0;      // IntegerText: the value of a text that is no number
+    int missing = 0;       // IntegerText: the value shown while the key is not set
     QString saveKey = {};  // Text: the key it is written to, when not key
     QString extraKey = {}; // Folder: a string setting also written; FolderAndFile: the file-name key
     int row = -1;          // the row of a grid control

@@ -2,6 +2,8 @@
 // folder kind or text file it is loaded from and written to.
 #include "settings/Timesetu.h"
 
+#include "print/SkriverMarg.h"
+
 #include "settings/PrinterCombo.h"
 #include "settings/RadioGroup.h"
 
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr int kMarginFallback = 25;
 constexpr int kGiroFallback = -4;
 constexpr int kRegisterRows = 25;
 
@@ -27,8 +28,8 @@ void TOppsettDialog::lagBindinger()
     auto add = [&b](T type, const QString& key, QWidget* control) {
         b.push_back({.type = type, .key = key, .control = control});
     };
-    auto number = [&b](const QString& key, QWidget* control, int fallback) {
-        b.push_back({.type = T::IntegerText, .key = key, .control = control, .fallback = fallback});
+    auto number = [&b](const QString& key, QWidget* control, int fallback, int missing = 0) {
+        b.push_back({.type = T::IntegerText, .key = key, .control = control, .fallback = fallback, .missing = missing});
     };
 
     // "&System": the configuration server.
@@ -96,10 +97,10 @@ void TOppsettDialog::lagBindinger()
     add(T::Flag, QStringLiteral("Skriver_BrevSidenummer"), BrevSidenummer);
     add(T::Flag, QStringLiteral("Skriver_FortryktHeader"), FortryktBrev);
     add(T::Flag, QStringLiteral("Skriver_Konvolutt"), konvolutt);
-    number(QStringLiteral("Skriver_ToppMarg"), topp, kMarginFallback);
-    number(QStringLiteral("Skriver_BunnMarg"), bunn, kMarginFallback);
-    number(QStringLiteral("Skriver_VenstreMarg"), venstre, kMarginFallback);
-    number(QStringLiteral("Skriver_HoyreMarg"), hoyre, kMarginFallback);
+    number(QStringLiteral("Skriver_ToppMarg"), topp, kStandardMarg, kStandardMarg);
+    number(QStringLiteral("Skriver_BunnMarg"), bunn, kStandardMarg, kStandardMarg);
+    number(QStringLiteral("Skriver_VenstreMarg"), venstre, kStandardMarg, kStandardMarg);
+    number(QStringLiteral("Skriver_HoyreMarg"), hoyre, kStandardMarg, kStandardMarg);
     number(QStringLiteral("Girojustering"), Giro, kGiroFallback);
     add(T::Text, QStringLiteral("Skriver_Logojustering"), LogoJust);
     add(T::Flag, QStringLiteral("PrnLHJH"), LHJH);

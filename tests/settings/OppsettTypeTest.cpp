@@ -78,11 +78,13 @@ TEST_F(OppsettTypeTest, NumberFieldsThatHoldNoWholeNumberAreWrittenAsTheirFallba
     }
 }
 
-TEST_F(OppsettTypeTest, WithEveryKeyAbsentFieldsAreEmptyBoxesUncheckedAndNumbersZero)
+TEST_F(OppsettTypeTest, WithEveryKeyAbsentFieldsAreEmptyBoxesUncheckedAndNumbersZeroButTheMargins)
 {
     useSettings(QString());
     loaded();
-    const QStringList zero = {"topp", "bunn", "venstre", "hoyre", "Giro", "AutoSec"};
+    // The margins show the 25 mm that the prints use until they are saved.
+    const QStringList margins = {"topp", "bunn", "venstre", "hoyre"};
+    const QStringList zero = {"Giro", "AutoSec"};
     const QMap<QString, QString> folders = {
         {"rapport", "export/html/"}, {"vRapport", "export/html/varer/"}, {"kopimappe", "backup/"},
         {"SyncEdit", "sync/"},       {"eDatabase", "data/"},             {"eDokument", "data/docs/"},
@@ -95,7 +97,9 @@ TEST_F(OppsettTypeTest, WithEveryKeyAbsentFieldsAreEmptyBoxesUncheckedAndNumbers
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
             continue;
         ++edits;
-        if (zero.contains(name))
+        if (margins.contains(name))
+            EXPECT_EQ(e->text(), QStringLiteral("25")) << name.toStdString();
+        else if (zero.contains(name))
             EXPECT_EQ(e->text(), QStringLiteral("0")) << name.toStdString();
         else if (folders.contains(name))
             EXPECT_EQ(e->text(), dataRoot() + folders[name]) << name.toStdString();

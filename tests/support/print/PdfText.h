@@ -1,5 +1,8 @@
 #pragma once
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <vector>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -39,4 +42,37 @@ inline bool PdfHasLine(const QStringList& lines, const QString& words)
         if (l.split(QLatin1Char(' '), Qt::SkipEmptyParts) == wanted)
             return true;
     return false;
+}
+
+// The words of a PDF's first page with their boxes in points (pdftotext -bbox),
+// and the page's width.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+struct PdfPage {
+    double width = 0;
+    std::vector<PdfWord> words;
+};
+
+inline PdfPage PdfFirstPage(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    PdfPage page;
+    const QRegularExpression pageTag(QStringLiteral(R"re(<page width="([0-9.]+)")re"));
+    if (const auto m = pageTag.match(html); m.hasMatch())
+        page.width = m.captured(1).toDouble();
+    const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        page.words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return page;
 }
