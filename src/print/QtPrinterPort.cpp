@@ -3,6 +3,7 @@
 #include "app/WindowSystem.h"
 #include "app/dialogs/MsgForm.h"
 #include "app/kt_reg.h"
+#include "print/FilnavnAvTittel.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -166,19 +167,7 @@ bool QtPrinterPort::printDialog(QWidget* parent)
 
 QString QtPrinterPort::PdfFileFor(const QString& folder, const QString& title, const QDateTime& when)
 {
-    QString name;
-    for (const QChar c : title.trimmed()) {
-        // Only what is safe in a file name on every system; the rest becomes "_".
-        const bool safe = c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-')
-                          || c == QLatin1Char('_') || c == QLatin1Char('.') || c == QLatin1Char(',');
-        name += safe ? c : QLatin1Char('_');
-    }
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
-    name = name.left(80).trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("utskrift");
-    const QString base = QDir(folder).filePath(name + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HHmmss")));
+    const QString base = QDir(folder).filePath(FilnavnAvTittel(title) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HHmmss")));
     QString path = base + QStringLiteral(".pdf");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = base + QStringLiteral(" (%1).pdf").arg(n);
