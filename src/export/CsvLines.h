@@ -1,4 +1,5 @@
 #pragma once
+#include "app/core/Tall.h"
 #include "app/core/cp1252.h"
 #include "data/engine/Value.h"
 #include "export/ExportFile.h"
@@ -61,9 +62,7 @@ public:
             if (*p != '.')
                 digits[n++] = *p;
         if (!asciiDigits_ || failed != std::errc() || n > 15 || !(std::isnormal(x) || x == 0)) {
-            // Some locales sign with U+2212, which the code page lacks.
-            QString s = locale_.toString(x, 'g', 15);
-            text(s.replace(locale_.negativeSign(), QLatin1String("-")));
+            text(tall::tekst(x, 'g', 15));
             return;
         }
         int exponent = 0;

@@ -1,7 +1,7 @@
 #include "info/MemoryStatus.h"
 
+#include "app/core/Tall.h"
 #include <QFile>
-#include <QLocale>
 #include <QStringList>
 
 namespace {
@@ -57,7 +57,7 @@ QString MemoryTotalText(const MemoryStatus& m)
 {
     if (!m.valid())
         return {};
-    return QLocale::system().toString(m.totalKb) + QStringLiteral(" KB");
+    return tall::heltall(m.totalKb) + QStringLiteral(" KB");
 }
 
 QString MemoryLoadText(const MemoryStatus& m)

@@ -1,5 +1,6 @@
 #include "items/Lagerbevegelser.h"
 
+#include "app/core/Tall.h"
 #include "app/dialogs/MsgForm.h"
 #include "app/kt_reg.h"
 #include "data/Lagerbeholdning.h"
@@ -21,9 +22,9 @@
 
 namespace {
 
-QString tall(double x)
+QString figur(double x)
 {
-    return QLocale::system().toString(x, 'f', 2);
+    return tall::tekst(x, 'f', 2, tall::Grupper::Ja);
 }
 
 // A text as the filter language quotes it.
@@ -139,12 +140,12 @@ void TLagerbevegelser::Oppdater()
         return;
     }
     SumLabel->setText(QStringLiteral("Sum endringer ") + l.toString(fra, format) + QStringLiteral(" – ")
-                      + l.toString(til, format) + QStringLiteral(": ") + tall(b->sum() - foer->sum()));
-    QString tekst = QStringLiteral("På lager ved slutten av ") + l.toString(til, format) + QStringLiteral(": ") + tall(b->sum());
+                      + l.toString(til, format) + QStringLiteral(": ") + figur(b->sum() - foer->sum()));
+    QString tekst = QStringLiteral("På lager ved slutten av ") + l.toString(til, format) + QStringLiteral(": ") + figur(b->sum());
     // A history that does not start from nothing starts from what its first change found.
     if (b->inngaaende != 0)
-        tekst += QStringLiteral("  (") + tall(b->inngaaende) + QStringLiteral(" før første lagerbevegelse + ")
-                 + tall(b->endringer) + QStringLiteral(" i endringer)");
+        tekst += QStringLiteral("  (") + figur(b->inngaaende) + QStringLiteral(" før første lagerbevegelse + ")
+                 + figur(b->endringer) + QStringLiteral(" i endringer)");
     BeholdningLabel->setText(tekst);
 }
 

@@ -1,5 +1,6 @@
 #include "items/LagerbevegelserKontroll.h"
 
+#include "app/core/Tall.h"
 #include "app/dialogs/MsgForm.h"
 #include "app/WindowSystem.h"
 #include "data/Lagerbeholdning.h"
@@ -10,7 +11,6 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -46,11 +46,11 @@ bool VisLagerkontroll(QWidget* parent, Table& items)
                                       QStringLiteral("Sum bevegelser"), QStringLiteral("Avvik")});
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->hide();
-    const QLocale l = QLocale::system();
     for (int r = 0; r < int(avvik->size()); ++r) {
         const lagerbevegelse::Avvik& a = (*avvik)[size_t(r)];
-        const QString cells[] = {a.varenr, a.tekst, l.toString(a.paaLager, 'f', 2), l.toString(a.historikk, 'f', 2),
-                                 l.toString(a.paaLager - a.historikk, 'f', 2)};
+        const QString cells[] = {a.varenr, a.tekst, tall::tekst(a.paaLager, 'f', 2, tall::Grupper::Ja),
+                                 tall::tekst(a.historikk, 'f', 2, tall::Grupper::Ja),
+                                 tall::tekst(a.paaLager - a.historikk, 'f', 2, tall::Grupper::Ja)};
         for (int c = 0; c < 5; ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
             if (c >= 2)

@@ -1,5 +1,6 @@
 #include "items/Velgvare.h"
 
+#include "app/core/Tall.h"
 #include "app/Felles.h"
 #include "app/IniStore.h"
 #include "app/WindowSystem.h"
@@ -556,7 +557,7 @@ void TVareUttakForm::BookScan(const QString& kode)
     }
     remembered_ = t->bookmark();
     auto field = [t](const char* name) { return t->fieldByName(QLatin1String(name)); };
-    QString done = QStringLiteral("Bokført ") + QLocale::system().toString(quantity);
+    QString done = QStringLiteral("Bokført ") + tall::tekst(quantity, 'g', 6, tall::Grupper::Ja);
     if (const QString unit = field("Enhet")->asString(); !unit.isEmpty())
         done += QLatin1Char(' ') + unit;
     done += QLatin1Char(' ') + field("Varenr")->asString() + QLatin1Char(' ') + field("Tekst")->asString()

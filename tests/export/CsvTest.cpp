@@ -63,7 +63,8 @@ TEST_P(CsvTest, NumbersReadAsTheLocaleWritesThem)
     QLocale locale = QLocale::system();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     for (size_t i = 0; i < std::size(values); ++i) {
-        const QString want = locale.toString(values[i], 'g', 15).replace(locale.negativeSign(), QStringLiteral("-"));
+        // The hyphen-minus, never the locale's own sign (U+2212 in Norwegian).
+        const QString want = locale.toString(values[i], 'g', 15).replace(QChar(0x2212), QLatin1Char('-'));
         EXPECT_EQ(QString::fromLatin1(lines[qsizetype(i) + 1].split(';').value(2)), want) << values[i];
     }
 }

@@ -1,5 +1,6 @@
 #include "data/engine/FieldFormat.h"
 
+#include "app/core/Tall.h"
 #include "app/core/cp1252.h"
 
 #include <QLocale>
@@ -53,12 +54,9 @@ QString formatNumber(double v, const QString& format)
     const QString decimals = point < 0 ? QString() : format.mid(point + 1);
     const int fixed = int(decimals.count(QLatin1Char('0')));
     const int places = int(decimals.size());
-    QLocale l = QLocale::system();
-    if (!format.contains(QLatin1Char(',')))
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = l.toString(v, 'f', places);
+    QString text = tall::tekst(v, 'f', places, format.contains(QLatin1Char(',')) ? tall::Grupper::Ja : tall::Grupper::Nei);
     if (places > fixed) {
-        const QString dp = l.decimalPoint();
+        const QString dp = QLocale::system().decimalPoint();
         int drop = 0;
         while (drop < places - fixed && text.endsWith(QLatin1Char('0'))) {
             text.chop(1);
@@ -82,9 +80,7 @@ QString plainText(const FieldDef& f, const Value& v)
     switch (f.type) {
     case FieldType::Float: {
         // Filters and lists are built from this text, so no thousands separator.
-        QLocale l = QLocale::system();
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l.toString(v.toFloat(), 'g', 15);
+        return tall::tekst(v.toFloat(), 'g', 15);
     }
     case FieldType::Smallint:
     case FieldType::Integer:
@@ -105,7 +101,7 @@ QString displayText(const FieldDef& f, const Value& v)
         if (!f.displayFormat.isEmpty())
             return formatNumber(v.toFloat(), f.displayFormat);
         if (f.currency)
-            return QLocale::system().toCurrencyString(v.toFloat());
+            return tall::kroner(v.toFloat());
     }
     if (f.type == FieldType::Memo)
         return QStringLiteral("(MEMO)");

@@ -11,17 +11,9 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
-
-// A text with the minus signs the locale shows on screen.
-QString onScreen(const char* text)
-{
-    return QString::fromUtf8(text).replace(QRegularExpression(QStringLiteral("-(?=\\d)")), QLocale::system().negativeSign());
-}
 
 // The window over an item with four changes on four days of March 2025:
 // in at 10, out 3 on the 5th, out 2 on the 10th, 1 back on the 20th.
@@ -97,8 +89,8 @@ TEST_P(LagerbevegelserTest, ShowsTheRangeNewestFirstWithItsSumAndTheStockAtItsEn
         w->FraDato->setDate(c.from);
         w->TilDato->setDate(c.to);
         EXPECT_EQ(shown(*w), c.rows);
-        EXPECT_EQ(w->SumLabel->text(), onScreen(c.sum));
-        EXPECT_EQ(w->BeholdningLabel->text(), onScreen(c.stock));
+        EXPECT_EQ(w->SumLabel->text(), QString::fromUtf8(c.sum));
+        EXPECT_EQ(w->BeholdningLabel->text(), QString::fromUtf8(c.stock));
     }
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Lagerbevegelser R-1  Rør 22 mm"));
 }
@@ -108,7 +100,7 @@ TEST_P(LagerbevegelserTest, AHistoryThatDoesNotStartFromNothingStartsFromWhatIts
     sql(QStringLiteral("DELETE FROM %1 WHERE \"_rowkey\" = ?"), {Value::integer(-1)}); // the opening stock of 10
     auto w = window({2025, 3, 1}, {2025, 3, 10});
     EXPECT_EQ(w->BeholdningLabel->text(),
-              onScreen("På lager ved slutten av 10.03.2025: 5,00  (10,00 før første lagerbevegelse + -5,00 i endringer)"));
+              QString::fromUtf8("På lager ved slutten av 10.03.2025: 5,00  (10,00 før første lagerbevegelse + -5,00 i endringer)"));
 }
 
 TEST_P(LagerbevegelserTest, CtrlPPrintsTheRowsAndTheCsvListHoldsThem)

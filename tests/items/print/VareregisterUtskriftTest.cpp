@@ -57,7 +57,7 @@ TEST_P(VareregisterUtskriftTest, StockListWithEveryItemValuesWholePiecesAndTotal
     EXPECT_EQ(b[3], QStringLiteral("A-1          Rør 22 mm                                10,00      3,50 stk         40.00"));
     EXPECT_EQ(b[4], QStringLiteral("B-2          Bend                                     10,00      2,50 stk         20.00"));
     EXPECT_EQ(b[5], QStringLiteral("C-3          Tom vare                                  4,00      0,00 stk          0.00"));
-    EXPECT_EQ(b[6], (QStringLiteral("D-4          Minus                                     4,00") + PadLeft(QLocale::system().toString(-1.0, 'f', 2), 10) + QStringLiteral(" stk         -4.00")));
+    EXPECT_EQ(b[6], QStringLiteral("D-4          Minus                                     4,00     -1,00 stk         -4.00"));
     EXPECT_EQ(b[7], QString());
     EXPECT_EQ(b[8], QStringLiteral("Sum KOSTPRIS varelager") + FormatNumber(65, 2, 56));
     EXPECT_EQ(b[3].size(), 87);

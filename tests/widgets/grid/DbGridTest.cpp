@@ -204,6 +204,26 @@ TEST_P(DbGridTest, TitleClickNamesTheField)
     EXPECT_EQ(clicked, QStringLiteral("Tekst"));
 }
 
+// Figures as the suite's files can hold them: the hyphen-minus, not the
+// locale's U+2212, and an amount with its sign instead of in parentheses.
+TEST_P(DbGridTest, NegativeFiguresShowWithTheHyphenMinus)
+{
+    TableDef saldo = itemDef();
+    saldo.tableName = QStringLiteral("Saldo");
+    saldo.fields[3].currency = true;
+    auto t = openTable(saldo);
+    addRecord(*t, {{"Varenr", QStringLiteral("N-1")}, {"PaaLager", QStringLiteral("-30")}, {"Minimum", QStringLiteral("-7")}});
+    DataSource negative;
+    negative.setDataSet(t.get());
+    DbGrid view;
+    view.setDataSource(&negative);
+    DbGridModel& m = *view.gridModel();
+    EXPECT_EQ(m.data(m.index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("-30,00"));
+    EXPECT_EQ(m.data(m.index(0, 3), Qt::DisplayRole).toString(), QStringLiteral("kr -7,00").replace(QLatin1Char(' '), QChar(0xa0)));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Minimum"))->editText(), QStringLiteral("-7,00"));
+    negative.setDataSet(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DbGridTest, ::testing::ValuesIn(EngineBackends()));
 
 } // namespace
