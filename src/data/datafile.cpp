@@ -7,6 +7,7 @@
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
+#include "data/FoersteVareregister.h"
 #include "data/Regler.h"
 #include "data/StockCause.h"
 #include "data/Tableuni.h"
@@ -213,6 +214,8 @@ void TDataFiler::DataFilerCreate()
     }
 
     OpenAllFiles();
+    if (!FoersteVareregister(*table(QStringLiteral("VareRegister"))))
+        WriteLog(QStringLiteral("FF: Kan ikke lagre vareregister 0"));
 
     for (int i = 0; i < 4; ++i) {
         pauseLength[i] = qint16(ReadIniInteger(QStringLiteral("Arbeid_PauseLengd%1").arg(i + 1)));

@@ -96,6 +96,35 @@ TEST_F(DataFilerTest, AutologonConnectsCreatesTheAliasAndOpensTheEnabledGroups)
     EXPECT_EQ(logged(QStringLiteral("DB: Tindravik:VAREUTAK lukkes av ")).size(), 1);
 }
 
+// A fresh install lists the register it opened, so the selector and the
+// register list dialog are not empty; a list ever saved is left alone.
+TEST_F(DataFilerTest, TheFirstStartListsTheOpenedRegisterAsRegisterZero)
+{
+    const struct {
+        const char* what;
+        QByteArray settings;
+        QString zero, three;
+    } cases[] = {
+        {"fresh", "", QStringLiteral("Tindravik"), QString()},
+        {"a list with entries", "Varer_databaseTekst_3=Andre\r\n", QString(), QStringLiteral("Andre")},
+        {"a list emptied on purpose", "Varer_databaseTekst_0=\r\n", QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        module.reset();
+        engine.reset();
+        ResetFrame();
+        start("Database_Varer_\xc5pnes=1\r\n" + c.settings);
+        module->DataFilerCreate();
+        ASSERT_TRUE(module->table(QStringLiteral("VareRegister"))->isOpen());
+        EXPECT_EQ(ReadIniString(QStringLiteral("Varer_databaseTekst_0")), c.zero);
+        EXPECT_EQ(ReadIniString(QStringLiteral("Varer_databaseTekst_3")), c.three);
+        // On disk at once, not only at the end of the run.
+        const QByteArray ini = readFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"));
+        EXPECT_EQ(ini.contains("Varer_databaseTekst_0=Tindravik"), !c.zero.isEmpty());
+    }
+}
+
 TEST_F(DataFilerTest, AGroupOnAMissingAliasIsLoggedAndTheRestOpens)
 {
     start("Database_Varer_\xc5pnes=1\r\nDatabase_Firma_\xc5pnes=1\r\nDatabase_Firma_Mappe=Borte\r\n");
