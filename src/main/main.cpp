@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/QtOversettelse.h"
 #include "app/dialogs/SuiteForms.h"
 #include "app/kt_reg.h"
 #include "data/Dbdialog.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
+    InstallQtOversettelse(app);
     app.setQuitOnLastWindowClosed(false);
     // Every window carries the program's icon; the desktop finds its entry by this name.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/uttak/no.skarvona.Vareuttak.svg")));

@@ -32,7 +32,7 @@ case $what in
       grep -qx "$f" "$tmp/files" || { echo "the package lacks $f"; cat "$tmp/files"; exit 1; }
     done
     depends=$(dpkg-deb -f "$deb" Depends)
-    for p in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql libqt6svg6 libcurl4 libsodium23; do
+    for p in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql libqt6svg6 qt6-translations-l10n libcurl4 libsodium23; do
       [[ ", $depends," == *", $p,"* ]] || { echo "Depends does not name $p: $depends"; exit 1; }
     done
     dpkg-deb -x "$deb" "$tmp/root"
