@@ -1,6 +1,8 @@
 #include "data/FoersteVareregister.h"
 
 #include "app/IniStore.h"
+#include "data/Tableuni.h"
+#include "data/engine/Engine.h"
 #include "data/engine/Table.h"
 
 namespace {
@@ -14,13 +16,16 @@ QString registerKey(int n)
 
 } // namespace
 
-bool FoersteVareregister(const Table& register_)
+bool FoersteVareregister(const Table& register_, const Session& session)
 {
-    if (!register_.isOpen() || register_.databaseName.isEmpty())
-        return true;
     for (int n = 0; n < kRegisters; ++n)
         if (IniHasKey(registerKey(n)))
             return true;
-    WriteIniString(registerKey(0), register_.databaseName);
+    const QString alias = TableDatabase(register_);
+    QString error;
+    // A database that cannot be asked now is asked again at the next start.
+    if (!session.knowsAlias(alias, &error).value_or(false))
+        return true;
+    WriteIniString(registerKey(0), alias);
     return FlushSettingsStore();
 }

@@ -18,6 +18,11 @@
 #include <QLabel>
 #include <memory>
 
+QString TableDatabase(const Table& table)
+{
+    return table.databaseName.isEmpty() ? NetAlias() : table.databaseName;
+}
+
 namespace {
 
 TableKeyHandlers*& keyHandlers()
@@ -72,11 +77,7 @@ bool closeTable(Table& t, const QString& failText)
 // Opens a closed table on its database, the default one when it names none.
 bool openLogged(Table& t)
 {
-    if (t.databaseName.isEmpty()) {
-        t.databaseName = NetAlias();
-        if (t.databaseName.isEmpty())
-            t.databaseName = QStringLiteral("Tindravik");
-    }
+    t.databaseName = TableDatabase(t);
     if (!t.open())
         return false;
     WriteLog(QStringLiteral("DB: ") + tableLogName(t) + QStringLiteral(" åpnes av ") + CurrentUser());

@@ -30,6 +30,8 @@ void TableError(int number, const QString& text1, const QString& text2, const QS
 // What the last error window said, in one line: the command line has no window.
 QString LastTableError();
 
+// The database a table opens on: its own, else the default one.
+QString TableDatabase(const Table& table);
 bool OpenTable(Table& table);
 void CloseTable(Table& table);
 void ReopenTable(Table& table);

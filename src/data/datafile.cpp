@@ -214,7 +214,7 @@ void TDataFiler::DataFilerCreate()
     }
 
     OpenAllFiles();
-    if (!FoersteVareregister(*table(QStringLiteral("VareRegister"))))
+    if (!FoersteVareregister(*table(QStringLiteral("VareRegister")), Serversession))
         WriteLog(QStringLiteral("FF: Kan ikke lagre vareregister 0"));
 
     for (int i = 0; i < 4; ++i) {

@@ -96,16 +96,19 @@ TEST_F(DataFilerTest, AutologonConnectsCreatesTheAliasAndOpensTheEnabledGroups)
     EXPECT_EQ(logged(QStringLiteral("DB: Tindravik:VAREUTAK lukkes av ")).size(), 1);
 }
 
-// A fresh install lists the register it opened, so the selector and the
+// A fresh install lists the alias of its register, so the selector and the
 // register list dialog are not empty; a list ever saved is left alone.
-TEST_F(DataFilerTest, TheFirstStartListsTheOpenedRegisterAsRegisterZero)
+TEST_F(DataFilerTest, TheFirstStartListsTheRegistersAliasAsRegisterZero)
 {
     const struct {
         const char* what;
         QByteArray settings;
         QString zero, three;
     } cases[] = {
+        // A fresh install opens the register only when its window opens.
         {"fresh", "", QStringLiteral("Tindravik"), QString()},
+        {"fresh, the register opened at start", "Database_Varer_\xc5pnes=1\r\n", QStringLiteral("Tindravik"), QString()},
+        {"a register on an alias that is not there", "Database_Vareregister_Mappe=Borte\r\n", QString(), QString()},
         {"a list with entries", "Varer_databaseTekst_3=Andre\r\n", QString(), QStringLiteral("Andre")},
         {"a list emptied on purpose", "Varer_databaseTekst_0=\r\n", QString(), QString()},
     };
@@ -114,9 +117,8 @@ TEST_F(DataFilerTest, TheFirstStartListsTheOpenedRegisterAsRegisterZero)
         module.reset();
         engine.reset();
         ResetFrame();
-        start("Database_Varer_\xc5pnes=1\r\n" + c.settings);
+        start(c.settings);
         module->DataFilerCreate();
-        ASSERT_TRUE(module->table(QStringLiteral("VareRegister"))->isOpen());
         EXPECT_EQ(ReadIniString(QStringLiteral("Varer_databaseTekst_0")), c.zero);
         EXPECT_EQ(ReadIniString(QStringLiteral("Varer_databaseTekst_3")), c.three);
         // On disk at once, not only at the end of the run.
