@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>&amp;Sat:</source>
-        <translation>&amp;Metting:</translation>
+        <translation>&amp;Metning:</translation>
     </message>
     <message>
         <source>&amp;Val:</source>
@@ -370,7 +370,7 @@ Vil du likevel slette den?</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation>Fram</translation>
+        <translation>Frem</translation>
     </message>
     <message>
         <source>Go back</source>
@@ -378,7 +378,7 @@ Vil du likevel slette den?</translation>
     </message>
     <message>
         <source>Go forward</source>
-        <translation>Gå fram</translation>
+        <translation>Gå frem</translation>
     </message>
     <message>
         <source>Go to the parent directory</source>
@@ -457,7 +457,7 @@ Vil du likevel slette den?</translation>
     </message>
     <message>
         <source>Date Modified</source>
-        <translation>Sist endra</translation>
+        <translation>Sist endret</translation>
     </message>
     <message>
         <source>Invalid filename</source>
