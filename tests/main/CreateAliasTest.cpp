@@ -104,7 +104,8 @@ TEST_F(CreateAliasTest, AFreshDatabaseIsSetUpAndAStaffMemberBooksAtOnce)
     ASSERT_TRUE(admin(QStringLiteral("GRANT CONNECT ON DATABASE ") + database_ + QStringLiteral(" TO ") + staff_
                       + QStringLiteral("; GRANT USAGE ON SCHEMA lager TO ") + staff_
                       + QStringLiteral("; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA lager TO ") + staff_
-                      + QStringLiteral("; GRANT USAGE ON ALL SEQUENCES IN SCHEMA lager TO ") + staff_));
+                      + QStringLiteral("; GRANT USAGE ON ALL SEQUENCES IN SCHEMA lager TO ") + staff_
+                      + QStringLiteral("; REVOKE UPDATE, DELETE ON lager.\"Lagerbevegelser\" FROM ") + staff_));
 
     EnvironmentStartup({QStringLiteral("-autologon"), QStringLiteral("--user"), staff_});
     {
