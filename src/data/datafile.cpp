@@ -13,6 +13,7 @@
 #include "data/Tableuni.h"
 #include "data/TjenerValg.h"
 #include "data/bruker.h"
+#include "data/schema/Endringsvarsel.h"
 #include "data/schema/Schema.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
     VestkorrEngine.catalog = &SuiteCatalog();
     // Every register this module opens keeps its stock history.
     InstallStockHistory(VestkorrEngine);
+    // Other machines' changes of lines and items are told at once.
+    endringsvarsel::Installer(VestkorrEngine);
     // After the server link was made anew the open tables read what the server holds now.
     VestkorrEngine.onReconnected = [this](const QString& reason) {
         WriteLog(QStringLiteral("FF: ") + reason + QStringLiteral("; ny forbindelse er opprettet"));

@@ -26,6 +26,7 @@
 #include "widgets/DbGrid.h"
 #include "widgets/DbNavigator.h"
 #include "widgets/Icons.h"
+#include "widgets/LiveRefresh.h"
 
 #include <QActionGroup>
 #include <algorithm>
@@ -230,6 +231,8 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
         DBGrid->setDataSource(source);
         DBNavigator1->setDataSource(source);
         DBEdit1->setDataSource(source);
+        if (LiveRefresh::enabled())
+            new LiveRefresh(this, {DBGrid->gridModel()});
     }
 
     buildMenus(bar);

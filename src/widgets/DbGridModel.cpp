@@ -95,8 +95,50 @@ void DbGridModel::reset()
     currentRow_ = -1;
 }
 
+bool DbGridModel::reloadShown()
+{
+    Table* t = table();
+    if (!t || !t->isOpen() || t->state() != Table::State::Browse || state_ != Table::State::Browse)
+        return false;
+    ++following_;
+    const auto done = qScopeGuard([this] { --following_; });
+    bool ok;
+    {
+        reloading_ = true;
+        const auto quiet = qScopeGuard([this] { reloading_ = false; });
+        ok = t->refresh();
+    }
+    generation_ = t->viewGeneration();
+    blocks_.clear();
+    // As many rows as were shown, or all of a view that was shown whole.
+    const qint64 shown = viewCount_;
+    const qint64 limit = std::max(shown, kFirstRows);
+    bool whole = true;
+    const std::optional<qint64> n = t->countAtMost(limit, &whole);
+    if (n) {
+        const qint64 to = whole ? *n : limit;
+        counted_ = whole;
+        if (to > shown) {
+            beginInsertRows({}, int(shown), int(to) - 1);
+            viewCount_ = to;
+            endInsertRows();
+        } else if (to < shown) {
+            beginRemoveRows({}, int(to), int(shown) - 1);
+            viewCount_ = to;
+            endRemoveRows();
+        }
+    }
+    if (viewCount_ > 0 && !columns_.empty())
+        emit dataChanged(index(0, 0), index(int(viewCount_) - 1, int(columns_.size()) - 1));
+    currentRow_ = -1; // found again: the rows around it may have moved
+    locateCurrent();
+    return ok && n.has_value();
+}
+
 void DbGridModel::recordChanged()
 {
+    if (reloading_)
+        return;
     Table* t = table();
     const bool open = t && t->isOpen();
     if (!open || state_ == Table::State::Inactive || t->viewGeneration() != generation_) {

@@ -44,6 +44,12 @@ public:
 
     void setTitleStyle(const QFont& font, const QColor& colour);
 
+    // Another client changed the view: the table rereads its current record and
+    // the rows shown are read again as the grid paints them, on the current
+    // record still. Only while the table browses (a record being edited is never
+    // touched); false when it does not, or the view could not be read (lastError).
+    bool reloadShown();
+
     // A long view shows its first rows and grows as the grid scrolls to its
     // end, so opening it neither counts it whole nor lays out a row per record.
     bool canFetchMore(const QModelIndex& parent) const override;
@@ -96,6 +102,7 @@ private:
     bool appendNext_ = false;
     int following_ = 0;
     bool placeLater_ = false; // a far record waits for its place
+    bool reloading_ = false; // the table's own refresh: no reset of the grid
     Table::State state_ = Table::State::Inactive;
     quint64 generation_ = 0;
     mutable std::map<qint64, std::vector<Table::Row>> blocks_;

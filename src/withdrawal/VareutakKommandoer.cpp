@@ -11,6 +11,7 @@
 #include "widgets/DbGrid.h"
 #include "widgets/DbGridModel.h"
 #include "widgets/DbNavigator.h"
+#include "widgets/LiveRefresh.h"
 #include "withdrawal/VareutakLinjer.h"
 #include "withdrawal/VareutakUtskrift.h"
 
@@ -47,6 +48,8 @@ void TVareVindu::BindData()
     DBNavigator1->setDataSource(source);
     VareGrid->sizeColumns();
     connect(source, &DataSource::recordChanged, this, &TVareVindu::sumIfChanged);
+    if (LiveRefresh::enabled())
+        new LiveRefresh(this, {VareGrid->gridModel()});
 }
 
 void TVareVindu::FilterClick(FilterKnapp knapp)

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/engine/ChangeHandlers.h"
 #include "data/engine/Value.h"
 
 #include <QString>
@@ -92,7 +93,18 @@ public:
     bool tableEnsured(const QString& sqlName) const { return ensured_.count(sqlName) > 0; }
     void noteTableEnsured(const QString& sqlName) { ensured_.insert(sqlName); }
 
+    // Other connections' commits: the handler hears of them once this
+    // connection listens. The server tells by itself (a link made anew listens
+    // again); the embedded engine is asked by pollChanges.
+    ChangeHandlers::Subscription onOthersCommit(ChangeHandlers::Handler h) { return changeHandlers_.add(std::move(h)); }
+    virtual bool listenForChanges(QString* error) = 0;
+    // Whether another connection committed since the last ask; true at once
+    // where the database tells by itself.
+    virtual bool pollChanges(QString* error) = 0;
+
 protected:
+    void tellChange(const QString& table) { changeHandlers_.tell(table); }
+
     // Makes the database wait at most effectiveTimeout().
     virtual void applyRequestTimeout() = 0;
     // The outermost transaction's own statements.
@@ -115,4 +127,5 @@ private:
     SqlErrorKind errorKind_ = SqlErrorKind::None;
     TableChanges* scoped_ = nullptr; // only ever a Transaction
     std::set<QString> ensured_;
+    ChangeHandlers changeHandlers_;
 };

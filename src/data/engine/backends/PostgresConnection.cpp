@@ -142,6 +142,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, i
 
 PostgresConnection::~PostgresConnection()
 {
+    socket_.reset(); // before its socket closes
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         db.close();
@@ -154,10 +155,20 @@ bool PostgresConnection::setUpSession(QString* error)
 {
     bool delivered = false;
     const auto none = [](const RowReader&) { return true; };
-    return run(QStringLiteral("SET client_encoding TO 'UTF8'"), {}, none, error, &delivered)
-           && run(QStringLiteral("SET datestyle TO 'ISO'"), {}, none, error, &delivered)
-           && run(QStringLiteral("SET statement_timeout = ") + QString::number(effectiveTimeout()), {}, none, error,
-                  &delivered);
+    if (!run(QStringLiteral("SET client_encoding TO 'UTF8'"), {}, none, error, &delivered)
+        || !run(QStringLiteral("SET datestyle TO 'ISO'"), {}, none, error, &delivered)
+        || !run(QStringLiteral("SET statement_timeout = ") + QString::number(effectiveTimeout()), {}, none, error,
+                &delivered))
+        return false;
+    if (!listening_)
+        return true;
+    // A new link hears nothing until it listens again; its socket is another.
+    if (!run(QStringLiteral("LISTEN ") + QLatin1String(kChangeChannel), {}, none, error, &delivered))
+        return false;
+    // What others committed while the link was down was never heard: anything may have changed.
+    notices_ << QString();
+    watchSocket();
+    return true;
 }
 
 QDeadlineTimer PostgresConnection::deadline() const
@@ -313,6 +324,7 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
             }
         }, error))
         return false;
+    takeNotices();
     return ok;
 }
 
@@ -341,6 +353,67 @@ bool PostgresConnection::reconnect(QString* error)
         return true;
     }
     return lost(error);
+}
+
+bool PostgresConnection::listenForChanges(QString* error)
+{
+    if (listening_)
+        return true;
+    if (!exec(QStringLiteral("LISTEN ") + QLatin1String(kChangeChannel), {}, error))
+        return false;
+    listening_ = true;
+    watchSocket();
+    return true;
+}
+
+void PostgresConnection::watchSocket()
+{
+    socket_.reset(); // a call queued on the old one goes with it
+    telling_ = false;
+    const int fd = PQsocket(conn_);
+    if (fd < 0)
+        return;
+    socket_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(socket_.get(), &QSocketNotifier::activated, socket_.get(), [this] {
+        // Only the event loop gets here, never a statement waiting for its answer.
+        if (!PQconsumeInput(conn_)) {
+            // The link is gone: the next statement makes it anew, and listens again.
+            broken_ = true;
+            socket_->setEnabled(false);
+            return;
+        }
+        takeNotices();
+    });
+    takeNotices();
+}
+
+void PostgresConnection::takeNotices()
+{
+    if (!listening_)
+        return;
+    const int self = PQbackendPID(conn_);
+    while (PGnotify* n = PQnotifies(conn_)) {
+        // Our own commits are known already.
+        if (n->be_pid != self) {
+            const QString payload = QString::fromUtf8(n->extra);
+            notices_ << payload.left(payload.lastIndexOf(QLatin1Char(':')));
+        }
+        PQfreemem(n);
+    }
+    if (notices_.isEmpty() || telling_ || !socket_)
+        return;
+    telling_ = true;
+    QMetaObject::invokeMethod(socket_.get(), [this] { tellNotices(); }, Qt::QueuedConnection);
+}
+
+void PostgresConnection::tellNotices()
+{
+    telling_ = false;
+    QStringList tables = notices_;
+    notices_.clear();
+    tables.removeDuplicates();
+    for (const QString& t : std::as_const(tables))
+        tellChange(t);
 }
 
 bool PostgresConnection::exec(const QString& sql, const std::vector<Value>& params, QString* error)

@@ -3,7 +3,10 @@
 
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QSocketNotifier>
 #include <QSqlDatabase>
+#include <QStringList>
+#include <memory>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -31,6 +34,12 @@ public:
     // reason: why the old link was given up.
     std::function<void(const QString& reason)> onReconnected;
 
+    // Other sessions' commits arrive as notices on this channel, each naming the
+    // table ("schema"."table") and the row key: "\"s\".\"t\":key".
+    static constexpr const char* kChangeChannel = "uttak_endring";
+    bool listenForChanges(QString* error) override;
+    bool pollChanges(QString*) override { return true; }
+
     // "?" placeholders as the server's "$1", "$2", ...
     static QString numberPlaceholders(const QString& sql);
 
@@ -57,10 +66,20 @@ private:
     bool failed(PGresult* r, QString* error);
     bool lost(QString* error);
     bool timedOut(QString* error);
+    // The notices libpq has read (with any statement's answer, or when the
+    // socket woke the event loop) are told once the event loop runs again, so
+    // no handler ever runs inside a statement.
+    void takeNotices();
+    void watchSocket();
+    void tellNotices();
 
     QString connectionName_;
     PGconn* conn_ = nullptr;
     QHash<QString, QByteArray> prepared_; // SQL -> statement name
     QByteArray lastCommand_;              // the command tag of the last statement
     bool broken_ = false;                 // the link is gone or in an unknown state
+    bool listening_ = false;
+    std::unique_ptr<QSocketNotifier> socket_; // wakes the event loop for notices
+    QStringList notices_;                     // read, not yet told
+    bool telling_ = false;                    // a call to tellNotices is queued
 };

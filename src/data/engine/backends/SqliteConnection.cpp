@@ -217,3 +217,36 @@ void SqliteConnection::applyRequestTimeout()
 {
     sqlite3_busy_timeout(db_, effectiveTimeout());
 }
+
+bool SqliteConnection::readDataVersion(qint64* out, QString* error)
+{
+    return query(QStringLiteral("PRAGMA data_version"), {}, [out](const RowReader& r) {
+        *out = r.integer(0);
+        return false;
+    }, error);
+}
+
+bool SqliteConnection::listenForChanges(QString* error)
+{
+    if (dataVersion_)
+        return true;
+    qint64 v = 0;
+    if (!readDataVersion(&v, error))
+        return false;
+    dataVersion_ = v;
+    return true;
+}
+
+bool SqliteConnection::pollChanges(QString* error)
+{
+    if (!dataVersion_)
+        return true;
+    qint64 v = 0;
+    if (!readDataVersion(&v, error))
+        return false;
+    if (v != *dataVersion_) {
+        dataVersion_ = v;
+        tellChange(QString());
+    }
+    return true;
+}

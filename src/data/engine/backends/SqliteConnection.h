@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,6 +20,9 @@ public:
     bool exec(const QString& sql, const std::vector<Value>& params, QString* error) override;
     bool query(const QString& sql, const std::vector<Value>& params,
                const std::function<bool(const RowReader&)>& onRow, QString* error) override;
+    bool listenForChanges(QString* error) override;
+    bool pollChanges(QString* error) override;
+
 protected:
     void applyRequestTimeout() override;
     bool beginOutermost(QString* error) override;
@@ -36,4 +40,8 @@ private:
     QString connectionName_;
     sqlite3* db_ = nullptr;
     QHash<QString, sqlite3_stmt*> statements_;
+    // The file's change counter as last read: it moves only when another
+    // connection commits. Unset until this connection listens.
+    std::optional<qint64> dataVersion_;
+    bool readDataVersion(qint64* out, QString* error);
 };
