@@ -195,12 +195,18 @@ struct Utfall {
     bool booked = false;
     const Table* failed = nullptr;
     QString reason;
-    void fail(const Table& t, const QString& why)
+    SqlErrorKind kind = SqlErrorKind::None;
+    void fail(const Table& t, const QString& why, SqlErrorKind k = SqlErrorKind::Other)
     {
         failed = &t;
         reason = why;
+        kind = k;
     }
 };
+
+// A booking that met another one in a deadlock (or a serialization failure)
+// was rolled back whole by the server: it is made again before anyone hears of it.
+constexpr int kBookingTries = 4;
 
 // Items and lines in one database: one transaction holds both.
 Utfall bookTogether(Table& items, Table& lines, double quantity, const Uttakslinje& line)
@@ -213,12 +219,13 @@ Utfall bookTogether(Table& items, Table& lines, double quantity, const Uttakslin
     }
     booking.enlist(lines);
     // The line first, so that the stock change can name it.
+    SqlConnection& c = *lines.connection();
     if (!line.write(lines))
-        u.fail(lines, lines.lastError());
+        u.fail(lines, lines.lastError(), c.lastErrorKind());
     else if (!lowerStock(items, quantity, lines.insertedKey()))
-        u.fail(items, items.lastError());
+        u.fail(items, items.lastError(), c.lastErrorKind());
     else if (!booking.commit())
-        u.fail(lines, booking.error());
+        u.fail(lines, booking.error(), booking.errorKind());
     else
         u.booked = true;
     return u; // not committed: rolled back here, both tables as before
@@ -307,8 +314,17 @@ bool TDataFiler::BokfoerUttak(double quantity)
                             {"ANTALL", Value::real(quantity)}}};
     // The stock change and the line are saved together or not at all, and the
     // message comes once the booking has ended.
-    const Utfall u = items.connection() == lines.connection() ? bookTogether(items, lines, quantity, line)
-                                                              : bookAcross(items, lines, quantity, line);
+    const bool together = items.connection() == lines.connection();
+    // Only a transaction of its own is rolled back whole; inside another one the caller decides.
+    const bool mayRepeat = together && VestkorrEngine.protocol == Engine::tcpIp()
+                           && lines.connection()->transactionDepth() == 0;
+    Utfall u;
+    for (int attempt = 1;; ++attempt) {
+        u = together ? bookTogether(items, lines, quantity, line) : bookAcross(items, lines, quantity, line);
+        if (u.booked || !mayRepeat || u.kind != SqlErrorKind::Busy || attempt == kBookingTries)
+            break;
+        WriteLog(QStringLiteral("DB: uttaket tas på nytt (") + u.reason + QLatin1Char(')'));
+    }
     if (u.booked)
         return true;
     if (u.failed->lastOutcome() != Table::Outcome::Aborted || !u.reason.isEmpty())

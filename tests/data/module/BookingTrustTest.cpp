@@ -9,8 +9,12 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include "data/engine/backends/PostgresBackend.h"
+
 #include <csignal>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -320,6 +324,47 @@ TEST_P(BookingTrustTest, ADatabaseFileHeldByAnotherWriterFailsTheBookingInBounde
     holder->rollback();
     EXPECT_TRUE(book(2)) << "once the other writer is done";
     EXPECT_EQ(stockOf(QStringLiteral("R-1")), 8);
+    EXPECT_EQ(lines().recordCount(), 1);
+}
+
+TEST_P(BookingTrustTest, ADeadlockWithAnotherClientIsBookedAgainUnseen)
+{
+    if (!onServer())
+        GTEST_SKIP() << "the server's deadlock detection";
+    PostgresConnection::Address a;
+    ASSERT_TRUE(PostgresBackend::parseServerName(serverAddress(), &a));
+    const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                .arg(a.host).arg(a.port).arg(a.database, serverUser()).toUtf8();
+    const QByteArray schema = '"' + alias.toLower().toUtf8() + '"';
+    PGconn* other = PQconnectdb(info.constData());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
+    auto run = [other](const QByteArray& sql) {
+        PGresult* r = PQexec(other, sql.constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        return ok;
+    };
+    // The other client holds the item, then wants the lines while the booking
+    // holds them and waits for the item. The booking's server process looks
+    // for the deadlock first (within the statement's limit of a second), so
+    // the booking is the one to give way.
+    QString err;
+    ASSERT_TRUE(connection().exec(QStringLiteral("SET deadlock_timeout = 500"), {}, &err)) << err.toStdString();
+    ASSERT_TRUE(run("BEGIN"));
+    ASSERT_TRUE(run("SELECT 1 FROM " + schema + ".\"Varer\" WHERE \"Varenr\" = 'R-1' FOR UPDATE"));
+    bool otherOk = false;
+    std::thread cross([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        otherOk = run("LOCK TABLE " + schema + ".\"VAREUTAK\" IN SHARE MODE");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        otherOk = run("COMMIT") && otherOk;
+    });
+    const bool booked = book(1);
+    cross.join();
+    PQfinish(other);
+    EXPECT_TRUE(booked);
+    EXPECT_TRUE(otherOk) << "the server chose the booking to give way";
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), 9);
     EXPECT_EQ(lines().recordCount(), 1);
 }
 
