@@ -5,7 +5,7 @@ const char* const kBenchUsage =
     "                   [--mysql database@host:port [--mysql-user name] [--mysql-password text]]\n"
     "                   [--only REGEX] [--sizes]\n"
     "  --only   the cases whose name (sqlite.book, pg.summer) the expression finds, or the groups it names\n"
-    "           (engine, module, register, main, history, editor, csvxml, html, mysql, startup)\n"
+    "           (engine, module, register, main, history, editor, csvxml, html, mysql, startup, load)\n"
     "  --sizes  the engine and module cases over 100,000, 1,000,000 and 10,000,000 lines, with a table of the growth\n";
 
 bool ParseBenchOptions(const QStringList& arguments, BenchOptions* out, QString* error)

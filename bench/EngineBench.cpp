@@ -10,6 +10,7 @@
 #include "DataCache.h"
 #include "EditorBench.h"
 #include "EngineSetup.h"
+#include "LoadBench.h"
 #include "GrowthTable.h"
 #include "HistoryBench.h"
 #include "HtmlBench.h"
@@ -236,6 +237,7 @@ bool runCases(const Run& run, Engine& engine, const QString& alias, const PlainS
     Bench{run, engine, alias}.runAll();
     QSqlDatabase::removeDatabase(run.qt);
     RunStartupCase(run, server);
+    RunLoadCase(run, server);
     return true;
 }
 

@@ -8,11 +8,15 @@
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "widgets/DbGrid.h"
+#include "widgets/DbGridModel.h"
 #include "withdrawal/Vareutak.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -124,6 +128,40 @@ struct Case {
                               .arg(worst, 0, 'f', 2)));
     }
 
+    // Another connection's line reaching the window: from the commit of the
+    // plain side's insert (a connection of its own) until the grid has its
+    // row, over a project that held no line; the median and the slowest of
+    // 20. The embedded engine asks its file every 500 ms while the window is active.
+    void notifyLatency(Table& t)
+    {
+        TVareVindu w;
+        w.show();
+        w.activateWindow();
+        ReopenTable(t);
+        SetTableFilter(t, QStringLiteral("PROSJEKTNR=777777"));
+        DbGridModel* grid = w.VareGrid->gridModel();
+        std::vector<double> times;
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            const int before = grid->rowCount();
+            base.run("INSERT INTO " + lines + " (\"VARENR\", \"ANTALL\", \"SUM\", \"PROSJEKTNR\") VALUES ("
+                         + p(1) + ", " + p(2) + ", " + p(3) + ", " + p(4) + ")",
+                     {"NY", "1", "10", "777777"});
+            QElapsedTimer clock;
+            clock.start();
+            while (grid->rowCount() == before && clock.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+            w.VareGrid->viewport()->repaint();
+            times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        SetTableFilter(t, QString());
+        std::sort(times.begin(), times.end());
+        const double limit = pg() ? 200.0 : 600.0; // the embedded engine: one interval of its poll, and the reload
+        std::printf("%s.notify_latency median_ms=%.1f max_ms=%.1f limit_ms=%.0f %s (commit to the grid's new row, 20 lines)\n",
+                    name, times[times.size() / 2], times.back(), limit, times.back() < limit ? "ok" : "OVER");
+        std::fflush(stdout);
+    }
+
     // 10,000 lines of a filtered view marked as read, against one update per line.
     void markAll(TVareVindu& w, Table& t)
     {
@@ -177,6 +215,8 @@ void RunMainWindowCases(const Run& run)
     Case c{run.name, run.base, run.lines(), run.items()};
     if (run.wants("main_first_paint"))
         c.firstPaint(run, t);
+    if (run.wants("notify_latency"))
+        c.notifyLatency(t);
     if (!run.wants("summer") && !run.wants("mark_all") && !run.wants("cost_prices"))
         return;
 

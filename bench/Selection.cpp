@@ -21,7 +21,8 @@ constexpr CaseName kCases[] = {
     {"main", "mark_all"},        {"main", "cost_prices"},       {"editor", "editor_open"},
     {"editor", "editor_next"},   {"csvxml", "csv"},             {"csvxml", "xml"},
     {"html", "html"},            {"mysql", "mysql_convert"},    {"startup", "startup"},
-    {"history", "book_with_history"}, {"history", "history_open"},
+    {"history", "book_with_history"}, {"history", "history_open"}, {"main", "notify_latency"},
+    {"load", "load_20"},
 };
 
 constexpr const char* kBackends[] = {"sqlite", "pg"};
