@@ -4,6 +4,7 @@
 #include "data/StockCause.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
+#include "data/schema/Endringsvarsel.h"
 #include "data/schema/LagerbevegelseTabell.h"
 #include "data/schema/Schema.h"
 
@@ -34,6 +35,7 @@ std::optional<AliasOpprettet> OpprettAlias(Engine& engine, const QString& alias,
     }
     engine.catalog = &SuiteCatalog();
     InstallStockHistory(engine);
+    endringsvarsel::Installer(engine);
     Backend& backend = *engine.backend();
     AliasOpprettet made;
     const std::optional<bool> known = backend.isAlias(alias, error);

@@ -56,8 +56,8 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
     VestkorrEngine.catalog = &SuiteCatalog();
     // Every register this module opens keeps its stock history.
     InstallStockHistory(VestkorrEngine);
-    // Other machines' changes of lines and items are told at once.
-    endringsvarsel::Installer(VestkorrEngine);
+    // Other machines' changes of lines and items are told at once, where this user may make the trigger.
+    endringsvarsel::Installer(VestkorrEngine, [](const QString& why) { WriteLog(QStringLiteral("ADVARSEL: ") + why); });
     // After the server link was made anew the open tables read what the server holds now.
     VestkorrEngine.onReconnected = [this](const QString& reason) {
         WriteLog(QStringLiteral("FF: ") + reason + QStringLiteral("; ny forbindelse er opprettet"));

@@ -75,16 +75,22 @@ bool opprett(Table& t, QString* error)
 
 } // namespace
 
-void Installer(Engine& engine)
+void Installer(Engine& engine, std::function<void(const QString& why)> warn)
 {
     auto before = engine.prepareTable;
-    engine.prepareTable = [before](Table& t, QString* error) {
+    engine.prepareTable = [before, warn](Table& t, QString* error) {
         if (before && !before(t, error))
             return false;
-        if (!watched(t) || opprett(t, error))
+        QString why;
+        if (!watched(t) || opprett(t, &why))
             return true;
-        *error = QStringLiteral("Kan ikke opprette endringsvarselet: ") + *error;
-        return false;
+        why = QStringLiteral("Kan ikke opprette endringsvarselet for ") + t.def()->tableName + QStringLiteral(": ") + why;
+        if (!warn) {
+            *error = why;
+            return false;
+        }
+        warn(why);
+        return true;
     };
 }
 
