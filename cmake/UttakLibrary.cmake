@@ -34,3 +34,13 @@ function(uttak_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=nb_NO.UTF-8"
                TIMEOUT 120)
 endfunction()
+
+# The tests of a test program that the filter names, once more under locales
+# other than the Norwegian one of every run: the dates the program reads and
+# prints must be the same under each.
+function(uttak_locale_tests name filter)
+  foreach(locale C.UTF-8 en_US.UTF-8)
+    add_test(NAME ${name}.${locale} COMMAND ${name} --gtest_filter=${filter})
+    set_tests_properties(${name}.${locale} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale}" TIMEOUT 120)
+  endforeach()
+endfunction()

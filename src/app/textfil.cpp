@@ -1,13 +1,12 @@
 #include "app/textfil.h"
 
+#include "app/core/Dato.h"
 #include "app/core/cp1252.h"
 #include "app/dialogs/FeilBox.h"
 #include "app/kt_reg.h"
 #include "app/platform/MachineInfo.h"
 
 #include <QFileInfo>
-#include <QLocale>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,13 +31,6 @@ int remember(int code)
     return code;
 }
 
-QString longTimeFormat()
-{
-    // The log wants the clock time only, not the time zone some locales add.
-    static const QRegularExpression zone(QStringLiteral("\\s*(?<![A-Za-z'])t+(?![A-Za-z'])"));
-    return QLocale::system().timeFormat(QLocale::LongFormat).remove(zone).trimmed();
-}
-
 } // namespace
 
 LogState& Log()
@@ -54,11 +46,7 @@ void ResetLog()
 
 QString LogTimestamp(const QDateTime& when)
 {
-    const QLocale locale = QLocale::system();
-    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
-    if (when.time().msecsSinceStartOfDay() == 0)
-        return date;
-    return date + QLatin1Char(' ') + locale.toString(when.time(), longTimeFormat());
+    return dato::tekstMedTid(when);
 }
 
 int WriteLog(const QString& message)

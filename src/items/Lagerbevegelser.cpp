@@ -1,12 +1,12 @@
 #include "items/Lagerbevegelser.h"
 
+#include "app/core/Dato.h"
 #include "app/core/Tall.h"
 #include "app/dialogs/MsgForm.h"
 #include "app/kt_reg.h"
 #include "data/Lagerbeholdning.h"
 #include "data/Tableuni.h"
 #include "data/engine/Field.h"
-#include "data/engine/FieldFormat.h"
 #include "data/schema/LagerbevegelseTabell.h"
 #include "export/ExportSaveDialog.h"
 #include "items/LagerbevegelserCsv.h"
@@ -16,7 +16,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -38,7 +37,7 @@ QDateEdit* datoBoks(QWidget* parent, const char* name)
     auto* d = new QDateEdit(parent);
     d->setObjectName(QLatin1String(name));
     d->setCalendarPopup(true);
-    d->setDisplayFormat(fieldformat::shortDateFormat());
+    d->setDisplayFormat(dato::kFormat);
     return d;
 }
 
@@ -117,10 +116,8 @@ TLagerbevegelser::TLagerbevegelser(Table& items, QWidget* parent)
 void TLagerbevegelser::Oppdater()
 {
     const QDate fra = FraDato->date(), til = TilDato->date();
-    const QString format = fieldformat::shortDateFormat();
-    const QLocale l = QLocale::system();
     const QString filter = QStringLiteral("Varenr = ") + sitert(varenr_) + QStringLiteral(" AND Tid >= ")
-                           + l.toString(fra, format) + QStringLiteral(" AND Tid < ") + l.toString(til.addDays(1), format);
+                           + dato::tekst(fra) + QStringLiteral(" AND Tid < ") + dato::tekst(til.addDays(1));
     const bool ok = bevegelser_.setFilterText(filter) && bevegelser_.setFiltered(true)
                     && (bevegelser_.isOpen() || OpenTable(bevegelser_));
     if (!ok) {
@@ -139,9 +136,9 @@ void TLagerbevegelser::Oppdater()
         BeholdningLabel->setText(QStringLiteral("Beholdningen kan ikke leses: ") + err);
         return;
     }
-    SumLabel->setText(QStringLiteral("Sum endringer ") + l.toString(fra, format) + QStringLiteral(" – ")
-                      + l.toString(til, format) + QStringLiteral(": ") + figur(b->sum() - foer->sum()));
-    QString tekst = QStringLiteral("På lager ved slutten av ") + l.toString(til, format) + QStringLiteral(": ") + figur(b->sum());
+    SumLabel->setText(QStringLiteral("Sum endringer ") + dato::tekst(fra) + QStringLiteral(" – ")
+                      + dato::tekst(til) + QStringLiteral(": ") + figur(b->sum() - foer->sum()));
+    QString tekst = QStringLiteral("På lager ved slutten av ") + dato::tekst(til) + QStringLiteral(": ") + figur(b->sum());
     // A history that does not start from nothing starts from what its first change found.
     if (b->inngaaende != 0)
         tekst += QStringLiteral("  (") + figur(b->inngaaende) + QStringLiteral(" før første lagerbevegelse + ")

@@ -2,6 +2,7 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/core/Dato.h"
 #include "app/dialogs/JaNei.h"
 #include "data/engine/Table.h"
 #include "print/PrinterPort.h"
@@ -9,7 +10,6 @@
 #include "print/Prnproc.h"
 
 #include <QDate>
-#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -82,7 +82,7 @@ bool Begin(Table& t, bool& withoutStock)
 
 void DateLines()
 {
-    PrnLine(QStringLiteral("Dato:") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    PrnLine(QStringLiteral("Dato:") + dato::tekst(QDate::currentDate()));
     PrnLine(QString());
 }
 

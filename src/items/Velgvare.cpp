@@ -4,9 +4,9 @@
 #include "app/Felles.h"
 #include "app/IniStore.h"
 #include "app/WindowSystem.h"
+#include "app/core/Dato.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
-#include "data/engine/FieldFormat.h"
 #include "export/data_csv.h"
 #include "export/sHtml.h"
 #include "export/sql_vare.h"
@@ -63,10 +63,10 @@ TDataFiler* module()
     return DataFiler();
 }
 
-// D(x): the short date form, at most 10 characters.
+// D(x): the date in the program's form, at most 10 characters.
 QString D(QDate d)
 {
-    return QLocale::system().toString(d, fieldformat::shortDateFormat()).left(10);
+    return dato::tekst(d).left(10);
 }
 
 bool readScanMode()

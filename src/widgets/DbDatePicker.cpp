@@ -1,13 +1,13 @@
 #include "widgets/DbDatePicker.h"
 
 #include "data/engine/Field.h"
-#include "data/engine/FieldFormat.h"
+#include "app/core/Dato.h"
 #include "widgets/FieldLink.h"
 
 DbDatePicker::DbDatePicker(QWidget* parent) : QDateEdit(parent), FieldBound(this)
 {
     setCalendarPopup(true);
-    setDisplayFormat(fieldformat::shortDateFormat());
+    setDisplayFormat(dato::kFormat);
     link_->writePending = [this](Field& f) { return f.setValue(Value::dateTime(QDateTime(date(), QTime(0, 0)))); };
     connect(link_, &FieldLink::reload, this, &DbDatePicker::reload);
     connect(link_, &FieldLink::modeChanged, this, &DbDatePicker::reload);

@@ -2,12 +2,12 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/core/Dato.h"
 #include "data/engine/Table.h"
 #include "print/ListFields.h"
 #include "print/Prnproc.h"
 
 #include <QDate>
-#include <QLocale>
 
 namespace {
 
@@ -38,7 +38,7 @@ bool PrintLines(Table& t, const QString& title, const QString& heading, QString 
     if (!PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), title.left(255)))
         return false;
     PrnPageHeader();
-    PrnLine(QStringLiteral("Dato:") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    PrnLine(QStringLiteral("Dato:") + dato::tekst(QDate::currentDate()));
     PrnLine(QString());
     Heading(heading);
     {

@@ -1,5 +1,6 @@
 #include "data/engine/FieldFormat.h"
 
+#include "app/core/Dato.h"
 #include "app/core/Tall.h"
 #include "app/core/cp1252.h"
 
@@ -17,15 +18,6 @@ QStringList booleanTexts(const FieldDef& f)
     return {QStringLiteral("True"), QStringLiteral("False")};
 }
 
-QString dateTimeText(const QDateTime& dt)
-{
-    const QLocale l = QLocale::system();
-    QString text = l.toString(dt.date(), shortDateFormat());
-    if (dt.time().msecsSinceStartOfDay() != 0)
-        text += QLatin1Char(' ') + l.toString(dt.time(), QStringLiteral("HH:mm:ss"));
-    return text;
-}
-
 std::optional<double> parseLocaleNumber(const QString& text)
 {
     const QString t = text.trimmed();
@@ -39,14 +31,6 @@ std::optional<double> parseLocaleNumber(const QString& text)
 }
 
 } // namespace
-
-QString shortDateFormat()
-{
-    const QString own = QLocale::system().dateFormat(QLocale::ShortFormat);
-    const bool numeric = !own.contains(QLatin1Char(' ')) && !own.contains(QStringLiteral("MMM"))
-                         && !own.contains(QLatin1Char('\''));
-    return numeric ? own : QStringLiteral("dd.MM.yyyy");
-}
 
 QString formatNumber(double v, const QString& format)
 {
@@ -87,7 +71,7 @@ QString plainText(const FieldDef& f, const Value& v)
     case FieldType::Word:
     case FieldType::AutoInc: return QString::number(v.toInteger());
     case FieldType::Boolean: return booleanText(f, v.toBoolean());
-    case FieldType::DateTime: return dateTimeText(v.toDateTime());
+    case FieldType::DateTime: return dato::tekstMedTid(v.toDateTime());
     case FieldType::Graphic: return QStringLiteral("(GRAPHIC)");
     default: return v.toText();
     }
@@ -207,10 +191,10 @@ std::optional<Value> parse(const FieldDef& f, const QString& text)
         return std::nullopt;
     }
     case FieldType::DateTime: {
-        const QLocale l = QLocale::system();
-        const QString dateFormat = shortDateFormat();
-        for (const QString& fmt : {dateFormat, dateFormat + QStringLiteral(" HH:mm:ss"), dateFormat + QStringLiteral(" HH:mm")}) {
-            const QDateTime dt = l.toDateTime(t, fmt);
+        if (const QDate d = dato::les(t); d.isValid())
+            return Value::dateTime(QDateTime(d, QTime(0, 0)));
+        for (const QString& fmt : {dato::kFormat + QLatin1Char(' ') + dato::kTid, dato::kFormat + QStringLiteral(" HH:mm")}) {
+            const QDateTime dt = QDateTime::fromString(t, fmt);
             if (dt.isValid())
                 return Value::dateTime(dt);
         }

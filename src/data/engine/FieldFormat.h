@@ -7,11 +7,6 @@
 // How field values read and parse as text in the user's locale.
 namespace fieldformat {
 
-// The short date form of the user's locale, in which dates are shown and
-// written in filters. A form that spells out the month or holds spaces (the
-// C locale's "d MMM yyyy") cannot stand in a filter text: dd.MM.yyyy then.
-QString shortDateFormat();
-
 // "0.00", "####.##": fixed decimals ('0') and optional ones ('#') after the point.
 QString formatNumber(double v, const QString& format);
 QString displayText(const FieldDef& f, const Value& v);

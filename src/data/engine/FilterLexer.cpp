@@ -1,8 +1,6 @@
 #include "data/engine/FilterLexer.h"
 
-#include "data/engine/FieldFormat.h"
-
-#include <QLocale>
+#include "app/core/Dato.h"
 
 namespace filter::detail {
 namespace {
@@ -22,13 +20,11 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The separators of the short date form ("." in dd.MM.yyyy, "/" in M/d/yy),
-// so that a bare date reads as one token.
+// The separators of the program's date form, so that a bare date reads as one token.
 QString dateSeparators()
 {
     QString out;
-    const QString fmt = fieldformat::shortDateFormat();
-    for (QChar c : fmt)
+    for (QChar c : dato::kFormat)
         if (!c.isLetterOrNumber() && !c.isSpace() && c != QLatin1Char('\'') && !out.contains(c))
             out += c;
     return out;
@@ -82,16 +78,7 @@ double numberValue(const QString& s)
 
 QDate parseDate(const QString& s)
 {
-    const QLocale l = QLocale::system();
-    const QString fmt = fieldformat::shortDateFormat();
-    QDate d = l.toDate(s, fmt);
-    if (!d.isValid()) {
-        // "d" and "M" also read two digits, so 1.3.2011 and 01.03.2011 both pass.
-        QString lenient = fmt;
-        lenient.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
-        d = l.toDate(s, lenient);
-    }
-    return d;
+    return dato::les(s);
 }
 
 Lexer::Lexer(const QString& text) : text_(text), separators_(dateSeparators()) {}

@@ -2,6 +2,7 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/core/Dato.h"
 #include "print/Prnproc.h"
 
 #include <QDate>
@@ -31,7 +32,7 @@ QStringList sammendragLinjer(const Resultat& r, const Plan& plan, const QString&
 {
     QStringList l;
     l << QStringLiteral("Fil: ") + fil;
-    l << QStringLiteral("Dato:") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    l << QStringLiteral("Dato:") + dato::tekst(QDate::currentDate());
     l << QString() << sammendragTekst(r);
     if (!plan.endrede.empty()) {
         l << QString() << QStringLiteral("Endrede priser");

@@ -34,7 +34,7 @@ protected:
 
     static QString dateLine()
     {
-        return QStringLiteral("Dato:") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+        return QStringLiteral("Dato:") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     }
 
 };

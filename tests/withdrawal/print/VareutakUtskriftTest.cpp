@@ -33,7 +33,7 @@ protected:
                                 .tekst2 = tekst2, .enhet = QStringLiteral("stk")});
     }
 
-    static QString today() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+    static QString today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
 
 };
 

@@ -153,6 +153,31 @@ TEST_P(VareVinduTest, EveryButtonFiltersOnTheCurrentLine)
     }
 }
 
+// A booking made today shows its date in the program's form and is found again
+// by it, from the "D" button and from a date typed into a filter (ctest runs this
+// under other locales as well).
+TEST_P(VareVinduTest, ABookingIsShownAndFilteredByItsDate)
+{
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("AB")) && module->BokfoerUttak(1));
+    addLine({1300, 0, 0, "CD", 10, 2});
+    ASSERT_TRUE(EditRecord(lines()));
+    lines().fieldByName(QStringLiteral("DATO"))->setAsString(QStringLiteral("1.3.2011"));
+    ASSERT_TRUE(PostRecord(lines()));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    ASSERT_TRUE(standOn("AB", 0));
+    EXPECT_EQ(lines().fieldByName(QStringLiteral("DATO"))->displayText(), today);
+    DbGridModel* grid = window->VareGrid->gridModel();
+    const int dato = grid->columnOf(lines().def()->fieldIndex(QStringLiteral("DATO")));
+    ASSERT_GE(dato, 0);
+    EXPECT_EQ(grid->data(grid->index(grid->currentRow(), dato), Qt::DisplayRole).toString(), today);
+    window->FilterClick(FilterKnapp::Dato);
+    EXPECT_EQ(lines().filterText(), QStringLiteral("DATO=") + today);
+    EXPECT_EQ(shown("VARENR"), QStringList{QStringLiteral("AB")});
+    ASSERT_TRUE(SetTableFilter(lines(), QStringLiteral("DATO<") + today));
+    EXPECT_EQ(shown("VARENR"), QStringList{QStringLiteral("CD")});
+    EXPECT_EQ(lines().fieldByName(QStringLiteral("DATO"))->displayText(), QStringLiteral("01.03.2011"));
+}
+
 TEST_P(VareVinduTest, RightButtonOnTheItemNumberNarrowsTheFilter)
 {
     addLine({5, 0, 0, "AB", 10, 1});
