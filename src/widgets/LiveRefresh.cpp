@@ -42,6 +42,14 @@ bool LiveRefresh::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::ActivationChange)
         watch_.setPolling(window_->isActiveWindow());
+    // What others committed while the window was away was heard by nobody
+    // (the table stayed open in the data module): it shows what is there now.
+    if (watched == window_ && event->type() == QEvent::Show) {
+        for (const QPointer<DbGridModel>& g : grids_)
+            if (g && g->table())
+                due_.insert(g->table());
+        soon_.start(0);
+    }
     return QObject::eventFilter(watched, event);
 }
 
