@@ -22,9 +22,20 @@ QString sitat(const QString& s)
     return QStringLiteral("«") + (s.size() > 40 ? s.left(40) + QStringLiteral("…") : s) + QStringLiteral("»");
 }
 
+// The register's fields of the columns, looked up once: by name, a lookup
+// costs more than the fitting itself.
+struct Felter {
+    std::array<const FieldDef*, kAntallKolonner> av{};
+    explicit Felter(const TableDef& def)
+    {
+        for (int k = 0; k < kAntallKolonner; ++k)
+            av[size_t(k)] = def.field(kolonneNavn(k));
+    }
+};
+
 // The file's values of one line, fitted to their fields; an empty field is
 // not given. False with grunn when a value does not read or fit.
-bool lesVerdier(const Post& p, const Prisoppsett& o, const TableDef& def, std::array<Value, kAntallFelt>& verdi,
+bool lesVerdier(const Post& p, const Prisoppsett& o, const Felter& felter, std::array<Value, kAntallFelt>& verdi,
                 QString& grunn)
 {
     for (int i = 0; i < kAntallFelt; ++i) {
@@ -37,7 +48,7 @@ bool lesVerdier(const Post& p, const Prisoppsett& o, const TableDef& def, std::a
         const QString tekst = noekkel ? p.felt[k].trimmed() : p.felt[k].simplified();
         if (tekst.isEmpty())
             continue;
-        const FieldDef* fd = def.field(feltNavn(f));
+        const FieldDef* fd = felter.av[size_t(i)];
         Value v = Value::text(tekst);
         if (erTall(f)) {
             const auto tall = lesTall(tekst, o.tallform);
@@ -73,7 +84,7 @@ bool likeSkrevne(const Verdier& a, const Verdier& b)
 
 // The item after the line: the file's values over the item's, then the prices.
 Verdier etter(const Verdier& foer, const std::array<Value, kAntallFelt>& verdi, const Valg& valg, bool nyVare,
-              int prisfelt, const TableDef& def)
+              int prisfelt, const Felter& felter)
 {
     Verdier v = foer;
     for (int i = 0; i < kAntallFelt; ++i) {
@@ -82,9 +93,10 @@ Verdier etter(const Verdier& foer, const std::array<Value, kAntallFelt>& verdi, 
         v[size_t(i)] = verdi[size_t(i)];
     }
     beregnPriser(v, prisfelt, valg.beregnPriser);
-    // Fitted as the editor's fields fit what is written to them.
+    // Fitted as the editor's fields fit what is written to them; what the
+    // register gave fits already.
     for (int k = 0; k < kAntallKolonner; ++k)
-        if (const FieldDef* fd = def.field(kolonneNavn(k)); fd && !v[size_t(k)].isNull())
+        if (const FieldDef* fd = felter.av[size_t(k)]; fd && !v[size_t(k)].isNull() && v[size_t(k)] != foer[size_t(k)])
             if (const auto passet = fieldformat::coerce(*fd, v[size_t(k)]))
                 v[size_t(k)] = *passet;
     return v;
@@ -110,6 +122,7 @@ Plan lagPlan(std::span<const Post> poster, const Prisoppsett& o, const Valg& val
              const NyVare& ny, const TableDef& def)
 {
     Plan plan;
+    const Felter felter(def);
     const int noekkel = int(o.noekkel);
     const int prisfelt = int(o.prisfelt());
     const int trengs = o.feltTrengs();
@@ -133,7 +146,7 @@ Plan lagPlan(std::span<const Post> poster, const Prisoppsett& o, const Valg& val
         }
         std::array<Value, kAntallFelt> verdi;
         QString grunn;
-        if (!lesVerdier(p, o, def, verdi, grunn)) {
+        if (!lesVerdier(p, o, felter, verdi, grunn)) {
             avvis(grunn);
             continue;
         }
@@ -164,18 +177,27 @@ Plan lagPlan(std::span<const Post> poster, const Prisoppsett& o, const Valg& val
                 continue;
             }
             Endring e{p.linje, 0, ny.v, {}, prisfelt};
-            e.etter = etter(ny.v, verdi, valg, true, prisfelt, def);
+            e.etter = etter(ny.v, verdi, valg, true, prisfelt, felter);
             plan.nye.push_back(std::move(e));
             continue;
         }
         for (const Vare* v : *treff) {
             Endring e{p.linje, v->rad, v->v, {}, prisfelt};
-            e.etter = etter(v->v, verdi, valg, false, prisfelt, def);
+            e.etter = etter(v->v, verdi, valg, false, prisfelt, felter);
             (likeSkrevne(e.foer, e.etter) ? plan.uendrede : plan.endrede).push_back(std::move(e));
         }
     }
-    std::stable_sort(plan.endrede.begin(), plan.endrede.end(),
-                     [](const Endring& a, const Endring& b) { return sorteringsNoekkel(a) > sorteringsNoekkel(b); });
+    // Each key worked out once, not at every comparison.
+    std::vector<std::pair<double, size_t>> orden;
+    orden.reserve(plan.endrede.size());
+    for (size_t i = 0; i < plan.endrede.size(); ++i)
+        orden.emplace_back(-sorteringsNoekkel(plan.endrede[i]), i);
+    std::stable_sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Endring> sortert;
+    sortert.reserve(orden.size());
+    for (const auto& [noekkel, i] : orden)
+        sortert.push_back(std::move(plan.endrede[i]));
+    plan.endrede = std::move(sortert);
     return plan;
 }
 
