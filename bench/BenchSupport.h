@@ -40,7 +40,8 @@ struct Base {
     // A result row as the database's text, NULL as an empty one.
     using Row = std::vector<QByteArray>;
     virtual ~Base() = default;
-    // Runs the statement and reads every column of every row.
+    // Runs the statement and reads every column of every row. A null
+    // parameter (QByteArray()) is SQL NULL, any other one its text.
     virtual bool run(const QByteArray& sql, const std::vector<QByteArray>& params) = 0;
     // Runs the statement and hands each row to take.
     virtual bool rows(const QByteArray& sql, const std::vector<QByteArray>& params,

@@ -45,7 +45,9 @@ bool SqliteBase::each(const QByteArray& sql, const std::vector<QByteArray>& para
     }
     sqlite3_stmt* s = it->second;
     for (size_t i = 0; i < params.size(); ++i)
-        if (sqlite3_bind_text(s, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC) != SQLITE_OK)
+        if ((params[i].isNull() ? sqlite3_bind_null(s, int(i) + 1)
+                                : sqlite3_bind_text(s, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC))
+            != SQLITE_OK)
             return failed(sql);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW)
@@ -110,7 +112,7 @@ bool PgBase::each(const QByteArray& sql, const std::vector<QByteArray>& params,
     }
     std::vector<const char*> values;
     for (const QByteArray& p : params)
-        values.push_back(p.constData());
+        values.push_back(p.isNull() ? nullptr : p.constData());
     if (!PQsendQueryPrepared(conn, it->second.constData(), int(values.size()), values.data(), nullptr, nullptr, 0))
         return failed(sql);
     PQsetSingleRowMode(conn);

@@ -14,6 +14,7 @@
 #include "GrowthTable.h"
 #include "HistoryBench.h"
 #include "HtmlBench.h"
+#include "ImportBench.h"
 #include "MainWindowBench.h"
 #include "ModuleBench.h"
 #include "MysqlBench.h"
@@ -210,13 +211,15 @@ struct Bench {
             RunHtmlCases(run);
         if (run.only.wantsGroup(run.name, "mysql"))
             RunMysqlCases(run);
+        if (run.only.wantsGroup(run.name, "import"))
+            RunImportCases(run, module);
     }
 
     void runAll()
     {
         if (run.only.wantsGroup(run.name, "engine"))
             runEngine();
-        for (const char* group : {"module", "register", "main", "history", "editor", "csvxml", "html", "mysql"})
+        for (const char* group : {"module", "register", "main", "history", "editor", "csvxml", "html", "mysql", "import"})
             if (run.only.wantsGroup(run.name, group)) {
                 runModule();
                 break;

@@ -23,6 +23,7 @@ constexpr CaseName kCases[] = {
     {"html", "html"},            {"mysql", "mysql_convert"},    {"startup", "startup"},
     {"history", "book_with_history"}, {"history", "history_open"}, {"main", "notify_latency"},
     {"load", "load_20"},
+    {"import", "import_preview"}, {"import", "import_apply"},
 };
 
 constexpr const char* kBackends[] = {"sqlite", "pg"};

@@ -1,0 +1,204 @@
+#include "ImportBench.h"
+
+#include "BenchData.h"
+#include "BenchRun.h"
+#include "BenchSupport.h"
+#include "data/datafile.h"
+#include "data/engine/SqlConnection.h"
+#include "data/engine/Table.h"
+#include "items/import/PrisImport.h"
+#include "items/import/PrisfilTekst.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace bench;
+using namespace prisfil;
+
+namespace {
+
+constexpr int kKjente = 90000, kNye = 10000;
+
+// The file of one round: every known item's price moves with the round, so
+// each round changes them all.
+QByteArray lagPrisfil(int runde)
+{
+    QByteArray b = "Varenr;Tekst;Innpris\r\n";
+    b.reserve(3 * 1024 * 1024);
+    for (int i = 0; i < kKjente; ++i)
+        b += benchdata::itemNumber(i).toUtf8() + ";Vare;" + QByteArray::number(10 + i % 90 + runde) + ",50\r\n";
+    for (int i = 0; i < kNye; ++i)
+        b += "IMP" + QByteArray::number(i).rightJustified(6, '0') + ";Ny vare " + QByteArray::number(i) + ";12,25\r\n";
+    return b;
+}
+
+Prisoppsett oppsett()
+{
+    Prisoppsett o;
+    o[Felt::Varenr] = 0;
+    o[Felt::Tekst] = 1;
+    o[Felt::Innpris] = 2;
+    return o;
+}
+
+// The preview's work, from the file on disk to the plan.
+bool forhaandsvis(Table& items, const QString& fil, Plan* plan, NyVare* ny)
+{
+    QString feil;
+    const std::optional<QByteArray> bytes = lesPrisfil(fil, qint64(200) * 1024 * 1024, &feil);
+    if (!bytes) {
+        std::fprintf(stderr, "import: %s\n", qPrintable(feil));
+        return false;
+    }
+    const QString tekst = dekod(*bytes, finnTegnsett(*bytes));
+    const std::vector<Post> poster = delOpp(tekst, finnSkilletegn(tekst));
+    std::span<const Post> data(poster);
+    if (harOverskrift(poster))
+        data = data.subspan(1);
+    std::vector<Vare> varer;
+    if (!lesVarer(items, &varer, &feil)) {
+        std::fprintf(stderr, "import: %s\n", qPrintable(feil));
+        return false;
+    }
+    *ny = nyVare(items);
+    *plan = lagPlan(data, oppsett(), Valg{}, varer, *ny, *items.def());
+    return true;
+}
+
+// A value as the plain side binds it: the database's text, NULL as null.
+QByteArray tekst(const Base& base, const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: return {};
+    case Value::Kind::Boolean: return v.toBoolean() ? (base.falseText() == "f" ? "t" : "1") : base.falseText();
+    case Value::Kind::Float: return QByteArray::number(v.toFloat(), 'g', 17);
+    default: return v.toText().toUtf8();
+    }
+}
+
+// The program's statement in the plain side's placeholders.
+QByteArray plain(const Base& base, const QString& sql)
+{
+    QByteArray out;
+    int n = 0;
+    for (const QChar c : sql)
+        if (c == QLatin1Char('?'))
+            out += base.placeholder(++n);
+        else
+            out += QString(c).toUtf8();
+    return out;
+}
+
+// The import's statements, sent as plain ones in one transaction, as many
+// items to a statement as the import puts in one.
+void skrivPlain(Base& base, const Setninger& s, const Plan& plan, const NyVare& ny)
+{
+    base.run(base.beginText(), {});
+    std::vector<QByteArray> p;
+    for (size_t fra = 0; fra < plan.endrede.size(); fra += size_t(s.endreBunt())) {
+        const size_t til = std::min(plan.endrede.size(), fra + size_t(s.endreBunt()));
+        std::vector<Value> verdier;
+        for (size_t i = fra; i < til; ++i)
+            s.endreVerdier(plan.endrede[i], int(til - fra), verdier);
+        p.clear();
+        for (const Value& v : verdier)
+            p.push_back(tekst(base, v));
+        base.run(plain(base, s.endre(int(til - fra))), p);
+    }
+    for (size_t fra = 0; fra < plan.nye.size(); fra += Setninger::kBunt) {
+        const size_t til = std::min(plan.nye.size(), fra + Setninger::kBunt);
+        p.clear();
+        for (size_t i = fra; i < til; ++i)
+            p.push_back(tekst(base, plan.nye[i].etter[KVarenr]));
+        base.run(plain(base, s.finnes(int(til - fra))), p);
+        p.clear();
+        for (size_t i = fra; i < til; ++i) {
+            for (const Value& v : plan.nye[i].etter)
+                p.push_back(tekst(base, v));
+            for (const auto& [navn, v] : ny.ovrige)
+                p.push_back(tekst(base, v));
+        }
+        base.run(plain(base, s.settInn(int(til - fra))), p);
+    }
+    base.run("COMMIT", {});
+}
+
+} // namespace
+
+void RunImportCases(const Run& run, TDataFiler& module)
+{
+    if (!run.wants("import_preview") && !run.wants("import_apply"))
+        return;
+    Table& items = *module.table(QStringLiteral("VareRegister"));
+    SqlConnection& c = *items.connection();
+    const QString varer = items.sqlNameOf(items.tableName);
+    QString err;
+    // The register as a firm keeps it: every column the import reads has a value.
+    if (!c.exec(QStringLiteral("UPDATE ") + varer
+                    + QStringLiteral(" SET \"LeverVarenr\" = \"Varenr\", \"Innpris\" = \"Kostpris\", \"LeverInnpris\" = 0,"
+                                     " \"Rabatt\" = 0, \"LeverEnhet\" = 'stk', \"Variabel\" = 0, \"Gruppe\" = 'A', \"Levernr\" = 1,"
+                                     " \"Direktekost\" = 0, \"Paaslag\" = 100, \"PaaslagProsent\" = TRUE, \"IBestilling\" = FALSE,"
+                                     " \"InklMva\" = 0, \"Fraktpris\" = 0, \"LeverKostpris\" = 0, \"LeverUtpris\" = 0"),
+                {}, &err)
+        || !items.refresh()) {
+        std::fprintf(stderr, "%s.import: %s\n", run.name, qPrintable(err));
+        return;
+    }
+    QTemporaryDir dir;
+    const QString filer[2] = {dir.filePath(QStringLiteral("pris0.csv")), dir.filePath(QStringLiteral("pris1.csv"))};
+    for (int i = 0; i < 2; ++i) {
+        QFile f(filer[i]);
+        if (!f.open(QIODevice::WriteOnly) || f.write(lagPrisfil(i)) < 0 || !f.flush()) {
+            std::fprintf(stderr, "%s.import: cannot write %s\n", run.name, qPrintable(filer[i]));
+            return;
+        }
+    }
+    Plan plan;
+    NyVare ny;
+    if (run.wants("import_preview")) {
+        const double ours = medianMs([&] { forhaandsvis(items, filer[0], &plan, &ny); }, 5);
+        const double base = medianMs([&] {
+            QFile f(filer[0]);
+            f.open(QIODevice::ReadOnly);
+            qsizetype felt = 0;
+            for (const QByteArray& linje : f.readAll().split('\n'))
+                felt += linje.split(';').size();
+            run.base.rows("SELECT \"_rowkey\", \"Varenr\", \"LeverVarenr\", \"Tekst\", \"LeverInnpris\", \"Innpris\", \"Rabatt\","
+                          " \"Enhet\", \"LeverEnhet\", \"Variabel\", \"Gruppe\", \"Levernr\", \"Direktekost\", \"Paaslag\","
+                          " \"PaaslagProsent\", \"IBestilling\", \"InklMva\", \"Fraktpris\", \"Kostpris\", \"Utpris\","
+                          " \"LeverKostpris\", \"LeverUtpris\" FROM " + run.items(),
+                          {}, [&](const Base::Row& r) { felt += r.size(); });
+            sink = double(felt);
+        }, 5);
+        report(run.name, "import_preview", ours, base,
+               (" (100,000 lines against 100,000 items: " + QByteArray::number(plan.endrede.size()) + " changed, "
+                + QByteArray::number(plan.nye.size()) + " new; the plain side reads the register's columns and splits the file)")
+                   .constData());
+    }
+    if (!run.wants("import_apply"))
+        return;
+    // Each round undoes the last one's new items (untimed) and plans from the other file.
+    int runde = 0;
+    auto forbered = [&] {
+        if (!c.exec(QStringLiteral("DELETE FROM ") + varer + QStringLiteral(" WHERE \"Varenr\" LIKE 'IMP%'"), {}, &err))
+            std::fprintf(stderr, "%s.import: %s\n", run.name, qPrintable(err));
+        items.refresh();
+        forhaandsvis(items, filer[++runde % 2], &plan, &ny);
+    };
+    bool feilet = false;
+    const double ours = medianPreparedMs(forbered, [&] {
+        Resultat r;
+        if (utfoerPlan(items, plan, ny, [](int, int) { return true; }, &r, &err) != Utfall::Lagret)
+            feilet = true;
+    }, 3);
+    if (feilet)
+        std::fprintf(stderr, "%s.import_apply: %s\n", run.name, qPrintable(err));
+    const Setninger s(items, ny);
+    const double base = medianPreparedMs(forbered, [&] { skrivPlain(run.base, s, plan, ny); }, 3);
+    report(run.name, "import_apply", ours, base,
+           (" (" + QByteArray::number(plan.endrede.size()) + " changed and " + QByteArray::number(plan.nye.size())
+            + " new items in one transaction)")
+               .constData());
+    forbered();
+}
