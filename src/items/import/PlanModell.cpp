@@ -2,7 +2,8 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QLocale>
+#include "app/core/Tall.h"
+
 #include <cmath>
 
 using namespace prisfil;
@@ -15,7 +16,7 @@ const char* const kAvvistKolonner[] = {"Linje", "Hvorfor"};
 
 QString belop(const Value& v)
 {
-    return v.isNull() ? QString() : QLocale::system().toString(v.toFloat(), 'f', 2);
+    return v.isNull() ? QString() : tall::tekst(v.toFloat(), 'f', 2, tall::Grupper::Ja);
 }
 
 } // namespace
@@ -105,7 +106,7 @@ QVariant PlanModell::data(const QModelIndex& index, int role) const
         if (ny)
             return QString();
         const double p = e.prosent();
-        return std::isnan(p) ? QStringLiteral("ny pris") : QLocale::system().toString(p, 'f', 1) + QStringLiteral(" %");
+        return std::isnan(p) ? QStringLiteral("ny pris") : tall::tekst(p, 'f', 1) + QStringLiteral(" %");
     }
     case 6: return belop(e.etter[KKostpris]);
     case 7: return belop(e.etter[KUtpris]);

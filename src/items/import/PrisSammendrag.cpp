@@ -3,6 +3,7 @@
 #include "app/Felles.h"
 #include "app/IniStore.h"
 #include "app/core/Dato.h"
+#include "app/core/Tall.h"
 #include "print/Prnproc.h"
 
 #include <QDate>
@@ -14,7 +15,7 @@ namespace {
 
 QString pris(double v)
 {
-    return QLocale::system().toString(v, 'f', 2);
+    return tall::tekst(v, 'f', 2, tall::Grupper::Ja);
 }
 
 } // namespace
@@ -42,7 +43,7 @@ QStringList sammendragLinjer(const Resultat& r, const Plan& plan, const QString&
             const double p = e.prosent();
             l << PadRight(e.etter[KVarenr].toText(), 20) + QLatin1Char(' ') + PadRight(e.etter[KTekst].toText().left(30), 30)
                      + QLatin1Char(' ') + PadLeft(pris(e.gammelPris()), 12) + PadLeft(pris(e.nyPris()), 12)
-                     + PadLeft(std::isnan(p) ? QStringLiteral("ny pris") : QLocale::system().toString(p, 'f', 1) + QStringLiteral(" %"), 10);
+                     + PadLeft(std::isnan(p) ? QStringLiteral("ny pris") : tall::tekst(p, 'f', 1) + QStringLiteral(" %"), 10);
         }
     }
     if (!plan.avviste.empty()) {

@@ -1,10 +1,10 @@
 #include "items/import/PrisfilTekst.h"
 
+#include "app/core/Tall.h"
 #include "app/core/cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStringDecoder>
 
 namespace prisfil {
@@ -45,7 +45,7 @@ bool erBinaer(const QByteArray& b)
 
 QString mb(qint64 bytes)
 {
-    return QLocale::system().toString(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
+    return tall::tekst(double(bytes) / (1024 * 1024), 'f', 1, tall::Grupper::Ja) + QStringLiteral(" MB");
 }
 
 } // namespace

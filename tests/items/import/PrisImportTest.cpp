@@ -161,7 +161,7 @@ TEST_P(PrisImportTest, ChangedPricesComeLargestChangeFirstAndStandOutAboveTheLim
         vist << m.data(m.index(r, 5), Qt::DisplayRole).toString();
         markert << (m.data(m.index(r, 0), Qt::BackgroundRole).isValid() ? QStringLiteral("x") : QStringLiteral("-"));
     }
-    EXPECT_EQ(vist, (QStringList{QStringLiteral("ny pris"), QLocale::system().toString(-50.0, 'f', 1) + QStringLiteral(" %"),
+    EXPECT_EQ(vist, (QStringList{QStringLiteral("ny pris"), QStringLiteral("-50,0 %"),
                            QStringLiteral("5,0 %")}));
     EXPECT_EQ(markert, (QStringList{QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("-")}));
 }
