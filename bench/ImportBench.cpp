@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 using namespace bench;
 using namespace prisfil;
@@ -80,19 +82,38 @@ QByteArray tekst(const Base& base, const Value& v)
 // The program's statement in the plain side's placeholders.
 QByteArray plain(const Base& base, const QString& sql)
 {
+    const QByteArray utf8 = sql.toUtf8();
     QByteArray out;
+    out.reserve(utf8.size() * 2);
     int n = 0;
-    for (const QChar c : sql)
-        if (c == QLatin1Char('?'))
+    for (const char c : utf8)
+        if (c == '?')
             out += base.placeholder(++n);
         else
-            out += QString(c).toUtf8();
+            out += c;
     return out;
 }
 
+// The plain statements of every size an import of the plan sends, made
+// before the clock starts.
+struct PlainSetninger {
+    std::map<int, QByteArray> endre, finnes, settInn;
+    PlainSetninger(const Base& base, const Setninger& s, const Plan& plan)
+    {
+        for (const size_t n : {size_t(s.endreBunt()), plan.endrede.size() % size_t(s.endreBunt())})
+            if (n > 0)
+                endre[int(n)] = plain(base, s.endre(int(n)));
+        for (const size_t n : {size_t(Setninger::kBunt), plan.nye.size() % Setninger::kBunt})
+            if (n > 0) {
+                finnes[int(n)] = plain(base, s.finnes(int(n)));
+                settInn[int(n)] = plain(base, s.settInn(int(n)));
+            }
+    }
+};
+
 // The import's statements, sent as plain ones in one transaction, as many
 // items to a statement as the import puts in one.
-void skrivPlain(Base& base, const Setninger& s, const Plan& plan, const NyVare& ny)
+void skrivPlain(Base& base, const Setninger& s, const PlainSetninger& sql, const Plan& plan, const NyVare& ny)
 {
     base.run(base.beginText(), {});
     std::vector<QByteArray> p;
@@ -104,14 +125,14 @@ void skrivPlain(Base& base, const Setninger& s, const Plan& plan, const NyVare& 
         p.clear();
         for (const Value& v : verdier)
             p.push_back(tekst(base, v));
-        base.run(plain(base, s.endre(int(til - fra))), p);
+        base.run(sql.endre.at(int(til - fra)), p);
     }
     for (size_t fra = 0; fra < plan.nye.size(); fra += Setninger::kBunt) {
         const size_t til = std::min(plan.nye.size(), fra + Setninger::kBunt);
         p.clear();
         for (size_t i = fra; i < til; ++i)
             p.push_back(tekst(base, plan.nye[i].etter[KVarenr]));
-        base.run(plain(base, s.finnes(int(til - fra))), p);
+        base.run(sql.finnes.at(int(til - fra)), p);
         p.clear();
         for (size_t i = fra; i < til; ++i) {
             for (const Value& v : plan.nye[i].etter)
@@ -119,7 +140,7 @@ void skrivPlain(Base& base, const Setninger& s, const Plan& plan, const NyVare& 
             for (const auto& [navn, v] : ny.ovrige)
                 p.push_back(tekst(base, v));
         }
-        base.run(plain(base, s.settInn(int(til - fra))), p);
+        base.run(sql.settInn.at(int(til - fra)), p);
     }
     base.run("COMMIT", {});
 }
@@ -195,7 +216,11 @@ void RunImportCases(const Run& run, TDataFiler& module)
     if (feilet)
         std::fprintf(stderr, "%s.import_apply: %s\n", run.name, qPrintable(err));
     const Setninger s(items, ny);
-    const double base = medianPreparedMs(forbered, [&] { skrivPlain(run.base, s, plan, ny); }, 3);
+    std::unique_ptr<PlainSetninger> sql;
+    const double base = medianPreparedMs([&] {
+        forbered();
+        sql = std::make_unique<PlainSetninger>(run.base, s, plan);
+    }, [&] { skrivPlain(run.base, s, *sql, plan, ny); }, 3);
     report(run.name, "import_apply", ours, base,
            (" (" + QByteArray::number(plan.endrede.size()) + " changed and " + QByteArray::number(plan.nye.size())
             + " new items in one transaction)")

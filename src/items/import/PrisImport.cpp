@@ -6,6 +6,7 @@
 #include "data/engine/Table.h"
 #include "data/engine/Transaction.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -79,7 +80,8 @@ QString Setninger::endre(int n) const
         return QStringLiteral("UPDATE ") + tabell_ + QStringLiteral(" SET ") + enkelSets_ + QStringLiteral(" WHERE ")
                + where.join(QStringLiteral(" AND ")) + QStringLiteral(" RETURNING ") + rowKey_;
     }
-    // Typed in the list, since the server types a VALUES column by its values.
+    // The first row typed: the server types a VALUES column by its values,
+    // and the rows after it take the type of the first.
     QStringList rad{QStringLiteral("CAST(? AS ") + rowKeyType_ + QLatin1Char(')')};
     for (int k : skrevne_)
         rad << QStringLiteral("CAST(? AS ") + typer_[k] + QLatin1Char(')');
@@ -87,8 +89,9 @@ QString Setninger::endre(int n) const
         rad << QStringLiteral("CAST(? AS ") + typer_[k] + QLatin1Char(')');
     QStringList where{tabell_ + QLatin1Char('.') + rowKey_ + QStringLiteral(" = v.column1")};
     where.append(QStringList(sjekker_.begin(), sjekker_.end()));
-    return QStringLiteral("UPDATE ") + tabell_ + QStringLiteral(" SET ") + sets_ + QStringLiteral(" FROM (VALUES ")
-           + rader(QLatin1Char('(') + rad.join(QStringLiteral(", ")) + QLatin1Char(')'), n) + QStringLiteral(") AS v WHERE ")
+    const QString resten = QStringLiteral(", (") + rader(QStringLiteral("?"), int(rad.size())) + QLatin1Char(')');
+    return QStringLiteral("UPDATE ") + tabell_ + QStringLiteral(" SET ") + sets_ + QStringLiteral(" FROM (VALUES (")
+           + rad.join(QStringLiteral(", ")) + QLatin1Char(')') + resten.repeated(n - 1) + QStringLiteral(") AS v WHERE ")
            + where.join(QStringLiteral(" AND ")) + QStringLiteral(" RETURNING ") + tabell_ + QLatin1Char('.') + rowKey_;
 }
 
@@ -128,6 +131,14 @@ Utfall utfoerPlan(Table& t, const Plan& plan, const NyVare& ny, const std::funct
         return Utfall::Feilet;
     }
     const Setninger s(t, ny);
+    // Two sizes at most of each: the full lists and the last, shorter one.
+    QHash<int, QString> endreSql, finnesSql, settInnSql;
+    auto setning = [](QHash<int, QString>& kjent, int n, const std::function<QString(int)>& lag) -> const QString& {
+        auto it = kjent.find(n);
+        if (it == kjent.end())
+            it = kjent.insert(n, lag(n));
+        return *it;
+    };
     const int total = int(plan.endrede.size() + plan.nye.size());
     Transaction tx({&t});
     if (!tx.active()) {
@@ -157,7 +168,7 @@ Utfall utfoerPlan(Table& t, const Plan& plan, const NyVare& ny, const std::funct
         for (size_t i = fra; i < til; ++i)
             s.endreVerdier(plan.endrede[i], int(til - fra), params);
         QSet<qint64> truffet;
-        if (!c->query(s.endre(int(til - fra)), params, [&](const RowReader& r) { truffet.insert(r.integer(0)); return true; },
+        if (!c->query(setning(endreSql, int(til - fra), [&](int n) { return s.endre(n); }), params, [&](const RowReader& r) { truffet.insert(r.integer(0)); return true; },
                       &err))
             return mislykket(QStringLiteral("Kan ikke oppdatere varene: ") + err);
         for (size_t i = fra; i < til; ++i)
@@ -175,7 +186,7 @@ Utfall utfoerPlan(Table& t, const Plan& plan, const NyVare& ny, const std::funct
         for (size_t i = fra; i < til; ++i)
             params.push_back(plan.nye[i].etter[KVarenr]);
         QString finnes;
-        if (!c->query(s.finnes(int(til - fra)), params, [&](const RowReader& r) { finnes = r.text(0); return false; }, &err))
+        if (!c->query(setning(finnesSql, int(til - fra), [&](int n) { return s.finnes(n); }), params, [&](const RowReader& r) { finnes = r.text(0); return false; }, &err))
             return mislykket(QStringLiteral("Kan ikke lese vareregisteret: ") + err);
         if (!finnes.isEmpty())
             return mislykket(QStringLiteral("Varen ") + finnes
@@ -187,7 +198,7 @@ Utfall utfoerPlan(Table& t, const Plan& plan, const NyVare& ny, const std::funct
             for (const auto& [navn, verdi] : ny.ovrige)
                 params.push_back(verdi);
         }
-        if (!c->exec(s.settInn(int(til - fra)), params, &err))
+        if (!c->exec(setning(settInnSql, int(til - fra), [&](int n) { return s.settInn(n); }), params, &err))
             return mislykket(QStringLiteral("Kan ikke legge til nye varer: ") + err);
         gjort += int(til - fra);
         if (!videre()) {
