@@ -7,7 +7,6 @@
 #include "print/Prnproc.h"
 
 #include <QDate>
-#include <QLocale>
 #include <cmath>
 
 namespace prisfil {
