@@ -349,7 +349,7 @@ void TPrisfilForm::lagPlan()
     for (int i = 0; i < Lister->count(); ++i)
         Lister->setTabText(i, QString::fromUtf8(kListeTitler[i]) + QStringLiteral(" (") + QString::number(antall[i])
                                   + QLatin1Char(')'));
-    ImporterKnapp->setEnabled(mangel.isEmpty() && !plan_.nye.empty() + !plan_.endrede.empty());
+    ImporterKnapp->setEnabled(mangel.isEmpty() && (!plan_.nye.empty() || !plan_.endrede.empty()));
     if (!mangel.isEmpty()) {
         Status->setText(QStringLiteral("<font color=\"#b00000\">") + mangel.toHtmlEscaped() + QStringLiteral("</font>"));
         return;
