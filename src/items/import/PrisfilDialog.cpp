@@ -382,14 +382,18 @@ void TPrisfilForm::Importer()
     }, &r, &feil);
     fremdrift.reset();
     switch (u) {
-    case Utfall::Lagret:
-        if (const Prisoppsett o = oppsett(); !o.navn.isEmpty())
-            merkBruktOppsett(o.navn);
-        if (MsgDialog(QStringLiteral("Importen er ferdig"), sammendragTekst(r), QStringLiteral("Vil du skrive ut sammendraget?"),
+    case Utfall::Lagret: {
+        QString tekst = sammendragTekst(r);
+        // The import is saved either way; only the choice offered next time is lost.
+        if (const Prisoppsett o = oppsett(); !o.navn.isEmpty() && !merkBruktOppsett(o.navn))
+            tekst += QStringLiteral("\n\nKan ikke lagre i brukerens innstillinger at oppsettet ") + o.navn
+                     + QStringLiteral(" ble brukt sist.");
+        if (MsgDialog(QStringLiteral("Importen er ferdig"), tekst, QStringLiteral("Vil du skrive ut sammendraget?"),
                       MsgQuestion))
             skrivUtSammendrag(r, plan_, sti_, varer_.databaseName);
         accept();
         return;
+    }
     case Utfall::Avbrutt:
         MsgDialog(QStringLiteral("Importen er avbrutt"), QStringLiteral("Ingenting er endret i vareregisteret."), QString(),
                   MsgInformation);

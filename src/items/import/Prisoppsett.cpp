@@ -123,10 +123,11 @@ QString sistBrukteOppsett()
     return Settings().current().value(kFelles, kSist);
 }
 
-void merkBruktOppsett(const QString& navn)
+bool merkBruktOppsett(const QString& navn)
 {
     UserIniScope scope;
     Settings().current().setValue(kFelles, kSist, navn.trimmed());
+    return scope.end();
 }
 
 } // namespace prisfil

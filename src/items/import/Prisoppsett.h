@@ -43,6 +43,7 @@ bool lesOppsett(const QString& navn, Prisoppsett* ut);
 bool lagreOppsett(const Prisoppsett& o, QString* feil);
 // The mapping used last, offered first next time.
 QString sistBrukteOppsett();
-void merkBruktOppsett(const QString& navn);
+// False when the settings cannot be written.
+bool merkBruktOppsett(const QString& navn);
 
 } // namespace prisfil
