@@ -7,12 +7,17 @@
 namespace tall {
 namespace {
 
-QLocale locale(Grupper grupper)
+// Made once: every number on screen and in files comes through here, and the
+// system's locale does not change while the program runs.
+const QLocale& locale(Grupper grupper)
 {
-    QLocale l = QLocale::system();
-    if (grupper == Grupper::Nei)
+    static const QLocale grouped = QLocale::system();
+    static const QLocale plain = [] {
+        QLocale l = QLocale::system();
         l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l;
+        return l;
+    }();
+    return grupper == Grupper::Nei ? plain : grouped;
 }
 
 bool hasNonZeroDigit(const QString& text)
@@ -40,7 +45,7 @@ QString negative(QString absolute)
 
 QString tekst(double v, char format, int precision, Grupper grupper)
 {
-    const QLocale l = locale(grupper);
+    const QLocale& l = locale(grupper);
     // The exponent of a small number has a sign of its own.
     const QString text = l.toString(std::fabs(v), format, precision).replace(l.negativeSign(), QStringLiteral("-"));
     return std::signbit(v) && !std::isnan(v) ? negative(text) : text;
@@ -48,7 +53,7 @@ QString tekst(double v, char format, int precision, Grupper grupper)
 
 QString heltall(qint64 v, Grupper grupper)
 {
-    const QLocale l = locale(grupper);
+    const QLocale& l = locale(grupper);
     // The magnitude of the smallest qint64 has no qint64: it goes unsigned.
     const QString text = l.toString(v < 0 ? 0 - quint64(v) : quint64(v));
     return v < 0 ? negative(text) : text;
@@ -56,7 +61,7 @@ QString heltall(qint64 v, Grupper grupper)
 
 QString kroner(double v)
 {
-    const QString text = QLocale::system().toCurrencyString(std::fabs(v));
+    const QString text = locale(Grupper::Ja).toCurrencyString(std::fabs(v));
     return std::signbit(v) && !std::isnan(v) ? negative(text) : text;
 }
 
