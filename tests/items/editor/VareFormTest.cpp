@@ -79,16 +79,8 @@ protected:
     // A field of an item as the database holds it.
     QString stored(const QString& nr, const char* field)
     {
-        QString out;
-        const int n = items().def()->fieldIndex(QStringLiteral("Varenr"));
-        const int i = items().def()->fieldIndex(QLatin1String(field));
-        items().forEach([&](const std::vector<Value>& v) {
-            if (v[size_t(n)].toText() != nr)
-                return true;
-            out = v[size_t(i)].toText();
-            return false;
-        });
-        return out;
+        const std::optional<Value> v = storedField(nr, field);
+        return v ? v->toText() : QString();
     }
 };
 

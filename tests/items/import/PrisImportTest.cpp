@@ -87,15 +87,8 @@ protected:
 
     double number(const QString& nr, const char* field)
     {
-        double out = std::nan("");
-        const int n = items().def()->fieldIndex(QStringLiteral("Varenr")), i = items().def()->fieldIndex(QLatin1String(field));
-        items().forEach([&](const std::vector<Value>& v) {
-            if (v[size_t(n)].toText() != nr)
-                return true;
-            out = v[size_t(i)].toFloat();
-            return false;
-        });
-        return out;
+        const std::optional<Value> v = storedField(nr, field);
+        return v ? v->toFloat() : std::nan("");
     }
 
     NyVare ny;

@@ -76,16 +76,7 @@ protected:
         VelgFraVareregister(mode, false);
     }
 
-    QStringList lineTexts(const char* field)
-    {
-        QStringList out;
-        const int i = lines().def()->fieldIndex(QLatin1String(field));
-        lines().forEach([&](const std::vector<Value>& v) {
-            out << v[size_t(i)].toText();
-            return true;
-        });
-        return out;
-    }
+    QStringList lineTexts(const char* field) { return fieldTexts(lines(), field); }
     QString status() { return form().StatusBar1->currentMessage(); }
     // "på lager" of the grid's current row, as it is drawn.
     QString shownStock()

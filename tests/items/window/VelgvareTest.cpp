@@ -45,16 +45,7 @@ protected:
     }
 
     // The lines of VAREUTAK as the database holds them, one field each.
-    QStringList lineTexts(const char* field)
-    {
-        QStringList out;
-        const int i = lines().def()->fieldIndex(QLatin1String(field));
-        lines().forEach([&](const std::vector<Value>& v) {
-            out << v[size_t(i)].toText();
-            return true;
-        });
-        return out;
-    }
+    QStringList lineTexts(const char* field) { return fieldTexts(lines(), field); }
 
     // Opens the window in withdrawal mode and runs steps inside it.
     void withWindow(int mode, const std::function<void()>& steps)
@@ -239,13 +230,7 @@ TEST_P(VelgvareTest, SelectionsFilterTheRegister)
     };
     for (const Case& c : cases) {
         form().SetUtvalg(c.u);
-        QStringList shown;
-        const int nr = items().def()->fieldIndex(QStringLiteral("Varenr"));
-        items().forEach([&](const std::vector<Value>& v) {
-            shown << v[size_t(nr)].toText();
-            return true;
-        });
-        EXPECT_EQ(shown, c.shown) << int(c.u);
+        EXPECT_EQ(fieldTexts(items(), "Varenr"), c.shown) << int(c.u);
         EXPECT_EQ(form().DBGrid->model()->rowCount(), c.shown.size());
         EXPECT_TRUE(form().UtvalgGroup->checkedAction()->data().toInt() == int(c.u));
     }

@@ -70,15 +70,33 @@ void ModuleFixture::addItem(const Item& item)
 
 double ModuleFixture::stockOf(const QString& nr)
 {
-    double stock = std::nan("");
+    const std::optional<Value> stock = storedField(nr, "PaaLager");
+    return stock ? stock->toFloat() : std::nan("");
+}
+
+std::optional<Value> ModuleFixture::storedField(const QString& nr, const char* field)
+{
+    std::optional<Value> out;
+    const int n = items().def()->fieldIndex(QStringLiteral("Varenr"));
+    const int i = items().def()->fieldIndex(QLatin1String(field));
     items().forEach([&](const std::vector<Value>& v) {
-        if (v[size_t(items().def()->fieldIndex(QStringLiteral("Varenr")))].toText() == nr) {
-            stock = v[size_t(items().def()->fieldIndex(QStringLiteral("PaaLager")))].toFloat();
-            return false;
-        }
+        if (v[size_t(n)].toText() != nr)
+            return true;
+        out = v[size_t(i)];
+        return false;
+    });
+    return out;
+}
+
+QStringList ModuleFixture::fieldTexts(Table& t, const char* field)
+{
+    QStringList out;
+    const int i = t.def()->fieldIndex(QLatin1String(field));
+    t.forEach([&](const std::vector<Value>& v) {
+        out << v[size_t(i)].toText();
         return true;
     });
-    return stock;
+    return out;
 }
 
 void ModuleFixture::addLine(const Line& l)

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 // A data module logged on to a fresh alias, on the embedded engine or on
 // the test server (the parameter is the protocol).
@@ -42,6 +43,10 @@ protected:
     Table& lines() { return *module->table(QStringLiteral("VareTable")); }
     // Stock of an item as the database holds it; NaN when it is not there.
     double stockOf(const QString& nr);
+    // A field of an item as the database holds it; nullopt when it is not there.
+    std::optional<Value> storedField(const QString& nr, const char* field);
+    // A field of every record the table reads, in its order, as text.
+    static QStringList fieldTexts(Table& t, const char* field);
     QString currentNr() { return items().fieldByName(QStringLiteral("Varenr"))->asString(); }
 
     QString alias;

@@ -51,13 +51,7 @@ protected:
     QStringList column(const char* field)
     {
         lines().setFiltered(false);
-        QStringList out;
-        const int i = lines().def()->fieldIndex(QLatin1String(field));
-        lines().forEach([&](const std::vector<Value>& v) {
-            out << v[size_t(i)].toText();
-            return true;
-        });
-        return out;
+        return fieldTexts(lines(), field);
     }
     // The same field over the lines of the current view, in view order.
     QStringList shown(const char* field)
