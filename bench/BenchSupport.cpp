@@ -80,6 +80,25 @@ void compare(const char* backend, const char* name, const std::function<void()>&
     report(backend, name, o, b, extra);
 }
 
+void compareInTurn(const char* backend, const char* name, const Side& ours, const Side& base, const char* extra, int runs,
+                   int operations)
+{
+    std::vector<double> o, b;
+    for (int i = 0; i <= runs; ++i) {
+        ours.prepare();
+        const double ms = elapsedMs(ours.work);
+        base.prepare();
+        const double baseMs = elapsedMs(base.work);
+        if (i > 0) { // the first turn warms up
+            o.push_back(ms);
+            b.push_back(baseMs);
+        }
+    }
+    std::sort(o.begin(), o.end());
+    std::sort(b.begin(), b.end());
+    report(backend, name, o[o.size() / 2] / operations, b[b.size() / 2] / operations, extra);
+}
+
 double rssMb()
 {
     QFile f(QStringLiteral("/proc/self/statm"));

@@ -20,6 +20,14 @@ void report(const char* backend, const char* name, double ours, double base, con
 // first: what it makes on first use (an index) is there for both.
 void compare(const char* backend, const char* name, const std::function<void()>& ours, const std::function<void()>& base,
              const char* extra = "", int runs = 7, int operations = 1);
+// The same with the two sides taking turns, each run after its own untimed
+// preparation, for two sides that differ in how the database is set up: a
+// machine that slows down halfway slows both alike.
+struct Side {
+    std::function<void()> prepare, work;
+};
+void compareInTurn(const char* backend, const char* name, const Side& ours, const Side& base, const char* extra, int runs,
+                   int operations);
 // Every figure reported so far, with the number of withdrawal lines it was
 // measured over (the one set last).
 struct Result {

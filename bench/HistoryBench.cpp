@@ -29,9 +29,9 @@ bool exec(Table& items, const QString& sql, const std::vector<Value>& params = {
 }
 
 // The bookings of the book case, on items of their own.
-void book(TDataFiler& module, int& k)
+void book(TDataFiler& module, int& k, int bookings = 100)
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < bookings; ++i) {
         module.FinnVareNr(benchdata::itemNumber((k += 7919) % benchdata::kItems));
         module.BokfoerUttak(1);
     }
@@ -113,13 +113,21 @@ void RunHistoryCases(const Run& run, TDataFiler& module)
     }
     if (run.wants("book_with_history")) {
         int k = 17;
-        bool off = false;
-        compare(run.name, "book_with_history", [&] { book(module, k); }, [&] {
-            // The first (warm-up) run turns the history off; it comes back when the register opens next.
-            if (!off)
-                off = historyOff(run, items);
-            book(module, k);
-        }, " (with the history against without it; target 1.2)", 7, 100);
+        // The history comes back each time the register opens. A side's first
+        // booking after the change of set-up (statements made anew) is not timed.
+        const auto warm = [&] { book(module, k, 1); };
+        const auto historyOn = [&] {
+            OpenTable(items);
+            warm();
+        };
+        const auto withoutHistory = [&] {
+            if (!historyOff(run, items))
+                std::fprintf(stderr, "history: could not be turned off\n");
+            warm();
+        };
+        compareInTurn(run.name, "book_with_history", {historyOn, [&] { book(module, k); }},
+                      {withoutHistory, [&] { book(module, k); }}, " (with the history against without it; target 1.2)", 9,
+                      100);
         OpenTable(items);
     }
 }

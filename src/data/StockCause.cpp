@@ -130,8 +130,8 @@ bool FortellAarsak(SqlConnection& c, const Table& items, Aarsak aarsak, qint64 l
     const Value line = linje ? Value::integer(linje) : Value();
     if (onServer(items))
         // Settings local to the transaction: they end with it, and no other
-        // session ever sees them.
-        return c.exec(QStringLiteral("SELECT set_config(?, ?, true), set_config(?, ?, true), set_config(?, ?, true),"
+        // session ever sees them. They go out with the change they explain.
+        return c.execWithNext(QStringLiteral("SELECT set_config(?, ?, true), set_config(?, ?, true), set_config(?, ?, true),"
                                      " set_config(?, ?, true)"),
                       {Value::text(kAarsakSetting), Value::text(AarsakTekst(aarsak)), Value::text(kBrukerSetting),
                        Value::text(CurrentUser()), Value::text(kLinjeSetting), Value::text(linje ? QString::number(linje) : QString()),

@@ -52,6 +52,13 @@ public:
     virtual bool exec(const QString& sql, const std::vector<Value>& params, QString* error) = 0;
     virtual bool query(const QString& sql, const std::vector<Value>& params,
                        const std::function<bool(const RowReader&)>& onRow, QString* error) = 0;
+    // A statement of the open transaction whose answer nothing waits for: a
+    // server gets it with the next statement, in the same round trip, and an
+    // error of it fails that one. Run at once outside a transaction.
+    virtual bool execWithNext(const QString& sql, const std::vector<Value>& params, QString* error)
+    {
+        return exec(sql, params, error);
+    }
 
     // Transactions nest: the outermost one is a real transaction, an inner one
     // a savepoint, so a unit that brackets its own work may run inside another's.

@@ -91,7 +91,9 @@ bool sqliteComplete(SqlConnection& c, QString* error, bool* complete)
 // ---- the server -----------------------------------------------------------
 
 // The body names its tables without a schema: the function keeps the search
-// path of the register's schema that it was made under.
+// path of the register's schema that it was made under. The history's key
+// sequence is named once, when the function is made (%1, a quoted literal that
+// becomes the sequence itself), instead of being looked up on every change.
 const char* const kServerFunction = R"(CREATE OR REPLACE FUNCTION "lagerbevegelse"() RETURNS trigger
 LANGUAGE plpgsql SET search_path FROM CURRENT AS $lager$
 DECLARE
@@ -116,7 +118,7 @@ BEGIN
         -- a new item number: the stock leaves the old number and arrives at the new one
         IF foer <> 0 THEN
             INSERT INTO "Lagerbevegelser" ("_rowkey", "Tid", "Varenr", "Register", "Aarsak", "Endring", "Beholdning", "Bruker", "Linje")
-            VALUES (-nextval(pg_get_serial_sequence('"Lagerbevegelser"', '_rowkey')), clock_timestamp()::timestamp(3),
+            VALUES (-nextval(%1), clock_timestamp()::timestamp(3),
                     foerNr, register, aarsak, -foer, 0, bruker, linje);
         END IF;
         foer := 0;
@@ -124,19 +126,24 @@ BEGIN
     END IF;
     IF etter <> foer THEN
         INSERT INTO "Lagerbevegelser" ("_rowkey", "Tid", "Varenr", "Register", "Aarsak", "Endring", "Beholdning", "Bruker", "Linje")
-        VALUES (-nextval(pg_get_serial_sequence('"Lagerbevegelser"', '_rowkey')), clock_timestamp()::timestamp(3),
+        VALUES (-nextval(%1), clock_timestamp()::timestamp(3),
                 COALESCE(etterNr, foerNr), register, aarsak, etter - foer, etter, bruker, linje);
     END IF;
     RETURN NULL;
 END
 $lager$)";
 
-bool serverCreate(SqlConnection& c, Backend& b, const QString& items, QString* error)
+bool serverCreate(SqlConnection& c, Backend& b, const QString& alias, QString* error)
 {
+    const QString items = b.tableSqlName(alias, kVarer);
+    QString sequence;
     return c.exec(QStringLiteral("SELECT set_config('search_path', (SELECT quote_ident(n.nspname) FROM pg_class t"
                                  " JOIN pg_namespace n ON n.oid = t.relnamespace WHERE t.oid = ?::regclass), true)"),
                   {Value::text(items)}, error)
-           && c.exec(QString::fromLatin1(kServerFunction), {}, error)
+           && c.query(QStringLiteral("SELECT quote_literal(pg_get_serial_sequence(?, '_rowkey'))"),
+                      {Value::text(b.tableSqlName(alias, kTabell))},
+                      [&](const RowReader& r) { sequence = r.text(0); return false; }, error)
+           && c.exec(QString::fromLatin1(kServerFunction).arg(sequence), {}, error)
            && c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + b.dialect().quoteIdentifier(kTrigger) + QStringLiteral(" ON ") + items,
                      {}, error)
            && c.exec(QStringLiteral("CREATE TRIGGER ") + b.dialect().quoteIdentifier(kTrigger)
@@ -221,7 +228,7 @@ bool Opprett(SqlConnection& c, Backend& b, bool server, const QString& alias, co
     if (ok && !done) {
         Value rows;
         ok = TableSchema(c, b, alias, Definisjon()).ensureCreated(error)
-             && (server ? serverCreate(c, b, items, error) : sqliteCreate(c, b, alias, error))
+             && (server ? serverCreate(c, b, alias, error) : sqliteCreate(c, b, alias, error))
              && c.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + b.tableSqlName(alias, kTabell), {}, &rows, error)
              // A history that lost its trigger keeps what it has; the check shows what it missed.
              && (rows.toInteger() > 0 || openingRows(c, b, server, alias, user, error));

@@ -92,6 +92,42 @@ TEST_P(TransactionTest, ACommitThatTheDatabaseTurnsIntoARollbackIsAFailure)
     EXPECT_EQ(t->state(), Table::State::Insert) << "the save that did not last waits to be made again";
 }
 
+TEST_P(TransactionTest, AStatementSentWithTheNextRunsBeforeItAndItsErrorIsThatOnes)
+{
+    const TableDef items = itemDef();
+    auto t = openTable(items);
+    addRecord(*t, {{"Varenr", "A"}, {"PaaLager", "10"}});
+    SqlConnection& c = *t->connection();
+    const QString table = t->sqlNameOf(items.tableName);
+    QString err;
+    Value stock;
+
+    ASSERT_TRUE(c.begin(&err)) << err.toStdString();
+    ASSERT_TRUE(c.execWithNext(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"PaaLager\" = ?"), {Value::real(7)},
+                               &err));
+    ASSERT_TRUE(c.queryValue(QStringLiteral("SELECT \"PaaLager\" FROM ") + table, {}, &stock, &err)) << err.toStdString();
+    EXPECT_EQ(stock.toFloat(), 7) << "the read comes after the change sent ahead of it";
+    // A failing one fails the statement it went with (or itself, where nothing waits).
+    const bool sent = c.execWithNext(QStringLiteral("UPDATE ") + t->sqlNameOf(QStringLiteral("finnes_ikke")) + QStringLiteral(" SET x = 1"),
+                                     {}, &err);
+    EXPECT_FALSE(sent && c.exec(QStringLiteral("SELECT 1"), {}, &err));
+    EXPECT_TRUE(err.contains(QLatin1String("finnes_ikke"))) << err.toStdString();
+    c.rollback();
+    EXPECT_EQ(c.transactionDepth(), 0);
+
+    // The link serves on: transactions with nothing in them, and one that saves.
+    ASSERT_TRUE(c.begin(&err));
+    EXPECT_TRUE(c.commit(&err)) << err.toStdString();
+    ASSERT_TRUE(c.begin(&err));
+    c.rollback();
+    ASSERT_TRUE(c.begin(&err));
+    ASSERT_TRUE(c.execWithNext(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"PaaLager\" = 3"), {}, &err));
+    ASSERT_TRUE(c.commit(&err)) << err.toStdString();
+    auto other = newEngine();
+    auto fresh = openOn(*other, items);
+    EXPECT_EQ(fresh->fieldByName(QStringLiteral("PaaLager"))->asFloat(), 3) << "sent with the commit, and saved";
+}
+
 TEST_P(TransactionTest, TextKeepsNoControlCharacters)
 {
     const TableDef items = itemDef();

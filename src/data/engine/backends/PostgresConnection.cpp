@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <utility>
 
 namespace {
 
@@ -179,6 +180,7 @@ QDeadlineTimer PostgresConnection::deadline() const
 bool PostgresConnection::lost(QString* error)
 {
     broken_ = true;
+    ahead_.clear();
     setErrorKind(SqlErrorKind::ConnectionLost);
     QString reason = oneLine(PQerrorMessage(conn_));
     if (reason.isEmpty())
@@ -274,58 +276,122 @@ bool PostgresConnection::prepareNamed(const QString& sql, int paramCount, const 
     return true;
 }
 
+namespace {
+
+// Parameters as libpq takes them: text, bytes in binary.
+struct BoundParams {
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+
+    explicit BoundParams(const std::vector<Value>& params)
+        : texts(params.size()), values(params.size()), lengths(params.size()), formats(params.size())
+    {
+        for (size_t i = 0; i < params.size(); ++i) {
+            const Value& v = params[i];
+            switch (v.kind()) {
+            case Value::Kind::Null: break;
+            case Value::Kind::Integer: texts[i] = QByteArray::number(v.toInteger()); break;
+            case Value::Kind::Float: texts[i] = QByteArray::number(v.toFloat(), 'g', 17); break;
+            case Value::Kind::Boolean: texts[i] = v.toBoolean() ? "t" : "f"; break;
+            case Value::Kind::Text: texts[i] = v.toText().toUtf8(); break;
+            case Value::Kind::DateTime: texts[i] = isodatetime::format(v.toLocalDateTime(), u' ').toLatin1(); break;
+            case Value::Kind::Bytes:
+                texts[i] = v.toBytes();
+                formats[i] = 1;
+                break;
+            }
+            values[i] = v.isNull() ? nullptr : texts[i].constData();
+            lengths[i] = int(texts[i].size());
+        }
+    }
+};
+
+} // namespace
+
+bool PostgresConnection::sendPrepared(const QByteArray& name, const std::vector<Value>& params)
+{
+    const BoundParams b(params);
+    return PQsendQueryPrepared(conn_, name.constData(), int(params.size()), b.values.data(), b.lengths.data(),
+                               b.formats.data(), 0)
+           == 1;
+}
+
+bool PostgresConnection::takeResults(const QDeadlineTimer& until, const std::function<bool(const RowReader&)>& onRow,
+                                     bool* delivered, bool* ok, QString* error)
+{
+    bool wanted = true;
+    return eachResult(until, [&](PGresult* r) {
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
+            for (int row = 0; wanted && row < PQntuples(r); ++row) {
+                *delivered = true;
+                wanted = !onRow || onRow(PgRow(r, row));
+            }
+        } else if (st == PGRES_COMMAND_OK) {
+            lastCommand_ = PQcmdStatus(r);
+        } else if (*ok) {
+            *ok = failed(r, error); // the first error is the one to tell; the statements after it were skipped
+        }
+    }, error);
+}
+
 bool PostgresConnection::run(const QString& sql, const std::vector<Value>& params,
                              const std::function<bool(const RowReader&)>& onRow, QString* error, bool* delivered)
 {
     setErrorKind(SqlErrorKind::None);
+    const std::vector<Ahead> ahead = std::exchange(ahead_, {});
     if (broken_)
         return lost(error);
     const QDeadlineTimer until = deadline();
-    QByteArray name;
-    if (!prepareNamed(sql, int(params.size()), until, &name, error))
+    std::vector<QByteArray> names(ahead.size() + 1);
+    for (size_t i = 0; i < ahead.size(); ++i)
+        if (!prepareNamed(ahead[i].sql, int(ahead[i].params.size()), until, &names[i], error))
+            return false;
+    if (!prepareNamed(sql, int(params.size()), until, &names.back(), error))
         return false;
-    std::vector<QByteArray> texts(params.size());
-    std::vector<const char*> values(params.size());
-    std::vector<int> lengths(params.size()), formats(params.size());
-    for (size_t i = 0; i < params.size(); ++i) {
-        const Value& v = params[i];
-        switch (v.kind()) {
-        case Value::Kind::Null: break;
-        case Value::Kind::Integer: texts[i] = QByteArray::number(v.toInteger()); break;
-        case Value::Kind::Float: texts[i] = QByteArray::number(v.toFloat(), 'g', 17); break;
-        case Value::Kind::Boolean: texts[i] = v.toBoolean() ? "t" : "f"; break;
-        case Value::Kind::Text: texts[i] = v.toText().toUtf8(); break;
-        case Value::Kind::DateTime: texts[i] = isodatetime::format(v.toLocalDateTime(), u' ').toLatin1(); break;
-        case Value::Kind::Bytes:
-            texts[i] = v.toBytes();
-            formats[i] = 1;
-            break;
-        }
-        values[i] = v.isNull() ? nullptr : texts[i].constData();
-        lengths[i] = int(texts[i].size());
-    }
-    if (!PQsendQueryPrepared(conn_, name.constData(), int(params.size()), values.data(), lengths.data(),
-                             formats.data(), 0))
-        return failed(nullptr, error);
-    PQsetSingleRowMode(conn_);
     bool ok = true;
-    bool wanted = true;
-    if (!eachResult(until, [&](PGresult* r) {
-            const ExecStatusType st = PQresultStatus(r);
-            if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
-                for (int row = 0; wanted && row < PQntuples(r); ++row) {
-                    *delivered = true;
-                    wanted = onRow(PgRow(r, row));
-                }
-            } else if (st == PGRES_COMMAND_OK) {
-                lastCommand_ = PQcmdStatus(r);
-            } else if (ok) {
-                ok = failed(r, error);
-            }
-        }, error))
+    if (ahead.empty()) {
+        if (!sendPrepared(names.back(), params))
+            return failed(nullptr, error);
+        PQsetSingleRowMode(conn_);
+        if (!takeResults(until, onRow, delivered, &ok, error))
+            return false;
+        takeNotices();
+        return ok;
+    }
+    // The statements sent ahead go out with this one: one round trip for all.
+    // Any failure halfway leaves the link in a state no later statement can
+    // trust, so it is given up (the transaction is lost with it either way).
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    for (size_t i = 0; sent && i < ahead.size(); ++i)
+        sent = sendPrepared(names[i], ahead[i].params);
+    if (!sent || !sendPrepared(names.back(), params) || PQpipelineSync(conn_) != 1)
+        return lost(error);
+    bool unused = false;
+    for (size_t i = 0; i < ahead.size(); ++i)
+        if (!takeResults(until, nullptr, &unused, &ok, error))
+            return false;
+    PQsetSingleRowMode(conn_);
+    if (!takeResults(until, onRow, delivered, &ok, error) || !awaitResult(until, error))
         return false;
+    PGresult* sync = PQgetResult(conn_);
+    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+    if (!synced || PQexitPipelineMode(conn_) != 1)
+        return lost(error);
     takeNotices();
     return ok;
+}
+
+bool PostgresConnection::execWithNext(const QString& sql, const std::vector<Value>& params, QString* error)
+{
+    if (transactionDepth() == 0)
+        return exec(sql, params, error);
+    if (broken_)
+        return lost(error);
+    ahead_.push_back({sql, params});
+    return true;
 }
 
 // A server that went away since the last statement has said so on the socket.
@@ -445,7 +511,13 @@ bool PostgresConnection::query(const QString& sql, const std::vector<Value>& par
 
 bool PostgresConnection::beginOutermost(QString* error)
 {
-    return exec(QStringLiteral("BEGIN"), {}, error);
+    // The BEGIN goes out with the transaction's first statement; the link is
+    // made anew here if it must be, as for any statement outside a transaction.
+    setErrorKind(SqlErrorKind::None);
+    if (!linkUsable() && !reconnect(error))
+        return false;
+    ahead_.push_back({QStringLiteral("BEGIN"), {}});
+    return true;
 }
 
 bool PostgresConnection::commitOutermost(QString* error)
@@ -491,6 +563,7 @@ void PostgresConnection::rollbackOutermost()
 {
     if (broken_)
         return; // the server rolled it back when the link went
+    ahead_.clear(); // a BEGIN not yet sent has nothing to roll back
     QString ignored;
     bool delivered = false;
     if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
@@ -501,7 +574,7 @@ bool PostgresConnection::databaseInTransaction() const
 {
     if (broken_)
         return transactionDepth() > 0;
-    return PQtransactionStatus(conn_) != PQTRANS_IDLE;
+    return !ahead_.empty() || PQtransactionStatus(conn_) != PQTRANS_IDLE;
 }
 
 void PostgresConnection::applyRequestTimeout()

@@ -29,6 +29,7 @@ public:
     bool exec(const QString& sql, const std::vector<Value>& params, QString* error) override;
     bool query(const QString& sql, const std::vector<Value>& params,
                const std::function<bool(const RowReader&)>& onRow, QString* error) override;
+    bool execWithNext(const QString& sql, const std::vector<Value>& params, QString* error) override;
 
     // Runs once the link has been made anew (the locks the engine holds are taken again there).
     // reason: why the old link was given up.
@@ -54,6 +55,10 @@ private:
     PostgresConnection() = default;
     bool run(const QString& sql, const std::vector<Value>& params,
              const std::function<bool(const RowReader&)>& onRow, QString* error, bool* delivered);
+    bool sendPrepared(const QByteArray& name, const std::vector<Value>& params);
+    // Every result of one statement; rows go to onRow (if any) until it returns false.
+    bool takeResults(const QDeadlineTimer& deadline, const std::function<bool(const RowReader&)>& onRow, bool* delivered,
+                     bool* ok, QString* error);
     bool prepareNamed(const QString& sql, int paramCount, const QDeadlineTimer& deadline, QByteArray* name,
                       QString* error);
     bool awaitResult(const QDeadlineTimer& deadline, QString* error);
@@ -77,6 +82,11 @@ private:
     PGconn* conn_ = nullptr;
     QHash<QString, QByteArray> prepared_; // SQL -> statement name
     QByteArray lastCommand_;              // the command tag of the last statement
+    struct Ahead {
+        QString sql;
+        std::vector<Value> params;
+    };
+    std::vector<Ahead> ahead_; // to go out with the next statement
     bool broken_ = false;                 // the link is gone or in an unknown state
     bool listening_ = false;
     std::unique_ptr<QSocketNotifier> socket_; // wakes the event loop for notices
