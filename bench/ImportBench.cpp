@@ -103,7 +103,7 @@ struct PlainSetninger {
         for (const size_t n : {size_t(s.endreBunt()), plan.endrede.size() % size_t(s.endreBunt())})
             if (n > 0)
                 endre[int(n)] = plain(base, s.endre(int(n)));
-        for (const size_t n : {size_t(Setninger::kBunt), plan.nye.size() % Setninger::kBunt})
+        for (const size_t n : {size_t(s.nyeBunt()), plan.nye.size() % size_t(s.nyeBunt())})
             if (n > 0) {
                 finnes[int(n)] = plain(base, s.finnes(int(n)));
                 settInn[int(n)] = plain(base, s.settInn(int(n)));
@@ -113,34 +113,31 @@ struct PlainSetninger {
 
 // The import's statements, sent as plain ones in one transaction, as many
 // items to a statement as the import puts in one.
-void skrivPlain(Base& base, const Setninger& s, const PlainSetninger& sql, const Plan& plan, const NyVare& ny)
+void skrivPlain(Base& base, const Setninger& s, const PlainSetninger& sql, const Plan& plan)
 {
     base.run(base.beginText(), {});
     std::vector<QByteArray> p;
-    for (size_t fra = 0; fra < plan.endrede.size(); fra += size_t(s.endreBunt())) {
-        const size_t til = std::min(plan.endrede.size(), fra + size_t(s.endreBunt()));
-        std::vector<Value> verdier;
-        for (size_t i = fra; i < til; ++i)
-            s.endreVerdier(plan.endrede[i], int(til - fra), verdier);
+    std::vector<Value> verdier;
+    const auto send = [&](const QByteArray& setning) {
         p.clear();
         for (const Value& v : verdier)
             p.push_back(tekst(base, v));
-        base.run(sql.endre.at(int(til - fra)), p);
+        verdier.clear();
+        base.run(setning, p);
+    };
+    const std::vector<const Endring*> endrede = Setninger::iNoekkelorden(plan.endrede);
+    const std::span<const Endring> nye(plan.nye);
+    for (size_t fra = 0; fra < endrede.size(); fra += size_t(s.endreBunt())) {
+        const std::span<const Endring* const> del(endrede.data() + fra, std::min(endrede.size() - fra, size_t(s.endreBunt())));
+        s.endreVerdier(del, verdier);
+        send(sql.endre.at(int(del.size())));
     }
-    for (size_t fra = 0; fra < plan.nye.size(); fra += Setninger::kBunt) {
-        const size_t til = std::min(plan.nye.size(), fra + Setninger::kBunt);
-        p.clear();
-        for (size_t i = fra; i < til; ++i)
-            p.push_back(tekst(base, plan.nye[i].etter[KVarenr]));
-        base.run(sql.finnes.at(int(til - fra)), p);
-        p.clear();
-        for (size_t i = fra; i < til; ++i) {
-            for (const Value& v : plan.nye[i].etter)
-                p.push_back(tekst(base, v));
-            for (const auto& [navn, v] : ny.ovrige)
-                p.push_back(tekst(base, v));
-        }
-        base.run(sql.settInn.at(int(til - fra)), p);
+    for (size_t fra = 0; fra < nye.size(); fra += size_t(s.nyeBunt())) {
+        const std::span<const Endring> del = nye.subspan(fra, std::min(nye.size() - fra, size_t(s.nyeBunt())));
+        s.finnesVerdier(del, verdier);
+        send(sql.finnes.at(int(del.size())));
+        s.settInnVerdier(del, verdier);
+        send(sql.settInn.at(int(del.size())));
     }
     base.run("COMMIT", {});
 }
@@ -220,7 +217,7 @@ void RunImportCases(const Run& run, TDataFiler& module)
     const double base = medianPreparedMs([&] {
         forbered();
         sql = std::make_unique<PlainSetninger>(run.base, s, plan);
-    }, [&] { skrivPlain(run.base, s, *sql, plan, ny); }, 3);
+    }, [&] { skrivPlain(run.base, s, *sql, plan); }, 3);
     report(run.name, "import_apply", ours, base,
            (" (" + QByteArray::number(plan.endrede.size()) + " changed and " + QByteArray::number(plan.nye.size())
             + " new items in one transaction)")

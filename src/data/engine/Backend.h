@@ -20,6 +20,22 @@ public:
     virtual QString nullSafeEqual(const QString& lhs, const QString& rhs) const = 0;
     virtual QString nullsFirst() const = 0;               // after an ascending ORDER BY term
     virtual ColumnKind columnKind(FieldType t) const;
+    // Lists, each bound as one parameter, read back as the rows of a table
+    // ("FROM " + listRows(types) + " AS v(...)"): one statement carries any
+    // number of rows with one placeholder a column. Empty where the database
+    // takes no lists.
+    virtual QString listRows(const QStringList& columnTypes) const
+    {
+        Q_UNUSED(columnTypes);
+        return {};
+    }
+    // The parameter of one such column: count values, the i-th one at(i).
+    virtual Value listParameter(size_t count, const std::function<Value(size_t i)>& at) const
+    {
+        Q_UNUSED(count);
+        Q_UNUSED(at);
+        return {};
+    }
 };
 
 struct ConnectSettings {

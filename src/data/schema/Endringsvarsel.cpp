@@ -16,19 +16,14 @@ bool watched(const Table& t)
                || t.def()->tableName.compare(QLatin1String("Varer"), Qt::CaseInsensitive) == 0);
 }
 
-// The payload is the table's SQL name as the engine writes it, then the key.
+// The payload is the table's SQL name as the engine writes it, then ':'. One
+// notice a statement: an import that changes a hundred thousand items tells
+// each listener once, not once an item.
 QString functionBody()
 {
     return QStringLiteral(R"(RETURNS trigger LANGUAGE plpgsql AS $varsel$
-DECLARE
-    n bigint;
 BEGIN
-    IF TG_OP = 'DELETE' THEN
-        n := OLD."_rowkey";
-    ELSE
-        n := NEW."_rowkey";
-    END IF;
-    PERFORM pg_notify('%1', '"' || TG_TABLE_SCHEMA || '"."' || TG_TABLE_NAME || '":' || n);
+    PERFORM pg_notify('%1', '"' || TG_TABLE_SCHEMA || '"."' || TG_TABLE_NAME || '":');
     RETURN NULL;
 END
 $varsel$)").arg(QLatin1String(PostgresConnection::kChangeChannel));
@@ -65,7 +60,7 @@ bool opprett(Table& t, QString* error)
                     {}, error)
              && c.exec(QStringLiteral("CREATE TRIGGER ") + d.quoteIdentifier(name)
                            + QStringLiteral(" AFTER INSERT OR UPDATE OR DELETE ON ") + table
-                           + QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + function + QStringLiteral("()"),
+                           + QStringLiteral(" FOR EACH STATEMENT EXECUTE FUNCTION ") + function + QStringLiteral("()"),
                        {}, error);
     if (ok && c.commit(error))
         return true;

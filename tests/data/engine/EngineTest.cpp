@@ -537,6 +537,35 @@ TEST_P(EngineTest, DataSourcesHearChangesUnlessControlsAreDisabled)
     EXPECT_EQ(fields.count(), 1);
 }
 
+TEST_P(EngineTest, AListParameterReadsBackEveryValueAsItWas)
+{
+    const StoreDialect& d = engine_->backend()->dialect();
+    if (d.listRows({QStringLiteral("TEXT")}).isEmpty())
+        GTEST_SKIP() << "the embedded engine binds each value by itself";
+    const TableDef items = itemDef();
+    auto t = openTable(items);
+    SqlConnection& c = *t->connection();
+    const auto readBack = [&](const QString& type, ColumnKind kind, const std::vector<Value>& values) {
+        std::vector<Value> read;
+        QString err;
+        EXPECT_TRUE(c.query(QStringLiteral("SELECT column1 FROM ") + d.listRows({type}) + QStringLiteral(" AS v(column1)"),
+                            {d.listParameter(values.size(), [&](size_t i) { return values[i]; })},
+                            [&](const RowReader& r) { read.push_back(SqlConnection::read(r, 0, kind)); return true; }, &err))
+            << err.toStdString();
+        return read;
+    };
+    const auto text = [](const char* s) { return Value::text(QString::fromUtf8(s)); };
+    const std::vector<Value> texts{text("NULL"), Value(), text(""), text("a,b"), text("{x}"), text("\"q\""),
+                                   text("back\\slash"), text(" space "), text("æøå ✓")};
+    EXPECT_EQ(readBack(QStringLiteral("VARCHAR(20)"), ColumnKind::Text, texts), texts);
+    const std::vector<Value> floats{Value::real(0.1), Value::real(-1e300), Value::real(1.0 / 3), Value(), Value::real(-0.0)};
+    EXPECT_EQ(readBack(QStringLiteral("DOUBLE PRECISION"), ColumnKind::Float, floats), floats);
+    const std::vector<Value> integers{Value::integer(-9007199254740993), Value::integer(0), Value()};
+    EXPECT_EQ(readBack(QStringLiteral("BIGINT"), ColumnKind::Integer, integers), integers);
+    const std::vector<Value> flags{Value::boolean(true), Value::boolean(false), Value()};
+    EXPECT_EQ(readBack(QStringLiteral("BOOLEAN"), ColumnKind::Boolean, flags), flags);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EngineTest, ::testing::ValuesIn(EngineBackends()),
                          [](const auto& info) { return info.param == Engine::singleUser() ? "SQLite" : "PostgreSQL"; });
 

@@ -1,6 +1,9 @@
 #include "data/engine/backends/PostgresBackend.h"
 #include "data/engine/backends/PostgresTls.h"
 
+#include "data/engine/IsoDateTime.h"
+#include "data/engine/backends/PgText.h"
+
 #include <QHash>
 
 namespace {
@@ -23,6 +26,49 @@ QString PostgresStoreDialect::columnType(const FieldDef& f) const
     case FieldType::Graphic: return QStringLiteral("BYTEA");
     }
     return QStringLiteral("TEXT");
+}
+
+QString PostgresStoreDialect::listRows(const QStringList& columnTypes) const
+{
+    QStringList lists;
+    for (const QString& t : columnTypes)
+        lists << QStringLiteral("CAST(? AS ") + t + QStringLiteral("[])");
+    return QStringLiteral("unnest(") + lists.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// An array in the server's text form: text quoted (so that a text "NULL", a
+// comma or a brace stays text), numbers as they are, a missing value NULL.
+// Made as one text: an import binds lists of many thousand values.
+Value PostgresStoreDialect::listParameter(size_t count, const std::function<Value(size_t i)>& at) const
+{
+    QString out;
+    out.reserve(qsizetype(count) * 12 + 2);
+    out += QLatin1Char('{');
+    const auto quoted = [&out](QStringView text) {
+        out += QLatin1Char('"');
+        for (const QChar c : text) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                out += QLatin1Char('\\');
+            out += c;
+        }
+        out += QLatin1Char('"');
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        const Value v = at(i);
+        switch (v.kind()) {
+        case Value::Kind::Null: out += QLatin1String("NULL"); break;
+        case Value::Kind::Integer:
+        case Value::Kind::Float: out += pgtext::number(v).view(); break;
+        case Value::Kind::Boolean: out += QLatin1Char(v.toBoolean() ? 't' : 'f'); break;
+        case Value::Kind::Text: quoted(v.toText()); break;
+        case Value::Kind::DateTime: quoted(isodatetime::format(v.toLocalDateTime(), u' ')); break;
+        case Value::Kind::Bytes: quoted(QStringLiteral("\\x") + QString::fromLatin1(v.toBytes().toHex())); break;
+        }
+    }
+    out += QLatin1Char('}');
+    return Value::text(out);
 }
 
 bool PostgresBackend::parseServerName(const QString& serverName, PostgresConnection::Address* out)

@@ -19,6 +19,8 @@ public:
         return l + QStringLiteral(" IS NOT DISTINCT FROM ") + r;
     }
     QString nullsFirst() const override { return QStringLiteral(" NULLS FIRST"); }
+    QString listRows(const QStringList& columnTypes) const override;
+    Value listParameter(size_t count, const std::function<Value(size_t i)>& at) const override;
 };
 
 // "TCP/IP": a database server addressed "name@host[:port]"; an alias is a schema there.

@@ -1,6 +1,7 @@
 #include "data/engine/backends/PostgresConnection.h"
 
 #include "data/engine/IsoDateTime.h"
+#include "data/engine/backends/PgText.h"
 #include "data/engine/backends/PostgresTls.h"
 
 #include <QAtomicInt>
@@ -291,8 +292,12 @@ struct BoundParams {
             const Value& v = params[i];
             switch (v.kind()) {
             case Value::Kind::Null: break;
-            case Value::Kind::Integer: texts[i] = QByteArray::number(v.toInteger()); break;
-            case Value::Kind::Float: texts[i] = QByteArray::number(v.toFloat(), 'g', 17); break;
+            case Value::Kind::Integer:
+            case Value::Kind::Float: {
+                const pgtext::Number n = pgtext::number(v);
+                texts[i] = QByteArray(n.text, n.size);
+                break;
+            }
             case Value::Kind::Boolean: texts[i] = v.toBoolean() ? "t" : "f"; break;
             case Value::Kind::Text: texts[i] = v.toText().toUtf8(); break;
             case Value::Kind::DateTime: texts[i] = isodatetime::format(v.toLocalDateTime(), u' ').toLatin1(); break;

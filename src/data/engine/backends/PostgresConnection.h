@@ -36,7 +36,8 @@ public:
     std::function<void(const QString& reason)> onReconnected;
 
     // Other sessions' commits arrive as notices on this channel, each naming the
-    // table ("schema"."table") and the row key: "\"s\".\"t\":key".
+    // table ("schema"."table") and then ':' ("\"s\".\"t\":"; notices of
+    // older programs put a row key after it).
     static constexpr const char* kChangeChannel = "uttak_endring";
     bool listenForChanges(QString* error) override;
     bool pollChanges(QString*) override { return true; }
