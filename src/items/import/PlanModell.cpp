@@ -86,6 +86,8 @@ QVariant PlanModell::data(const QModelIndex& index, int role) const
         const Avvist& a = plan_->avviste[size_t(index.row())];
         if (role == Qt::DisplayRole)
             return c == 0 ? QVariant(a.linje) : QVariant(a.grunn);
+        if (role == Qt::TextAlignmentRole && c == 0)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter); // as the line numbers of the other lists
         return {};
     }
     const Endring& e = (*endringer())[size_t(index.row())];
