@@ -335,7 +335,8 @@ TEST_P(GuideTourTest, EveryStepOfTheGuideIsPictured)
     const char* const steps[] = {"01-logg-inn",     "02-hent-vare",       "03-vareuttak",  "04-filter-prosjekt",
                                  "05-avlest",       "06-utskriftmeny",    "07-skriv-ut",   "08-utskrift-lagret",
                                  "09-vare",         "10-eksporter",       "11-lagre-som",  "12-muligheter",
-                                 "13-oppsett",      "14-oppsett-system",  "15-lagerbevegelser", "16-skannemodus"};
+                                 "13-oppsett",      "14-oppsett-system",  "15-lagerbevegelser", "16-skannemodus",
+                                 "17-prisfil"};
     for (const char* step : steps) {
         const QImage image(pictures + QLatin1Char('/') + QLatin1String(step) + QStringLiteral(".png"));
         EXPECT_GE(image.width(), 150) << step;
@@ -356,6 +357,9 @@ TEST_P(GuideTourTest, EveryStepOfTheGuideIsPictured)
     EXPECT_EQ(run.seen(QStringLiteral("history.title")), "Lagerbevegelser A-1  Rør 22 mm");
     EXPECT_TRUE(run.seen(QStringLiteral("scan.status")).startsWith(QStringLiteral("Bokført 1 stk B-2 Bend 90 — på lager ")))
         << run.seen(QStringLiteral("scan.status")).toStdString();
+    EXPECT_TRUE(run.seen(QStringLiteral("prices.imported")).contains(QStringLiteral("3"))) << run.report();
+    EXPECT_EQ(run.seen(QStringLiteral("prices.lists")),
+              "Nye varer (1)|Endrede priser (3)|Uendrede (0)|Kan ikke leses (1)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProgramDriveTest, ::testing::ValuesIn(EngineBackends()));

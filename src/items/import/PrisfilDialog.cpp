@@ -354,11 +354,12 @@ void TPrisfilForm::lagPlan()
         Status->setText(QStringLiteral("<font color=\"#b00000\">") + mangel.toHtmlEscaped() + QStringLiteral("</font>"));
         return;
     }
-    QString tekst = QStringLiteral("%1 nye, %2 endrede og %3 uendrede varer; %4 linjer kan ikke leses.")
+    QString tekst = QStringLiteral("%1 nye, %2 endrede og %3 uendrede varer; %4 %5 kan ikke leses.")
                         .arg(antall[0])
                         .arg(antall[1])
                         .arg(antall[2])
-                        .arg(antall[3]);
+                        .arg(antall[3])
+                        .arg(antall[3] == 1 ? QStringLiteral("linje") : QStringLiteral("linjer"));
     if (plan_.nyeIkkeLagtTil > 0)
         tekst += QStringLiteral(" %1 varer som ikke finnes i registeret legges ikke til.").arg(plan_.nyeIkkeLagtTil);
     Status->setText(tekst.toHtmlEscaped());

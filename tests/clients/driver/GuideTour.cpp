@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace userdriver;
@@ -151,6 +154,34 @@ void UserDriver::menuShot(const QString& name, std::function<QWidget*()> window,
     const qsizetype menus = submenu.isEmpty() ? 1 : 2;
     add(name + QStringLiteral(" menu open"), [menus] { return openMenus().size() == menus; }, nullptr);
     shot(name, window, [] { return openMenus(); });
+}
+
+// A price file written to disk, then chosen from the register's "&Fil" menu:
+// its preview up.
+void UserDriver::openPriceFile(const QString& name, const QString& path, const QByteArray& contents)
+{
+    add(name + QStringLiteral(" file"), [] { return idle(registerWindow()); }, [this, path, contents] {
+        QFile f(path);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !f.open(QIODevice::WriteOnly) || f.write(contents) < 0
+            || !f.flush())
+            return fail(QStringLiteral("cannot write ") + path);
+        expecting_ = {QStringLiteral("QFileDialog"), QStringLiteral("TPrisfilForm")};
+        const QString entry = QStringLiteral("Importer prisfil ...");
+        if (!clickInMenu(openBarMenu(registerWindow(), QStringLiteral("&Fil")), entry))
+            fail(QStringLiteral("no menu entry ") + entry);
+    });
+    add(name + QStringLiteral(" file chosen"), [] { return modalNamed(QStringLiteral("QFileDialog")) != nullptr; },
+        [this, path] {
+            QWidget* dialog = modalNamed(QStringLiteral("QFileDialog"));
+            auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+            if (!fileName || !open)
+                return fail(QStringLiteral("no file name or open button in the file dialog"));
+            fileName->setText(path);
+            click(open);
+        });
+    add(name + QStringLiteral(" preview"), [] { return idle(modalNamed(QStringLiteral("TPrisfilForm"))); }, nullptr);
 }
 
 void UserDriver::guideScenario()
@@ -331,6 +362,41 @@ void UserDriver::guideScenario()
     }, [this] { record(QStringLiteral("scan.status"), registerWindow()->findChild<QStatusBar*>()->currentMessage()); });
     shot(QStringLiteral("16-skannemodus"), [] { return idle(registerWindow()) ? registerWindow() : nullptr; });
     add(QStringLiteral("scan done"), nullptr, [] { click(child<QPushButton>(registerWindow(), "AvbrytKnapp")); });
+
+    // A supplier's price list from "&Fil": last month's imported, this month's
+    // previewed before anything is saved.
+    openRegister(QStringLiteral("prices"));
+    const QString folder = QDir(qEnvironmentVariable("APPDATA")).filePath(QStringLiteral("Grossisten"));
+    openPriceFile(QStringLiteral("november"), folder + QStringLiteral("/prisliste-november.csv"),
+                  "Varenr;Tekst;Innpris\r\nA-1;R\xc3\xb8r 22 mm;12,00\r\nB-2;Bend 90;2,80\r\nC-3;Kran;95,00\r\n");
+    add(QStringLiteral("november imported"), nullptr, [this] {
+        expecting_ << QStringLiteral("TMsgForm");
+        click(buttonWithText(modalNamed(QStringLiteral("TPrisfilForm")), QStringLiteral("&Importer")));
+    });
+    add(QStringLiteral("november summary"), [] { return modalNamed(QStringLiteral("TMsgForm")) != nullptr; }, [this] {
+        QWidget* box = modalNamed(QStringLiteral("TMsgForm"));
+        record(QStringLiteral("prices.imported"), windowText(box));
+        click(buttonWithText(box, QStringLiteral("Nei"))); // no printed summary
+    });
+    openPriceFile(QStringLiteral("december"), folder + QStringLiteral("/prisliste-desember.csv"),
+                  "Varenr;Tekst;Innpris\r\nA-1;R\xc3\xb8r 22 mm;14,20\r\nB-2;Bend 90;3,50\r\nC-3;Kran;89,50\r\n"
+                  "D-4;Kuleventil 15 mm;64,00\r\nE-5;Pakning;tolv\r\n");
+    add(QStringLiteral("changed prices"), nullptr, [this] {
+        auto* tabs = modalNamed(QStringLiteral("TPrisfilForm"))->findChild<QTabWidget*>();
+        if (!tabs || tabs->count() < 2)
+            return fail(QStringLiteral("no lists in the preview"));
+        QStringList lists;
+        for (int i = 0; i < tabs->count(); ++i)
+            lists << tabs->tabText(i);
+        record(QStringLiteral("prices.lists"), lists.join(QLatin1Char('|')));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    });
+    shot(QStringLiteral("17-prisfil"), [] { return modalNamed(QStringLiteral("TPrisfilForm")); });
+    add(QStringLiteral("price file seen"), nullptr, [] { modalNamed(QStringLiteral("TPrisfilForm"))->close(); });
+    add(QStringLiteral("prices done"), [] { return idle(registerWindow()); }, [this] {
+        expecting_.clear();
+        click(child<QPushButton>(registerWindow(), "AvbrytKnapp"));
+    });
 
     waitMainIdle(QStringLiteral("end"));
     add(QStringLiteral("end"), nullptr, [this] { expecting_.clear(); });

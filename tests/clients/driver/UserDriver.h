@@ -50,6 +50,7 @@ private:
     void login();
     void waitMainIdle(const QString& name);
     void openRegister(const QString& name);
+    void openPriceFile(const QString& name, const QString& path, const QByteArray& contents);
     void createItem(const QString& nr, const QString& text, const QString& cost, const QString& stock);
     void chooseItem(const QString& nr, const QString& quantity, int expectLines);
     void pickItem(const QString& nr, const QString& quantity);
