@@ -123,9 +123,14 @@ TEST_P(TransactionTest, AStatementSentWithTheNextRunsBeforeItAndItsErrorIsThatOn
     ASSERT_TRUE(c.begin(&err));
     ASSERT_TRUE(c.execWithNext(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"PaaLager\" = 3"), {}, &err));
     ASSERT_TRUE(c.commit(&err)) << err.toStdString();
+    // A first statement that the database cannot take: the transaction stands all the same.
+    ASSERT_TRUE(c.begin(&err));
+    EXPECT_FALSE(c.exec(QStringLiteral("SELECT * FROM ") + t->sqlNameOf(QStringLiteral("finnes_ikke")), {}, &err));
+    c.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"PaaLager\" = 99"), {}, &err);
+    c.rollback();
     auto other = newEngine();
     auto fresh = openOn(*other, items);
-    EXPECT_EQ(fresh->fieldByName(QStringLiteral("PaaLager"))->asFloat(), 3) << "sent with the commit, and saved";
+    EXPECT_EQ(fresh->fieldByName(QStringLiteral("PaaLager"))->asFloat(), 3) << "sent with the commit and saved; nothing after";
 }
 
 TEST_P(TransactionTest, TextKeepsNoControlCharacters)

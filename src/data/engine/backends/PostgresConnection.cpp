@@ -349,15 +349,23 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
     if (broken_)
         return lost(error);
     const QDeadlineTimer until = deadline();
-    std::vector<QByteArray> names(ahead.size() + 1);
-    for (size_t i = 0; i < ahead.size(); ++i)
-        if (!prepareNamed(ahead[i].sql, int(ahead[i].params.size()), until, &names[i], error))
-            return false;
-    if (!prepareNamed(sql, int(params.size()), until, &names.back(), error))
+    QByteArray name;
+    if (!prepareNamed(sql, int(params.size()), until, &name, error)) {
+        // What was sent ahead still happens: the transaction its BEGIN opens
+        // stands, and whatever comes next runs inside it.
+        const SqlErrorKind kind = lastErrorKind();
+        QString unused;
+        bool none = false;
+        for (size_t i = 0; !broken_ && i < ahead.size(); ++i)
+            if (sendPrepared(ahead[i].name, ahead[i].params))
+                takeResults(until, nullptr, &none, &none, &unused);
+        if (!broken_)
+            setErrorKind(kind);
         return false;
+    }
     bool ok = true;
     if (ahead.empty()) {
-        if (!sendPrepared(names.back(), params))
+        if (!sendPrepared(name, params))
             return failed(nullptr, error);
         PQsetSingleRowMode(conn_);
         if (!takeResults(until, onRow, delivered, &ok, error))
@@ -370,8 +378,8 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
     // trust, so it is given up (the transaction is lost with it either way).
     bool sent = PQenterPipelineMode(conn_) == 1;
     for (size_t i = 0; sent && i < ahead.size(); ++i)
-        sent = sendPrepared(names[i], ahead[i].params);
-    if (!sent || !sendPrepared(names.back(), params) || PQpipelineSync(conn_) != 1)
+        sent = sendPrepared(ahead[i].name, ahead[i].params);
+    if (!sent || !sendPrepared(name, params) || PQpipelineSync(conn_) != 1)
         return lost(error);
     bool unused = false;
     for (size_t i = 0; i < ahead.size(); ++i)
@@ -393,9 +401,20 @@ bool PostgresConnection::execWithNext(const QString& sql, const std::vector<Valu
 {
     if (transactionDepth() == 0)
         return exec(sql, params, error);
+    return sendAhead(sql, params, error);
+}
+
+// Made known to the server now (a statement it cannot take fails here), sent
+// with the next statement.
+bool PostgresConnection::sendAhead(const QString& sql, const std::vector<Value>& params, QString* error)
+{
+    setErrorKind(SqlErrorKind::None);
     if (broken_)
         return lost(error);
-    ahead_.push_back({sql, params});
+    QByteArray name;
+    if (!prepareNamed(sql, int(params.size()), deadline(), &name, error))
+        return false;
+    ahead_.push_back({name, params});
     return true;
 }
 
@@ -521,8 +540,7 @@ bool PostgresConnection::beginOutermost(QString* error)
     setErrorKind(SqlErrorKind::None);
     if (!linkUsable() && !reconnect(error))
         return false;
-    ahead_.push_back({QStringLiteral("BEGIN"), {}});
-    return true;
+    return sendAhead(QStringLiteral("BEGIN"), {}, error);
 }
 
 bool PostgresConnection::commitOutermost(QString* error)

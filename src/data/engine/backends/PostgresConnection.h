@@ -83,8 +83,9 @@ private:
     PGconn* conn_ = nullptr;
     QHash<QString, QByteArray> prepared_; // SQL -> statement name
     QByteArray lastCommand_;              // the command tag of the last statement
+    bool sendAhead(const QString& sql, const std::vector<Value>& params, QString* error);
     struct Ahead {
-        QString sql;
+        QByteArray name; // prepared
         std::vector<Value> params;
     };
     std::vector<Ahead> ahead_; // to go out with the next statement
