@@ -31,8 +31,11 @@ QString PostgresStoreDialect::columnType(const FieldDef& f) const
 QString PostgresStoreDialect::listRows(const QStringList& columnTypes) const
 {
     QStringList lists;
+    // Texts as TEXT: a list of VARCHAR(n) would check every value's length
+    // as it is read; the column checks it when the value is stored.
     for (const QString& t : columnTypes)
-        lists << QStringLiteral("CAST(? AS ") + t + QStringLiteral("[])");
+        lists << QStringLiteral("CAST(? AS ") + (t.startsWith(QLatin1String("VARCHAR")) ? QStringLiteral("TEXT") : t)
+                     + QStringLiteral("[])");
     return QStringLiteral("unnest(") + lists.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
