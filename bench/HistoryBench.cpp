@@ -117,7 +117,8 @@ void RunHistoryCases(const Run& run, TDataFiler& module)
         // booking after the change of set-up (statements made anew) is not timed.
         const auto warm = [&] { book(module, k, 1); };
         const auto historyOn = [&] {
-            OpenTable(items);
+            if (!OpenTable(items))
+                std::fprintf(stderr, "history: the register did not open again\n");
             warm();
         };
         const auto withoutHistory = [&] {

@@ -133,6 +133,19 @@ BEGIN
 END
 $lager$)";
 
+// The history's key sequence as a quoted literal, for the function's body.
+bool keySequence(SqlConnection& c, Backend& b, const QString& alias, QString* sequence, QString* error)
+{
+    sequence->clear();
+    if (!c.query(QStringLiteral("SELECT quote_literal(pg_get_serial_sequence(?, '_rowkey'))"),
+                 {Value::text(b.tableSqlName(alias, kTabell))},
+                 [&](const RowReader& r) { *sequence = r.isNull(0) ? QString() : r.text(0); return false; }, error))
+        return false;
+    if (sequence->isEmpty())
+        *error = QStringLiteral("Lagerbevegelsene har ingen nøkkelteller");
+    return !sequence->isEmpty();
+}
+
 bool serverCreate(SqlConnection& c, Backend& b, const QString& alias, QString* error)
 {
     const QString items = b.tableSqlName(alias, kVarer);
@@ -140,9 +153,7 @@ bool serverCreate(SqlConnection& c, Backend& b, const QString& alias, QString* e
     return c.exec(QStringLiteral("SELECT set_config('search_path', (SELECT quote_ident(n.nspname) FROM pg_class t"
                                  " JOIN pg_namespace n ON n.oid = t.relnamespace WHERE t.oid = ?::regclass), true)"),
                   {Value::text(items)}, error)
-           && c.query(QStringLiteral("SELECT quote_literal(pg_get_serial_sequence(?, '_rowkey'))"),
-                      {Value::text(b.tableSqlName(alias, kTabell))},
-                      [&](const RowReader& r) { sequence = r.text(0); return false; }, error)
+           && keySequence(c, b, alias, &sequence, error)
            && c.exec(QString::fromLatin1(kServerFunction).arg(sequence), {}, error)
            && c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + b.dialect().quoteIdentifier(kTrigger) + QStringLiteral(" ON ") + items,
                      {}, error)

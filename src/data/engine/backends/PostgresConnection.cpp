@@ -352,15 +352,17 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
     QByteArray name;
     if (!prepareNamed(sql, int(params.size()), until, &name, error)) {
         // What was sent ahead still happens: the transaction its BEGIN opens
-        // stands, and whatever comes next runs inside it.
+        // stands, and whatever comes next runs inside it. If it cannot, the
+        // link is given up, so that nothing runs outside the transaction.
         const SqlErrorKind kind = lastErrorKind();
         QString unused;
-        bool none = false;
-        for (size_t i = 0; !broken_ && i < ahead.size(); ++i)
-            if (sendPrepared(ahead[i].name, ahead[i].params))
-                takeResults(until, nullptr, &none, &none, &unused);
-        if (!broken_)
+        bool none = false, done = true;
+        for (size_t i = 0; done && i < ahead.size(); ++i)
+            done = sendPrepared(ahead[i].name, ahead[i].params) && takeResults(until, nullptr, &none, &done, &unused);
+        if (done)
             setErrorKind(kind);
+        else if (!broken_)
+            lost(&unused);
         return false;
     }
     bool ok = true;
