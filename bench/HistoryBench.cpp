@@ -3,6 +3,7 @@
 #include "BenchData.h"
 #include "BenchRun.h"
 #include "BenchSupport.h"
+#include "PlainBooking.h"
 #include "PlainWindows.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
@@ -129,6 +130,16 @@ void RunHistoryCases(const Run& run, TDataFiler& module)
         compareInTurn(run.name, "book_with_history", {historyOn, [&] { book(module, k); }},
                       {withoutHistory, [&] { book(module, k); }}, " (with the history against without it; target 1.2)", 9,
                       100);
+        // What the database itself asks for the history: the same turns with
+        // plain bookings, the cause told with the least a client can send.
+        const auto plain = [&](bool tellCause, int bookings) {
+            for (int i = 0; i < bookings; ++i)
+                PlainBooking(run, benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8(), tellCause);
+        };
+        compareInTurn(run.name, "book_with_history_plain",
+                      {[&] { OpenTable(items); plain(true, 1); }, [&] { plain(true, 100); }},
+                      {[&] { historyOff(run, items); plain(false, 1); }, [&] { plain(false, 100); }},
+                      " (plain SQL: the same booking with the history against without it)", 9, 100);
         OpenTable(items);
     }
 }
