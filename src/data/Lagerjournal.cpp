@@ -1,6 +1,7 @@
 #include "data/Lagerjournal.h"
 
 #include "data/StockCause.h"
+#include "data/Tableuni.h"
 
 #include "data/engine/Backend.h"
 #include "data/engine/Engine.h"
@@ -92,7 +93,7 @@ bool withdraw(Table& lines, const QString& token, qint64 lineKey, QString* error
         && c.commit(error);
     if (!ok)
         c.rollback();
-    lines.refresh();
+    RereadTable(lines);
     return ok;
 }
 

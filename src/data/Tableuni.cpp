@@ -220,6 +220,14 @@ void ReopenTable(Table& table)
         OpenTable(table);
 }
 
+bool RereadTable(Table& table)
+{
+    if (table.refresh())
+        return true;
+    WriteLog(QStringLiteral("FEIL: ") + table.tableName + QStringLiteral(" kan ikke leses på nytt: ") + table.lastError());
+    return false;
+}
+
 bool OpenTableMode(Table& table, int mode)
 {
     if (mode == 3) {

@@ -35,6 +35,9 @@ QString TableDatabase(const Table& table);
 bool OpenTable(Table& table);
 void CloseTable(Table& table);
 void ReopenTable(Table& table);
+// The view read again after a change saved outside it. A read that fails
+// changes no data: it is logged, and the view keeps what it showed.
+bool RereadTable(Table& table);
 // 0 read-only, 1 read-write, 2 exclusive; 3 closes an open table, else opens it.
 bool OpenTableMode(Table& table, int mode);
 // atEnd: the list then stands on the last record of the view (a caller that totals it next).

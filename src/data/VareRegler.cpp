@@ -271,7 +271,7 @@ Utfall bookAcross(Table& items, Table& lines, double quantity, const Uttakslinje
             && taking.commit()) {
             lagerjournal::settle(lines, token);
             if (r == lagerjournal::Receipt::Known)
-                items.refresh();
+                RereadTable(items);
             u.booked = true;
             return u;
         }

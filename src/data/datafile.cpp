@@ -64,7 +64,7 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
         QTimer::singleShot(0, this, [this] {
             for (auto& [name, t] : tables_)
                 if (t->isOpen() && t->state() == Table::State::Browse)
-                    t->refresh();
+                    RereadTable(*t);
         });
     };
     for (const TableDef& def : SuiteCatalog().tables()) {

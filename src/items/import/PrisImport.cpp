@@ -1,5 +1,6 @@
 #include "items/import/PrisImport.h"
 
+#include "data/Tableuni.h"
 #include "data/engine/Backend.h"
 #include "data/engine/Engine.h"
 #include "data/engine/SqlConnection.h"
@@ -300,7 +301,7 @@ Utfall utfoerPlan(Table& t, const Plan& plan, const NyVare& ny, const std::funct
     resultat->uendret = int(plan.uendrede.size());
     resultat->avvist = int(plan.avviste.size());
     // The window shows the prices as they now stand.
-    t.refresh();
+    resultat->vist = RereadTable(t);
     return Utfall::Lagret;
 }
 

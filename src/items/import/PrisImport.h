@@ -14,6 +14,7 @@ namespace prisfil {
 
 struct Resultat {
     int lagtTil = 0, endret = 0, uendret = 0, avvist = 0;
+    bool vist = true; // the register's window read the saved prices
 };
 
 enum class Utfall { Lagret, Avbrutt, Feilet };

@@ -385,6 +385,8 @@ void TPrisfilForm::Importer()
     switch (u) {
     case Utfall::Lagret: {
         QString tekst = sammendragTekst(r);
+        if (!r.vist)
+            tekst += QStringLiteral("\n\nVareregisteret kan ikke leses på nytt og viser de gamle prisene til det oppdateres.");
         // The import is saved either way; only the choice offered next time is lost.
         if (const Prisoppsett o = oppsett(); !o.navn.isEmpty() && !merkBruktOppsett(o.navn))
             tekst += QStringLiteral("\n\nKan ikke lagre i brukerens innstillinger at oppsettet ") + o.navn

@@ -43,8 +43,9 @@ protected:
         EXPECT_EQ(TakeUnexpectedModals(), QStringList());
         module.reset();
         engine.reset();
-        if (mounted)
+        if (mounted) {
             EXPECT_TRUE(run(QStringLiteral("umount"), {folder}));
+        }
         FrameFixture::TearDown();
     }
 

@@ -41,8 +41,9 @@ protected:
 
     void TearDown() override
     {
-        if (!IsSkipped())
+        if (!IsSkipped()) {
             EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+        }
         ResetVareForm();
         RegisterFixture::TearDown();
     }

@@ -24,7 +24,7 @@ protected:
     virtual QByteArray extraSettings() const { return {}; }
 
     struct Item {
-        QString nr, tekst, interntekst;
+        QString nr, tekst, interntekst = {};
         double stock = 0, cost = 0;
         QDate sistUt = {};
     };
