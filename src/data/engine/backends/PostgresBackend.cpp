@@ -245,7 +245,12 @@ void PostgresBackend::unlockTable(const QString& alias, const QString& table, bo
             break;
         }
     QString err;
-    conn_->exec(exclusive ? QStringLiteral("SELECT pg_advisory_unlock(?::int, ?::int)")
-                          : QStringLiteral("SELECT pg_advisory_unlock_shared(?::int, ?::int)"),
-                {Value::integer(kLockSpace), Value::integer(key)}, &err);
+    const bool released = conn_->exec(exclusive ? QStringLiteral("SELECT pg_advisory_unlock(?::int, ?::int)")
+                                                : QStringLiteral("SELECT pg_advisory_unlock_shared(?::int, ?::int)"),
+                                      {Value::integer(kLockSpace), Value::integer(key)}, &err);
+    // A lock the server may still hold keeps the others out of the table
+    // until the program ends: a new link holds none of the old one's locks
+    // (the rest are taken again as it is made).
+    if (!released && conn_->transactionDepth() == 0)
+        conn_->renewLink();
 }

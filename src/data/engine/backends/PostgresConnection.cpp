@@ -447,6 +447,13 @@ bool PostgresConnection::reconnect(QString* error)
     return lost(error);
 }
 
+void PostgresConnection::renewLink()
+{
+    // A failure leaves the link given up, for the next statement to make anew.
+    QString error;
+    reconnect(&error);
+}
+
 bool PostgresConnection::listenForChanges(QString* error)
 {
     if (listening_)

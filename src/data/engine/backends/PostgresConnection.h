@@ -34,6 +34,10 @@ public:
     // Runs once the link has been made anew (the locks the engine holds are taken again there).
     // reason: why the old link was given up.
     std::function<void(const QString& reason)> onReconnected;
+    // The session ended now and a new one begun, outside a transaction: the
+    // server lets go of everything the old one held. Should no new link be
+    // made, the old one is closed all the same and the next statement says so.
+    void renewLink();
 
     // Other sessions' commits arrive as notices on this channel, each naming the
     // table ("schema"."table") and then ':' ("\"s\".\"t\":"; notices of
