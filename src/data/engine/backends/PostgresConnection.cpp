@@ -449,6 +449,10 @@ bool PostgresConnection::reconnect(QString* error)
 
 void PostgresConnection::renewLink()
 {
+    // A link already given up is made anew by the next statement: no wait
+    // for a server that may be gone (a program closing its tables would hang).
+    if (!linkUsable())
+        return;
     // A failure leaves the link given up, for the next statement to make anew.
     QString error;
     reconnect(&error);

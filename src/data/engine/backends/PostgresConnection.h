@@ -37,6 +37,7 @@ public:
     // The session ended now and a new one begun, outside a transaction: the
     // server lets go of everything the old one held. Should no new link be
     // made, the old one is closed all the same and the next statement says so.
+    // A link already given up is left to the next statement.
     void renewLink();
 
     // Other sessions' commits arrive as notices on this channel, each naming the
