@@ -18,10 +18,13 @@ struct Eldste {
 std::optional<Eldste> eldsteRad(Table& items, const QString& varenr, QString* error)
 {
     Eldste e;
-    if (!items.connection()->query(QStringLiteral("SELECT \"Tid\", \"Beholdning\" - \"Endring\" FROM ")
-                                       + items.sqlNameOf(kTabell)
-                                       + QStringLiteral(" WHERE \"Varenr\" = ? ORDER BY \"_rowkey\" DESC LIMIT 1"),
-                                   {Value::text(varenr)}, [&](const RowReader& r) {
+    // The highest key among the item's index entries: a server that expects
+    // the item to be common would else walk the table's own key from its end.
+    const QString history = items.sqlNameOf(kTabell);
+    if (!items.connection()->query(QStringLiteral("SELECT \"Tid\", \"Beholdning\" - \"Endring\" FROM ") + history
+                                       + QStringLiteral(" WHERE \"Varenr\" = ? AND \"_rowkey\" = (SELECT MAX(\"_rowkey\") FROM ")
+                                       + history + QStringLiteral(" WHERE \"Varenr\" = ?)"),
+                                   {Value::text(varenr), Value::text(varenr)}, [&](const RowReader& r) {
                                        e.finnes = true;
                                        e.dag = SqlConnection::read(r, 0, ColumnKind::DateTime).toDateTime().date();
                                        e.foer = r.isNull(1) ? 0 : r.real(1);

@@ -557,7 +557,7 @@ bool Table::fewRecords(std::optional<std::vector<qint64>>& keys)
     // order, may lie a whole table away; a master link has its index, and so
     // has a filter that holds a filtered field to one value.
     const bool filteredView = (filtered_ && userFilter_.isValid()) || fixedFilter_.isValid();
-    if (!filteredView || filterHasIndex())
+    if (!filteredView || filterIndexField())
         return true;
     std::vector<qint64> found;
     QString err;
@@ -576,16 +576,16 @@ bool Table::fewRecords(std::optional<std::vector<qint64>>& keys)
     return true;
 }
 
-bool Table::filterHasIndex() const
+std::optional<int> Table::filterIndexField() const
 {
     for (const filter::Expression* e : {&fixedFilter_, filtered_ ? &userFilter_ : nullptr}) {
         if (!e || !e->isValid())
             continue;
         for (int f : e->fieldsHeldEqual())
             if (def_->filterFields.contains(def_->fields[size_t(f)].name, Qt::CaseInsensitive))
-                return true;
+                return f;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool Table::fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>& out)
@@ -911,7 +911,14 @@ std::optional<qint64> Table::countAfterCurrent(qint64 limit, bool* whole)
 std::optional<qint64> Table::countWhere(const QString& where, const std::vector<Value>& params, qint64 limit)
 {
     const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
-    const QString sql = limit > 0 ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + filter
+    // A count that stops early walks the filter index in its order: a server
+    // that expects the value to be common would otherwise scan the table for
+    // it, and read all of it when that value's records lie at the far end.
+    const std::optional<int> indexed = limit > 0 ? filterIndexField() : std::nullopt;
+    const QString along = indexed ? QStringLiteral(" ORDER BY ") + dialect_->quoteIdentifier(def_->fields[size_t(*indexed)].name)
+                                        + QStringLiteral(", ") + dialect_->rowKeyColumn()
+                                  : QString();
+    const QString sql = limit > 0 ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + filter + along
                                         + QStringLiteral(" LIMIT ") + QString::number(limit + 1) + QStringLiteral(") AS c")
                                   : QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + filter;
     Value v;

@@ -246,7 +246,8 @@ private:
     // The records matching where (empty: all), counted only as far as
     // limit + 1 when limit is above 0; nullopt (lastError set) when unreadable.
     std::optional<qint64> countWhere(const QString& where, const std::vector<Value>& params, qint64 limit);
-    bool filterHasIndex() const;
+    // A field of a filter index that the view's filter holds to one value.
+    std::optional<int> filterIndexField() const;
     bool fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>& out);
     bool loadFirst();
     bool loadLast();

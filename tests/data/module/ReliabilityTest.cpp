@@ -50,8 +50,9 @@ protected:
         QString err;
         ASSERT_TRUE(admin->setActive(true, &err)) << err.toStdString();
         ASSERT_TRUE(admin->backend()->addAlias(alias, dataRoot() + QStringLiteral("data/ff2"), &err));
-        if (acrossFiles())
+        if (acrossFiles()) {
             ASSERT_TRUE(admin->backend()->addAlias(itemAlias(), dataRoot() + QStringLiteral("data/lager2"), &err));
+        }
         Table items(*admin);
         items.databaseName = itemAlias();
         items.tableName = QStringLiteral("Varer");
