@@ -59,6 +59,14 @@ public:
     {
         return exec(sql, params, error);
     }
+    // A query whose best plan depends on its values (a count that stops
+    // early): a server plans it anew with them each time, where a plan kept
+    // for any value may read a whole table for a value most rows hold.
+    virtual bool queryPlannedForValues(const QString& sql, const std::vector<Value>& params,
+                                       const std::function<bool(const RowReader&)>& onRow, QString* error)
+    {
+        return query(sql, params, onRow, error);
+    }
 
     // Transactions nest: the outermost one is a real transaction, an inner one
     // a savepoint, so a unit that brackets its own work may run inside another's.

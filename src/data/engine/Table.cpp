@@ -911,9 +911,10 @@ std::optional<qint64> Table::countAfterCurrent(qint64 limit, bool* whole)
 std::optional<qint64> Table::countWhere(const QString& where, const std::vector<Value>& params, qint64 limit)
 {
     const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
-    // A count that stops early walks the filter index in its order: a server
-    // that expects the value to be common would otherwise scan the table for
-    // it, and read all of it when that value's records lie at the far end.
+    // A count that stops early goes along an index in the order of its keys,
+    // planned for the values it counts: a server that finds the value common
+    // would otherwise scan the table for it (or gather all its records), and
+    // read all of it when that value's records lie at the far end.
     const std::optional<int> indexed = limit > 0 ? filterIndexField() : std::nullopt;
     const QString along = indexed ? QStringLiteral(" ORDER BY ") + dialect_->quoteIdentifier(def_->fields[size_t(*indexed)].name)
                                         + QStringLiteral(", ") + dialect_->rowKeyColumn()
@@ -921,13 +922,17 @@ std::optional<qint64> Table::countWhere(const QString& where, const std::vector<
     const QString sql = limit > 0 ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + filter + along
                                         + QStringLiteral(" LIMIT ") + QString::number(limit + 1) + QStringLiteral(") AS c")
                                   : QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + filter;
-    Value v;
+    qint64 n = 0;
     QString err;
-    if (!db()->queryValue(sql, params, &v, &err)) {
+    const auto take = [&n](const RowReader& r) {
+        n = r.integer(0);
+        return false;
+    };
+    if (!(limit > 0 ? db()->queryPlannedForValues(sql, params, take, &err) : db()->query(sql, params, take, &err))) {
         fail(err);
         return std::nullopt;
     }
-    return v.toInteger();
+    return n;
 }
 
 std::optional<qint64> Table::knownRecNo()

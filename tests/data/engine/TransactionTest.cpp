@@ -133,6 +133,38 @@ TEST_P(TransactionTest, AStatementSentWithTheNextRunsBeforeItAndItsErrorIsThatOn
     EXPECT_EQ(fresh->fieldByName(QStringLiteral("PaaLager"))->asFloat(), 3) << "sent with the commit and saved; nothing after";
 }
 
+TEST_P(TransactionTest, AQueryPlannedForItsValuesReadsLikeAnyOtherAlsoWithAStatementSentAhead)
+{
+    const TableDef items = itemDef();
+    auto t = openTable(items);
+    addRecord(*t, {{"Varenr", "A"}, {"PaaLager", "10"}});
+    addRecord(*t, {{"Varenr", "B"}, {"PaaLager", "5"}});
+    SqlConnection& c = *t->connection();
+    const QString table = t->sqlNameOf(items.tableName);
+    const QString stockOf = QStringLiteral("SELECT \"PaaLager\" FROM ") + table + QStringLiteral(" WHERE \"Varenr\" = ?");
+    QString err;
+    double stock = -1;
+    const auto take = [&stock](const RowReader& r) {
+        stock = r.real(0);
+        return false;
+    };
+
+    ASSERT_TRUE(c.queryPlannedForValues(stockOf, {Value::text(QStringLiteral("B"))}, take, &err)) << err.toStdString();
+    EXPECT_EQ(stock, 5);
+    ASSERT_TRUE(c.begin(&err)) << err.toStdString();
+    ASSERT_TRUE(c.execWithNext(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"PaaLager\" = ? WHERE \"Varenr\" = ?"),
+                               {Value::real(2), Value::text(QStringLiteral("A"))}, &err));
+    ASSERT_TRUE(c.queryPlannedForValues(stockOf, {Value::text(QStringLiteral("A"))}, take, &err)) << err.toStdString();
+    EXPECT_EQ(stock, 2) << "the read comes after the change sent ahead of it";
+    c.rollback();
+    // A statement the database cannot take says why, and the link serves on.
+    EXPECT_FALSE(c.queryPlannedForValues(QStringLiteral("SELECT x FROM ") + t->sqlNameOf(QStringLiteral("finnes_ikke")), {},
+                                         take, &err));
+    EXPECT_TRUE(err.contains(QLatin1String("finnes_ikke"))) << err.toStdString();
+    ASSERT_TRUE(c.queryPlannedForValues(stockOf, {Value::text(QStringLiteral("A"))}, take, &err)) << err.toStdString();
+    EXPECT_EQ(stock, 10) << "rolled back";
+}
+
 TEST_P(TransactionTest, TextKeepsNoControlCharacters)
 {
     const TableDef items = itemDef();

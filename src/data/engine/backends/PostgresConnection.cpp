@@ -322,6 +322,15 @@ bool PostgresConnection::sendPrepared(const QByteArray& name, const std::vector<
            == 1;
 }
 
+// The unnamed statement: the server plans it for the values it is bound to.
+bool PostgresConnection::sendUnprepared(const QString& sql, const std::vector<Value>& params)
+{
+    const BoundParams b(params);
+    return PQsendQueryParams(conn_, numberPlaceholders(sql).toUtf8().constData(), int(params.size()), nullptr,
+                             b.values.data(), b.lengths.data(), b.formats.data(), 0)
+           == 1;
+}
+
 bool PostgresConnection::takeResults(const QDeadlineTimer& until, const std::function<bool(const RowReader&)>& onRow,
                                      bool* delivered, bool* ok, QString* error)
 {
@@ -342,7 +351,7 @@ bool PostgresConnection::takeResults(const QDeadlineTimer& until, const std::fun
 }
 
 bool PostgresConnection::run(const QString& sql, const std::vector<Value>& params,
-                             const std::function<bool(const RowReader&)>& onRow, QString* error, bool* delivered)
+                             const std::function<bool(const RowReader&)>& onRow, QString* error, bool* delivered, Plan plan)
 {
     setErrorKind(SqlErrorKind::None);
     const std::vector<Ahead> ahead = std::exchange(ahead_, {});
@@ -350,7 +359,7 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
         return lost(error);
     const QDeadlineTimer until = deadline();
     QByteArray name;
-    if (!prepareNamed(sql, int(params.size()), until, &name, error)) {
+    if (plan == Plan::Kept && !prepareNamed(sql, int(params.size()), until, &name, error)) {
         // What was sent ahead still happens: the transaction its BEGIN opens
         // stands, and whatever comes next runs inside it. If it cannot, the
         // link is given up, so that nothing runs outside the transaction.
@@ -366,8 +375,9 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
         return false;
     }
     bool ok = true;
+    const auto send = [&] { return plan == Plan::Kept ? sendPrepared(name, params) : sendUnprepared(sql, params); };
     if (ahead.empty()) {
-        if (!sendPrepared(name, params))
+        if (!send())
             return failed(nullptr, error);
         PQsetSingleRowMode(conn_);
         if (!takeResults(until, onRow, delivered, &ok, error))
@@ -381,7 +391,7 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
     bool sent = PQenterPipelineMode(conn_) == 1;
     for (size_t i = 0; sent && i < ahead.size(); ++i)
         sent = sendPrepared(ahead[i].name, ahead[i].params);
-    if (!sent || !sendPrepared(name, params) || PQpipelineSync(conn_) != 1)
+    if (!sent || !send() || PQpipelineSync(conn_) != 1)
         return lost(error);
     bool unused = false;
     for (size_t i = 0; i < ahead.size(); ++i)
@@ -527,13 +537,25 @@ bool PostgresConnection::exec(const QString& sql, const std::vector<Value>& para
 bool PostgresConnection::query(const QString& sql, const std::vector<Value>& params,
                                const std::function<bool(const RowReader&)>& onRow, QString* error)
 {
+    return query(sql, params, onRow, error, Plan::Kept);
+}
+
+bool PostgresConnection::queryPlannedForValues(const QString& sql, const std::vector<Value>& params,
+                                               const std::function<bool(const RowReader&)>& onRow, QString* error)
+{
+    return query(sql, params, onRow, error, Plan::ForValues);
+}
+
+bool PostgresConnection::query(const QString& sql, const std::vector<Value>& params,
+                               const std::function<bool(const RowReader&)>& onRow, QString* error, Plan plan)
+{
     // Inside a transaction a lost link fails the transaction; outside one, the
     // next statement finds a link first.
     const bool outside = transactionDepth() == 0;
     if (outside && !linkUsable() && !reconnect(error))
         return false;
     bool delivered = false;
-    if (run(sql, params, onRow, error, &delivered))
+    if (run(sql, params, onRow, error, &delivered, plan))
         return true;
     // A read that lost the link before it gave a row is asked once more on a
     // new link; a write is never sent twice.
@@ -541,7 +563,7 @@ bool PostgresConnection::query(const QString& sql, const std::vector<Value>& par
     if (outside && read && !delivered && lastErrorKind() == SqlErrorKind::ConnectionLost) {
         QString again;
         if (reconnect(&again))
-            return run(sql, params, onRow, error, &delivered);
+            return run(sql, params, onRow, error, &delivered, plan);
     }
     return false;
 }

@@ -30,6 +30,8 @@ public:
     bool query(const QString& sql, const std::vector<Value>& params,
                const std::function<bool(const RowReader&)>& onRow, QString* error) override;
     bool execWithNext(const QString& sql, const std::vector<Value>& params, QString* error) override;
+    bool queryPlannedForValues(const QString& sql, const std::vector<Value>& params,
+                               const std::function<bool(const RowReader&)>& onRow, QString* error) override;
 
     // Runs once the link has been made anew (the locks the engine holds are taken again there).
     // reason: why the old link was given up.
@@ -59,9 +61,14 @@ protected:
 
 private:
     PostgresConnection() = default;
+    // kept: prepared once and its plan kept; else parsed and planned with its values.
+    enum class Plan { Kept, ForValues };
+    bool query(const QString& sql, const std::vector<Value>& params, const std::function<bool(const RowReader&)>& onRow,
+               QString* error, Plan plan);
     bool run(const QString& sql, const std::vector<Value>& params,
-             const std::function<bool(const RowReader&)>& onRow, QString* error, bool* delivered);
+             const std::function<bool(const RowReader&)>& onRow, QString* error, bool* delivered, Plan plan = Plan::Kept);
     bool sendPrepared(const QByteArray& name, const std::vector<Value>& params);
+    bool sendUnprepared(const QString& sql, const std::vector<Value>& params);
     // Every result of one statement; rows go to onRow (if any) until it returns false.
     bool takeResults(const QDeadlineTimer& deadline, const std::function<bool(const RowReader&)>& onRow, bool* delivered,
                      bool* ok, QString* error);
