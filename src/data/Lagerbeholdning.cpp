@@ -47,9 +47,10 @@ std::optional<Beholdning> BeholdningPer(Table& items, const QString& varenr, con
         return b;
     // Each row holds the stock after its change: the newest one before the
     // day ends tells the stock then, found from the newest end of the item's
-    // rows without adding any up.
+    // rows without adding any up (planned for the item: a plan kept for any
+    // item could gather and sort all the rows of one that has most of them).
     double etter = b.inngaaende;
-    if (!items.connection()->query(QStringLiteral("SELECT \"Beholdning\" FROM ") + items.sqlNameOf(kTabell)
+    if (!items.connection()->queryPlannedForValues(QStringLiteral("SELECT \"Beholdning\" FROM ") + items.sqlNameOf(kTabell)
                                        + QStringLiteral(" WHERE \"Varenr\" = ? AND \"Tid\" < ? ORDER BY \"_rowkey\" LIMIT 1"),
                                    {Value::text(varenr), Value::dateTime(QDateTime(dag.addDays(1), QTime(0, 0)))},
                                    [&](const RowReader& r) {
