@@ -22,9 +22,9 @@ std::optional<Eldste> eldsteRad(Table& items, const QString& varenr, QString* er
     // the item to be common would else walk the table's own key from its end.
     const QString history = items.sqlNameOf(kTabell);
     if (!items.connection()->query(QStringLiteral("SELECT \"Tid\", \"Beholdning\" - \"Endring\" FROM ") + history
-                                       + QStringLiteral(" WHERE \"Varenr\" = ? AND \"_rowkey\" = (SELECT MAX(\"_rowkey\") FROM ")
-                                       + history + QStringLiteral(" WHERE \"Varenr\" = ?)"),
-                                   {Value::text(varenr), Value::text(varenr)}, [&](const RowReader& r) {
+                                       + QStringLiteral(" WHERE \"_rowkey\" = (SELECT MAX(\"_rowkey\") FROM ") + history
+                                       + QStringLiteral(" WHERE \"Varenr\" = ?)"),
+                                   {Value::text(varenr)}, [&](const RowReader& r) {
                                        e.finnes = true;
                                        e.dag = SqlConnection::read(r, 0, ColumnKind::DateTime).toDateTime().date();
                                        e.foer = r.isNull(1) ? 0 : r.real(1);

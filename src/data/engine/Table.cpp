@@ -915,20 +915,21 @@ std::optional<qint64> Table::countWhere(const QString& where, const std::vector<
     // planned for the values it counts: a server that finds the value common
     // would otherwise scan the table for it (or gather all its records), and
     // read all of it when that value's records lie at the far end.
-    const std::optional<int> indexed = limit > 0 ? filterIndexField() : std::nullopt;
+    const bool early = limit > 0;
+    const std::optional<int> indexed = early ? filterIndexField() : std::nullopt;
     const QString along = indexed ? QStringLiteral(" ORDER BY ") + dialect_->quoteIdentifier(def_->fields[size_t(*indexed)].name)
                                         + QStringLiteral(", ") + dialect_->rowKeyColumn()
                                   : QString();
-    const QString sql = limit > 0 ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + filter + along
-                                        + QStringLiteral(" LIMIT ") + QString::number(limit + 1) + QStringLiteral(") AS c")
-                                  : QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + filter;
+    const QString sql = early ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + filter + along
+                                    + QStringLiteral(" LIMIT ") + QString::number(limit + 1) + QStringLiteral(") AS c")
+                              : QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + filter;
     qint64 n = 0;
     QString err;
     const auto take = [&n](const RowReader& r) {
         n = r.integer(0);
         return false;
     };
-    if (!(limit > 0 ? db()->queryPlannedForValues(sql, params, take, &err) : db()->query(sql, params, take, &err))) {
+    if (!(early ? db()->queryPlannedForValues(sql, params, take, &err) : db()->query(sql, params, take, &err))) {
         fail(err);
         return std::nullopt;
     }

@@ -22,10 +22,11 @@ enum class Utfall { Lagret, Avbrutt, Feilet };
 // The statements an import sends for n items at a time, with their values.
 // endre: the written columns (skrevne) of each item by its row key, only
 // while every column the plan read holds what it read; which it could not
-// change, ikkeEndret tells from the row keys it answers with. finnes: those of n item numbers already in the
-// register. settInn: new items, each with its columns and then the
-// register's other new-record fields. On a server each column of the items
-// goes as one list; on the embedded engine each value has its "?".
+// change, ikkeEndret tells from the row keys it answers with. finnes: those
+// of n item numbers already in the register. settInn: new items, each with
+// its columns and then the register's other new-record fields. On a server
+// each column of the items goes as one list; on the embedded engine each
+// value has its "?".
 class Setninger {
 public:
     Setninger(Table& varer, const NyVare& ny);
