@@ -181,7 +181,7 @@ private:
 };
 
 // Shows the window and waits until it is the active one, as a user's is: the
-// editor's automatic price updates run only then.
+// supplier unit's price update runs only then.
 bool activate(QWidget& w)
 {
     w.show();
@@ -331,8 +331,7 @@ struct Case {
     }
 
     // One step to the next item in the active editor, with the main panel's
-    // update that the changed price boxes start and the supplier unit's,
-    // against the update of the record left, one select of the next and the
+    // price update and the supplier unit's (both buttons), against the update of the record left, one select of the next and the
     // prices worked out in plain C++. Per step.
     void next(TVareForm& form, Table& t)
     {
@@ -345,24 +344,24 @@ struct Case {
             form.hide();
             return;
         }
-        int browsing = 0, unwritten = 0;
+        int moved = 0, unwritten = 0;
         const double ours = medianMs([&] {
             for (int i = 0; i < kSteps; ++i) {
+                // Moving on saves the record left and changes nothing of the next.
                 form.NestePost();
-                // The main panel's update has put the record in edit; the next step saves it.
-                if (t.state() != Table::State::Edit)
-                    ++browsing;
-                if (!form.OppdaterInnUtEnhet())
+                if (t.state() != Table::State::Browse)
+                    ++moved;
+                // The updates put the record in edit; the next step saves it.
+                if (!form.OppdaterPriser(true) || !form.OppdaterInnUtEnhet())
                     ++unwritten;
             }
         }, kRuns) / kSteps;
         const bool there = t.fieldByName(QStringLiteral("Varenr"))->asString() == benchdata::itemNumber(kOurStart + kStretch);
         const bool saved = PostRecord(t);
         form.hide();
-        if (browsing > 0 || unwritten > 0 || !there || !saved)
-            std::fprintf(stderr, "%s.editor_next: %d steps without the automatic update, %d without the supplier unit's, "
-                                 "%s, %s\n",
-                         name, browsing, unwritten, there ? "on the last item" : "not on the last item",
+        if (moved > 0 || unwritten > 0 || !there || !saved)
+            std::fprintf(stderr, "%s.editor_next: %d steps that changed the item shown, %d without both updates, %s, %s\n",
+                         name, moved, unwritten, there ? "on the last item" : "not on the last item",
                          saved ? "saved" : "not saved");
         checkSaved("editor's", kOurStart + 1, kOurStart + kStretch);
 

@@ -582,9 +582,10 @@ void VisVareForm()
 
 void TVareForm::connectTriggers()
 {
-    // Every change of a price box's text, also the ones moving to another item makes.
-    for (DbEdit* box : {DBEInnpris, DBERabatt, DBEDirektekost, DBEPaaslag})
-        connect(box, &QLineEdit::textChanged, this, [this] { OppdaterPriser(false); });
+    // The user's changes of a price, never the showing of another item or of a
+    // value read anew.
+    for (DbEdit* box : hovedpriser())
+        connect(box, &DbEdit::edited, this, [this] { OppdaterPriser(false); });
     for (DbCheckBox* box : {ProsentPaaslag, AvrundCheck})
         connect(box, &QCheckBox::clicked, this, [this] { OppdaterPriser(false); });
     connect(Oppdaterutpris, &QPushButton::clicked, this, [this] { OppdaterPriser(true); });

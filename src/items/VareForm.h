@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -31,10 +32,12 @@ public:
     explicit TVareForm(QWidget* parent = nullptr);
     ~TVareForm() override;
 
-    // The price updates. The automatic one (a price box changed its text, or
-    // a markup or rounding box was clicked) runs only while the window is
-    // active and the supplier-unit page does not hold the focus, and fails
-    // silently; the buttons report what failed. True when the prices were written.
+    // The price updates. The automatic one runs when the user changes a price
+    // of the main panel (types into its box, drops what was typed, clicks the
+    // markup or rounding box); a text that is no number yet waits silently for
+    // the rest of it. Any other failure is shown, and an automatic update that
+    // fails drops the typed price, so the prices follow what the boxes show.
+    // True when the prices were written.
     bool OppdaterPriser(bool fromButton);
     bool OppdaterInnUtEnhet();
     // "Prisberegning": the sales price and markup from a price that includes VAT.
@@ -177,12 +180,14 @@ private:
     void visKnapper();       // the tool bar's enabled states for the register's state
     void visOverskrift();    // caption and conversion line
     bool aktiv() const;      // the window is the active one
-    bool prisTrigger() const; // the automatic price update may run now
+    // The main panel's boxes that the automatic price update follows.
+    std::array<DbEdit*, 4> hovedpriser() const;
+    // Drops the text typed into them; false when none had any.
+    bool forkastHovedpriser();
     // What a search found: a record, nothing, or a read that failed.
     enum class Treff { Funnet, IkkeFunnet, Feil };
     Treff soekITekst(const QString& wanted, bool fromStart);
 
-    bool skriverPriser_ = false; // the supplier-unit update is writing: no main-panel update between
     QString sisteSoek_;          // the last text search, for Ctrl+F7
 };
 

@@ -13,9 +13,9 @@
 #include "items/VarePris.h"
 #include "widgets/DbEdit.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,6 +25,7 @@ namespace {
 // Why a price could not be worked out or written; empty while all is well.
 struct Feil {
     QString tekst;
+    bool uferdig = false; // a typed text that is no number (yet)
     explicit operator bool() const { return !tekst.isEmpty(); }
 };
 
@@ -42,6 +43,7 @@ std::optional<double> tallI(const DbEdit* box, Feil& feil)
     const std::optional<Value> v = fieldformat::parse(f->def(), box->text());
     if (!v) {
         feil.tekst = QStringLiteral("\"") + box->text() + QStringLiteral("\" er ikke et gyldig tall");
+        feil.uferdig = true;
         return std::nullopt;
     }
     return v->toFloat();
@@ -63,10 +65,16 @@ const DbEdit* enAv(const DbEdit* a, const DbEdit* b)
 
 using Verdier = std::vector<std::pair<QString, double>>;
 
-// Writes every value or none: a field that refuses its value puts back the
-// ones written before it.
+// Writes every value or none: a value too large to be stored stops all of
+// them, and a field that refuses its value puts back the ones written before it.
 bool skrivAlle(Table& t, const Verdier& verdier, Feil& feil)
 {
+    for (const auto& [navn, verdi] : verdier) {
+        if (std::isfinite(verdi))
+            continue;
+        feil.tekst = QStringLiteral("Tallet for ") + navn + QStringLiteral(" blir for stort til å lagres");
+        return false;
+    }
     std::vector<std::pair<Field*, Value>> skrevet;
     for (const auto& [navn, verdi] : verdier) {
         Field* f = t.fieldByName(navn);
@@ -85,13 +93,21 @@ bool skrivAlle(Table& t, const Verdier& verdier, Feil& feil)
 
 } // namespace
 
-bool TVareForm::prisTrigger() const
+std::array<DbEdit*, 4> TVareForm::hovedpriser() const
 {
-    if (!aktiv() || skriverPriser_)
-        return false;
-    // The supplier-unit page has its own button; typing there leaves the main panel alone.
-    const QWidget* focus = QApplication::focusWidget();
-    return !(focus && InnEnhetSide->isAncestorOf(focus));
+    return {DBEInnpris, DBERabatt, DBEDirektekost, DBEPaaslag};
+}
+
+bool TVareForm::forkastHovedpriser()
+{
+    bool forkastet = false;
+    for (DbEdit* box : hovedpriser()) {
+        if (box->modified()) {
+            box->reset();
+            forkastet = true;
+        }
+    }
+    return forkastet;
 }
 
 bool TVareForm::redigerVare(bool quiet)
@@ -106,8 +122,6 @@ bool TVareForm::redigerVare(bool quiet)
 
 bool TVareForm::OppdaterPriser(bool fromButton)
 {
-    if (!fromButton && !prisTrigger())
-        return false;
     Table* t = varer();
     if (!t || !t->isOpen() || (t->isEmpty() && t->state() != Table::State::Insert))
         return false;
@@ -125,9 +139,16 @@ bool TVareForm::OppdaterPriser(bool fromButton)
         else
             return false; // the edit has said why, or stays silent
     }
-    if (feil && fromButton)
-        MsgDialog(QStringLiteral("Kan ikke oppdatere prisene"), feil.tekst, QString(), MsgError);
-    return !feil;
+    if (!feil)
+        return true;
+    if (!fromButton && feil.uferdig)
+        return false; // the user is still typing
+    MsgDialog(QStringLiteral("Kan ikke oppdatere prisene"), feil.tekst, QString(), MsgError);
+    // The prices worked out as the price was typed would stay beside it:
+    // the typed price goes, and the prices follow what the boxes show again.
+    if (!fromButton && forkastHovedpriser())
+        OppdaterPriser(false);
+    return false;
 }
 
 bool TVareForm::OppdaterInnUtEnhet()
@@ -162,13 +183,9 @@ bool TVareForm::OppdaterInnUtEnhet()
             verdier = {{QStringLiteral("Kostpris"), p.kostpris}, {QStringLiteral("Utpris"), p.utpris}};
         if (!redigerVare(false))
             return false;
-        // The main panel's boxes change as these are written; their update
-        // would only work on half of them.
-        skriverPriser_ = true;
         // The stock in supplier units becomes ours: its history says so on save.
         if (skrivAlle(*t, verdier, feil) && p.omregnet)
             MarkerOmregning(*t);
-        skriverPriser_ = false;
     }
     if (feil)
         MsgDialog(QStringLiteral("Kan ikke oppdatere prisene"), feil.tekst, QString(), MsgError);

@@ -19,6 +19,7 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), FieldBound(this)
     link_->writePending = [this](Field& f) { return f.setAsString(text()); };
     connect(link_, &FieldLink::reload, this, &DbEdit::reload);
     connect(link_, &FieldLink::modeChanged, this, [this] { updateMode(); });
+    connect(link_, &FieldLink::refused, this, &DbEdit::edited);
     connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
     reload();
 }
@@ -83,7 +84,8 @@ void DbEdit::reset()
 
 void DbEdit::onTextEdited()
 {
-    link_->beginChange();
+    if (link_->beginChange())
+        emit edited();
 }
 
 bool DbEdit::updateRecord()
@@ -118,6 +120,7 @@ void DbEdit::keyPressEvent(QKeyEvent* e)
             reset();
             selectAll();
             e->accept();
+            emit edited();
             return;
         }
         break; // nothing typed: the window's cancel button may have it

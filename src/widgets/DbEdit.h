@@ -28,6 +28,12 @@ public:
     // Shows the field's value again, dropping the typed text.
     void reset();
 
+signals:
+    // The user changed what the box holds: typed into it, or had the typed
+    // text dropped (Esc, or a text the field refused). Never for showing
+    // another record or a new value of the field.
+    void edited();
+
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;

@@ -137,6 +137,7 @@ bool FieldLink::updateRecord()
     const QString why = table()->lastError();
     emit reload();
     MsgDialog(why, QString(), QString(), MsgError);
+    emit refused();
     return false;
 }
 

@@ -62,6 +62,9 @@ signals:
     void reload();
     // Only the control's mode may have changed (the table went into edit for it).
     void modeChanged();
+    // The field refused the pending change, which is gone; the control shows
+    // the field again and the message has been shown.
+    void refused();
 
 private:
     void refresh();

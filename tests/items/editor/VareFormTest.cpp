@@ -184,10 +184,10 @@ TEST_P(VareFormTest, SalesPriceWorkedBackFromAPriceWithVat)
     });
 }
 
-// The automatic update runs as the user types and as the editor moves to
-// another item, only while the editor is the active window and the
-// supplier-unit page does not hold the focus.
-TEST_P(VareFormTest, AutomaticUpdatesFollowTheirTriggers)
+// The automatic update follows the user's changes of a main-panel price:
+// typing, Esc on what was typed, a click on a markup box. Another item shown
+// is left as stored.
+TEST_P(VareFormTest, AutomaticUpdatesFollowTheUsersChanges)
 {
     addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
     store({{"Innpris", "10"}, {"Kostpris", "10"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "50"}, {"Utpris", "15"},
@@ -208,16 +208,20 @@ TEST_P(VareFormTest, AutomaticUpdatesFollowTheirTriggers)
         editor().NesteKnapp->click();
         EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
         EXPECT_EQ(editor().windowTitle(), QStringLiteral("B-2 Bend"));
-        EXPECT_EQ(items().state(), Table::State::Edit);
-        EXPECT_DOUBLE_EQ(number("Kostpris"), 50);
-        EXPECT_DOUBLE_EQ(number("Utpris"), 56.25) << "B-2 is not rounded as A-1 is";
+        EXPECT_EQ(items().state(), Table::State::Browse) << "showing another item changes no price";
+        EXPECT_DOUBLE_EQ(number("Kostpris"), 0);
 
         // Typing: the prices follow what the box holds before it is left.
         editor().DBEInnpris->setFocus();
         editor().DBEInnpris->selectAll();
         QTest::keyClicks(editor().DBEInnpris, QStringLiteral("200"));
         EXPECT_DOUBLE_EQ(number("Kostpris"), 200);
-        EXPECT_DOUBLE_EQ(number("Utpris"), 225);
+        EXPECT_DOUBLE_EQ(number("Utpris"), 225) << "B-2 is not rounded as A-1 is";
+        // Esc drops the typed price, and the prices follow the one shown again.
+        QTest::keyClick(editor().DBEInnpris, Qt::Key_Escape);
+        EXPECT_DOUBLE_EQ(number("Kostpris"), 50);
+        EXPECT_DOUBLE_EQ(number("Utpris"), 56.25);
+        QTest::keyClicks(editor().DBEInnpris, QStringLiteral("200"));
         QTest::keyClick(editor().DBEInnpris, Qt::Key_Tab);
         EXPECT_DOUBLE_EQ(number("Innpris"), 200);
 
@@ -245,6 +249,184 @@ TEST_P(VareFormTest, AutomaticUpdatesFollowTheirTriggers)
     EXPECT_EQ(stored(QStringLiteral("B-2"), "Kostpris"), QStringLiteral("120"));
     EXPECT_EQ(stored(QStringLiteral("B-2"), "Utpris"), QStringLiteral("132.5"));
     items().cancel();
+}
+
+// Every field of every record as the database holds it.
+std::vector<std::vector<Value>> allStored(Table& t)
+{
+    std::vector<std::vector<Value>> out;
+    EXPECT_TRUE(t.forEach([&](const std::vector<Value>& v) {
+        out.push_back(v);
+        return true;
+    })) << t.lastError().toStdString();
+    return out;
+}
+
+// Walking the register in the editor, reading it anew and cancelling leave
+// every item as stored, also items whose prices do not follow the arithmetic.
+TEST_P(VareFormTest, BrowsingChangesNoItem)
+{
+    constexpr int kItems = 120;
+    for (int i = 0; i < kItems; ++i) {
+        ASSERT_TRUE(InsertRecord(items()));
+        f("Varenr").setAsString(QStringLiteral("V-%1").arg(i, 3, 10, QLatin1Char('0')));
+        f("Tekst").setAsString(QStringLiteral("Vare %1").arg(i));
+        f("PaaslagProsent").setAsBoolean(i % 2 == 0);
+        f("IBestilling").setAsBoolean(i % 5 == 0);
+        f("Variabel").setAsFloat(i % 3 == 0 ? 10 : 0);
+        // Every tenth item has no purchase price at all.
+        if (i % 10 != 0) {
+            f("Innpris").setAsFloat(12.5);
+            f("Rabatt").setAsFloat(i % 7);
+            f("Direktekost").setAsFloat(i % 4 * 0.75);
+            f("Paaslag").setAsFloat(60);
+            f("Kostpris").setAsFloat(12.5);
+        }
+        f("Utpris").setAsFloat(i % 2 ? 125 : 20);
+        f("LeverInnpris").setAsFloat(1.25 + i);
+        f("Fraktpris").setAsFloat(30);
+        f("LeverKostpris").setAsFloat(-1);
+        f("LeverPaalager").setAsFloat(7);
+        ASSERT_TRUE(PostRecord(items())) << items().lastError().toStdString();
+    }
+    const auto before = allStored(items());
+    ASSERT_EQ(before.size(), size_t(kItems));
+    ASSERT_TRUE(items().first());
+
+    int moved = 0;
+    withEditor([&] {
+        auto step = [&](QToolButton* button, const char* what) {
+            button->click();
+            ++moved;
+            EXPECT_EQ(items().state(), Table::State::Browse) << what << " to " << currentNr().toStdString();
+        };
+        for (int i = 0; i < kItems; ++i) // one past the last
+            step(editor().NesteKnapp, "Neste");
+        EXPECT_EQ(currentNr(), QStringLiteral("V-119"));
+        step(editor().ForsteKnapp, "first");
+        step(editor().SisteKnapp, "last");
+        for (int i = 0; i < 20; ++i)
+            step(editor().ForrigeKnapp, "Forrige");
+        // A price changed elsewhere and read anew shows, and changes nothing else.
+        QString err;
+        ASSERT_TRUE(items().connection()->exec(QStringLiteral("UPDATE ") + items().sqlNameOf(QStringLiteral("Varer"))
+                                                   + QStringLiteral(" SET \"Innpris\" = 40 WHERE \"Varenr\" = ?"),
+                                               {Value::text(currentNr())}, &err))
+            << err.toStdString();
+        step(editor().OppdaterKnapp, "read anew");
+        EXPECT_EQ(editor().DBEInnpris->text(), QStringLiteral("40,00"));
+        // A text typed and undone leaves the item too.
+        editor().DBETekst->setFocus();
+        QTest::keyClicks(editor().DBETekst, QStringLiteral(" 15"));
+        AnswerModal(QStringLiteral("Nei"));
+        editor().AngreKnapp->click();
+        EXPECT_EQ(items().state(), Table::State::Browse);
+        step(editor().ForsteKnapp, "first");
+    });
+    EXPECT_EQ(moved, kItems + 24);
+    auto after = allStored(items());
+    ASSERT_EQ(after.size(), before.size());
+    const int changed = items().def()->fieldIndex(QStringLiteral("Innpris"));
+    const int nr = items().def()->fieldIndex(QStringLiteral("Varenr"));
+    for (size_t r = 0; r < before.size(); ++r) {
+        for (size_t c = 0; c < before[r].size(); ++c) {
+            if (after[r][size_t(nr)].toText() == QStringLiteral("V-099") && int(c) == changed)
+                continue; // the price written elsewhere
+            EXPECT_TRUE(after[r][c] == before[r][c]) << before[r][size_t(nr)].toText().toStdString() << " "
+                                                     << items().def()->fields[c].name.toStdString() << ": "
+                                                     << before[r][c].toText().toStdString() << " became "
+                                                     << after[r][c].toText().toStdString();
+        }
+    }
+}
+
+// A price that would be too large to store is refused with a message: the
+// typed price is dropped, the prices stand as the boxes show them, and no
+// field ever holds a number that is not finite.
+TEST_P(VareFormTest, APriceTooLargeToStoreIsRefused)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    store({{"Innpris", "10"}, {"Kostpris", "10"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "100"}, {"Utpris", "20"},
+           {"Flagg", "2"}});
+    WriteIniString(QStringLiteral("Satser_MVA"), QStringLiteral("25"));
+    WriteIniString(QStringLiteral("Satser_MVA12"), QStringLiteral("12"));
+    auto allFinite = [&] {
+        for (const FieldDef& d : items().def()->fields) {
+            if (d.type == FieldType::Float)
+                EXPECT_TRUE(std::isfinite(items().fieldByName(d.name)->asFloat())) << d.name.toStdString();
+        }
+    };
+    auto expectRefusal = [](const std::shared_ptr<ModalSeen>& seen) {
+        EXPECT_TRUE(seen->answered);
+        EXPECT_TRUE(seen->texts.contains(QStringLiteral("Kan ikke oppdatere prisene"))) << seen->texts.join('|').toStdString();
+        EXPECT_TRUE(seen->texts.join(' ').contains(QStringLiteral("blir for stort til å lagres")))
+            << seen->texts.join('|').toStdString();
+    };
+    withEditor([&] {
+        // Typed: 1E30 is worked out, 1E308 makes the sales price infinite.
+        editor().DBEInnpris->setFocus();
+        editor().DBEInnpris->selectAll();
+        auto typed = AnswerModal(QStringLiteral("Ok"));
+        QTest::keyClicks(editor().DBEInnpris, QStringLiteral("1E308"));
+        expectRefusal(typed);
+        EXPECT_FALSE(editor().DBEInnpris->modified());
+        EXPECT_EQ(editor().DBEInnpris->text(), QStringLiteral("10,00"));
+        EXPECT_DOUBLE_EQ(number("Kostpris"), 10);
+        EXPECT_DOUBLE_EQ(number("Utpris"), 20);
+        allFinite();
+
+        // A text that is no number waits while it is typed; the field refuses
+        // it on leaving, and the prices follow the markup shown again.
+        editor().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor())) << "back from the message";
+        editor().DBEPaaslag->setFocus();
+        editor().DBEPaaslag->selectAll();
+        QTest::keyClicks(editor().DBEPaaslag, QStringLiteral("50x"));
+        EXPECT_DOUBLE_EQ(number("Utpris"), 15);
+        auto notNumber = AnswerModal(QStringLiteral("Ok"));
+        QTest::keyClick(editor().DBEPaaslag, Qt::Key_Tab);
+        EXPECT_TRUE(notNumber->answered);
+        EXPECT_DOUBLE_EQ(number("Paaslag"), 100);
+        EXPECT_DOUBLE_EQ(number("Utpris"), 20);
+
+        // The buttons of both panels and the price with VAT say the same and write nothing.
+        struct Case {
+            const char* what;
+            std::function<void()> setUp, press;
+        };
+        const Case cases[] = {
+            {"main panel", [&] { ASSERT_TRUE(f("Innpris").setAsFloat(1e308)); },
+             [&] { editor().Oppdaterutpris->click(); }},
+            {"supplier unit", [&] {
+                 ASSERT_TRUE(f("Variabel").setAsFloat(10));
+                 ASSERT_TRUE(f("LeverInnpris").setAsFloat(1e308));
+             },
+             [&] { editor().OppdaterInnUtEnhetKnapp->click(); }},
+            {"price with VAT", [&] { editor().MVABer->setText(QStringLiteral("1E308")); },
+             [&] { editor().MVABerKnapp->click(); }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            editor().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&editor()));
+            ASSERT_TRUE(items().cancel());
+            ASSERT_TRUE(EditRecord(items()));
+            c.setUp();
+            std::vector<Value> shown;
+            for (size_t i = 0; i < items().def()->fields.size(); ++i)
+                shown.push_back(items().fieldByName(items().def()->fields[i].name)->value());
+            auto refused = AnswerModal(QStringLiteral("Ok"));
+            c.press();
+            expectRefusal(refused);
+            for (size_t i = 0; i < shown.size(); ++i)
+                EXPECT_TRUE(items().fieldByName(items().def()->fields[i].name)->value() == shown[i])
+                    << items().def()->fields[i].name.toStdString();
+            allFinite();
+        }
+        ASSERT_TRUE(items().cancel());
+    });
+    EXPECT_EQ(stored(QStringLiteral("A-1"), "Innpris"), QStringLiteral("10"));
+    EXPECT_EQ(stored(QStringLiteral("A-1"), "Utpris"), QStringLiteral("20"));
 }
 
 // The road a user takes: Ctrl+Enter in the register's grid, prices typed,
