@@ -10,5 +10,5 @@ inline constexpr const char* kProductTabell = "product";
 // Whether the connection's database has the table; nullopt (with the
 // database's words in error) when that could not be asked.
 std::optional<bool> ProductFinnes(const QSqlDatabase& db, QString* error);
-// Makes the table with its columns in their order.
+// Makes the table with its columns in their order, the dates required.
 bool LagProductTabell(const QSqlDatabase& db, QString* error);

@@ -80,34 +80,25 @@ bool LesTillegg(Table& varer, QHash<QString, Tillegg>& out)
 }
 
 // One row of product: the columns the item gives a value, in order. An empty
-// field of the item leaves its column out, so the table's own default holds.
+// field of the item gives '' or 0, never NULL: the shop's table requires its
+// dates, and a strict server refuses a row without them.
 class ProductRad {
 public:
+    // A null QString would be bound as NULL.
     void tekst(const char* c, const Value& v)
     {
-        if (!v.isNull())
-            add(c, v.toText());
+        const QString text = v.toText();
+        add(c, text.isNull() ? QStringLiteral("") : text);
     }
-    void tall(const char* c, const Value& v)
-    {
-        if (!v.isNull())
-            add(c, v.toFloat());
-    }
-    void heltall(const char* c, const Value& v)
-    {
-        if (!v.isNull())
-            add(c, qlonglong(v.toInteger()));
-    }
+    void tall(const char* c, const Value& v) { add(c, v.toFloat()); }
+    void heltall(const char* c, const Value& v) { add(c, qlonglong(v.toInteger())); }
     // A whole number of a measure: an exact half goes to the even neighbour.
-    void avrundet(const char* c, const Value& v)
-    {
-        if (!v.isNull())
-            add(c, qlonglong(std::nearbyint(v.toFloat())));
-    }
+    void avrundet(const char* c, const Value& v) { add(c, qlonglong(std::nearbyint(v.toFloat()))); }
+    // An empty date is day 0 of the suite's day count, 30 December 1899; a
+    // zero date ('0000-00-00') is refused by a server in NO_ZERO_DATE mode.
     void dato(const char* c, const Value& v)
     {
-        if (!v.isNull())
-            add(c, v.toDateTime());
+        add(c, v.isNull() ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : v.toDateTime());
     }
     void add(const char* c, const QVariant& v)
     {
@@ -157,17 +148,17 @@ void Fyll(ProductRad& rad, const Vare& v, const Tillegg* tillegg, const SqlVareV
     rad.dato("lastorder", felt(SistBestillt));
     if (!felt(Notat).toText().isEmpty())
         rad.tekst("object_text", felt(Notat));
-    if (tillegg) {
-        const Tillegg& t = *tillegg;
-        rad.avrundet("width", t[Bredde]);
-        rad.avrundet("height", t[Hoyde]);
-        rad.avrundet("deepth", t[Lengde]);
-        rad.tall("weight", t[Vekt]);
-        rad.tekst("drawing", t[Tegningsfil]);
-        rad.tekst("object_url", t[Mappe]);
-        rad.tekst("standard", t[Standard]);
-        rad.tall("volume", t[Volum]);
-    }
+    // Without an additional record its fields are all empty.
+    static const Tillegg kIngen(size_t(kTilleggFelt.size()));
+    const Tillegg& t = tillegg ? *tillegg : kIngen;
+    rad.avrundet("width", t[Bredde]);
+    rad.avrundet("height", t[Hoyde]);
+    rad.avrundet("deepth", t[Lengde]);
+    rad.tall("weight", t[Vekt]);
+    rad.tekst("drawing", t[Tegningsfil]);
+    rad.tekst("object_url", t[Mappe]);
+    rad.tekst("standard", t[Standard]);
+    rad.tall("volume", t[Volum]);
     if (valg.publiserTilWeb) {
         rad.add("web", 1);
         rad.add("rwx_all", 5);

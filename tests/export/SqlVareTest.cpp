@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -40,6 +41,30 @@ const QString kKolonner = QStringLiteral(
     " width, height, deepth, weight, drawing, object_url, standard, volume,"
     " web, rwx_all, rwx_group, rwx_user, user, usergroup, vendor,"
     " TIMESTAMPDIFF(MINUTE, updated, NOW()) < 10 FROM product ORDER BY id");
+
+// "product" as the shop makes it, column by column: texts by their size,
+// integers, floating point, memos, and the dates required.
+const QString kShopProduct = QStringLiteral(
+    "CREATE TABLE product (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, created VARCHAR(10), user_created INT,"
+    " updated DATETIME NOT NULL, rec_lock INT, rwx_spesial INT, rwx_user INT, rwx_group INT, rwx_all INT,"
+    " `user` INT, usergroup INT, `checked` INT, user_favorite INT, picture VARCHAR(128), object_url VARCHAR(128),"
+    " object_name VARCHAR(64), object_tag INT, object_text TEXT, usertag INT, productcode VARCHAR(40),"
+    " recalc_id INT, recalc_number DOUBLE, EAN VARCHAR(40), producttext VARCHAR(128), internaltext TEXT,"
+    " piece VARCHAR(20), productgroup VARCHAR(20), lastpriceupdate DATETIME NOT NULL, cost DOUBLE,"
+    " currency VARCHAR(30), currencycost DOUBLE, price DOUBLE, vatcode INT, freight DOUBLE, addpercent DOUBLE,"
+    " addsum DOUBLE, `value` DOUBLE, ownproduction INT, internalwork DOUBLE, firstsale DATETIME NOT NULL,"
+    " lastsale DATETIME NOT NULL, lastorder DATETIME NOT NULL, instock DOUBLE, insale DOUBLE, inorder DOUBLE,"
+    " vendor INT, vendorid VARCHAR(40), vendor2 INT, vendorid2 VARCHAR(40), maxstock DOUBLE, minstock DOUBLE,"
+    " drawing VARCHAR(128), folder VARCHAR(128), weight DOUBLE, height INT, width INT, deepth INT, volume DOUBLE,"
+    " standard VARCHAR(80), sale INT, web INT, warranty INT, requirement VARCHAR(128), persons TEXT)");
+
+// The columns of product as the server describes them, in order.
+QStringList Shape(MySqlTestDatabase& mysql)
+{
+    return mysql.rows(QStringLiteral(
+        "SELECT column_name, column_type, is_nullable, column_default, extra FROM information_schema.columns"
+        " WHERE table_schema = DATABASE() AND table_name = 'product' ORDER BY ordinal_position"));
+}
 
 class SqlVareTest : public ModuleFixture {
 protected:
@@ -148,19 +173,101 @@ TEST_P(SqlVareTest, EveryMappedColumnComesFromTheItemAndItsAdditionalRecord)
     ASSERT_TRUE(FirstRecord(items()));
 
     ASSERT_TRUE(convert(SqlVareValg{}));
-    // Without its additional record or its empty fields, a column keeps the table's default (here empty).
+    // An empty field, or one of a missing additional record, gives '' or 0, and
+    // an empty date day 0; what the conversion does not set keeps the table's default.
+    const QString tom = QStringLiteral("|||0|0|0|NULL|%1|NULL||%2|0|0|0||1899-12-30 00:00|1899-12-30 00:00|"
+                                       "1899-12-30 00:00|1899-12-30 00:00|NULL|0|0|0|0||||0|NULL|NULL|7|7|1|100|%3|1");
     EXPECT_EQ(mysql.rows(kKolonner),
               (QStringList{
                   QStringLiteral("A-1|Rør 22 mm|DN20|L-77|80|125.5|2|25|NULL|1|stk|3|2|10|4.5|VVS|2024-01-02 09:15|"
                                  "2024-01-02 09:15|2024-02-03 09:15|2024-03-04 09:15|Ikke til \"utendørs\" bruk|"
                                  "2|4|11|1.25|rør.dwg|/data/vvs|NS 3420|0.75|NULL|NULL|7|7|1|100|17|1"),
-                  QStringLiteral("B-2|Bend|NULL|NULL|NULL|NULL|0|NULL|12|NULL|NULL|1|NULL|NULL|NULL|NULL|NULL|NULL|"
-                                 "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|7|7|1|100|5|1"),
-                  QStringLiteral("C-3|Tom|NULL|NULL|NULL|NULL|0|NULL|0|NULL|NULL|0|NULL|NULL|NULL|NULL|NULL|NULL|"
-                                 "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|7|7|1|100|NULL|1"),
+                  QStringLiteral("B-2|Bend") + tom.arg(12).arg(1).arg(5),
+                  QStringLiteral("C-3|Tom") + tom.arg(0).arg(0).arg(0),
               }));
     EXPECT_EQ(currentNr(), QStringLiteral("C-3")) << "the register stands at its end";
     EXPECT_FALSE(items().controlsDisabled());
+}
+
+// A strict server refuses a row without its required dates; every item
+// converts all the same, and every column reads back as the item gave it.
+TEST_P(SqlVareTest, TheShopsStrictTableTakesItemsWithEmptyFields)
+{
+    ASSERT_TRUE(mysql.exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,"
+                                          "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'")));
+    ASSERT_TRUE(mysql.rows(QStringLiteral("SELECT @@SESSION.sql_mode")).value(0).contains(QStringLiteral("STRICT_ALL_TABLES")));
+    ASSERT_TRUE(mysql.exec(kShopProduct));
+    QString refused;
+    EXPECT_FALSE(mysql.exec(QStringLiteral("INSERT INTO product (updated) VALUES (NOW())"), &refused));
+    EXPECT_TRUE(refused.contains(QStringLiteral("doesn't have a default value"))) << refused.toStdString();
+
+    addFullItem();
+    ASSERT_TRUE(InsertRecord(items())); // nothing but its number
+    items().fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("E-1"));
+    ASSERT_TRUE(PostRecord(items())) << items().lastError().toStdString();
+    SqlVareValg valg;
+    valg.publiserTilWeb = true;
+    ASSERT_TRUE(convert(valg));
+
+    // Every column by name, dates as text, "updated" as whether it is now.
+    QStringList names, select;
+    for (const QString& c : Shape(mysql)) {
+        const QStringList parts = c.split(QLatin1Char('|'));
+        names << parts[0];
+        select << (parts[0] == QLatin1String("updated") ? QStringLiteral("TIMESTAMPDIFF(MINUTE, updated, NOW()) < 10")
+                   : parts[1] == QLatin1String("datetime")
+                       ? QStringLiteral("DATE_FORMAT(") + parts[0] + QStringLiteral(", '%Y-%m-%d %H:%i:%s')")
+                       : QLatin1Char('`') + parts[0] + QLatin1Char('`'));
+    }
+    ASSERT_EQ(names.size(), 64);
+    // Every column as name=value; a column not named is NULL.
+    auto row = [&](const QString& given) {
+        QHash<QString, QString> value;
+        for (const QString& pair : given.split(QLatin1Char('|')))
+            value.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        QStringList out;
+        for (const QString& n : names)
+            out << n + QLatin1Char('=') + value.value(n, QStringLiteral("NULL"));
+        return out;
+    };
+    const QString fast = QStringLiteral("|updated=1|rwx_user=7|rwx_group=7|rwx_all=5|web=1|user=1|usergroup=100");
+    const QStringList expected[] = {
+        row(QStringLiteral("id=1|productcode=A-1|producttext=Rør 22 mm|internaltext=DN20|vendorid=L-77|cost=80|"
+                           "price=125.5|vatcode=2|addpercent=25|ownproduction=1|piece=stk|instock=3|minstock=2|inorder=10|"
+                           "freight=4.5|productgroup=VVS|lastpriceupdate=2024-01-02 09:15:00|"
+                           "firstsale=2024-01-02 09:15:00|lastsale=2024-02-03 09:15:00|lastorder=2024-03-04 09:15:00|"
+                           "object_text=Ikke til \"utendørs\" bruk|width=2|height=4|deepth=11|weight=1.25|"
+                           "drawing=rør.dwg|object_url=/data/vvs|standard=NS 3420|volume=0.75|vendor=17")
+            + fast),
+        // The item of its number alone: texts '', numbers 0, dates day 0, no note.
+        row(QStringLiteral("id=2|productcode=E-1|producttext=|internaltext=|vendorid=|cost=0|price=0|vatcode=0|"
+                           "addpercent=0|piece=|instock=0|minstock=0|inorder=0|freight=0|productgroup=|"
+                           "lastpriceupdate=1899-12-30 00:00:00|firstsale=1899-12-30 00:00:00|"
+                           "lastsale=1899-12-30 00:00:00|lastorder=1899-12-30 00:00:00|width=0|height=0|deepth=0|"
+                           "weight=0|drawing=|object_url=|standard=|volume=0|vendor=0")
+            + fast),
+    };
+    const QStringList got = mysql.rows(QStringLiteral("SELECT ") + select.join(QLatin1Char(','))
+                                       + QStringLiteral(" FROM product ORDER BY id"));
+    ASSERT_EQ(got.size(), 2) << got.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < 2; ++i) {
+        QStringList pairs;
+        const QStringList values = got[i].split(QLatin1Char('|'));
+        for (int c = 0; c < names.size(); ++c)
+            pairs << names[c] + QLatin1Char('=') + values.value(c);
+        EXPECT_EQ(pairs, expected[i]) << i;
+    }
+}
+
+// The table the window offers to make is the shop's, column for column.
+TEST_P(SqlVareTest, TheTableOfferedIsTheShopsTable)
+{
+    ASSERT_TRUE(mysql.exec(kShopProduct));
+    const QStringList shop = Shape(mysql);
+    ASSERT_EQ(shop.size(), 64);
+    ASSERT_TRUE(mysql.exec(QStringLiteral("DROP TABLE product")));
+    makeProduct();
+    EXPECT_EQ(Shape(mysql), shop);
 }
 
 TEST_P(SqlVareTest, VendorWebAndEmptyingTheTableFirst)
@@ -258,7 +365,8 @@ TEST_P(SqlVareTest, TheWindowOpensProductOnShowingAndStartCopiesTheRegister)
     EXPECT_EQ(form.ProductModel->rowCount(), 0);
 
     // A box that holds no integer stops before product is emptied.
-    ASSERT_TRUE(mysql.exec(QStringLiteral("INSERT INTO product (updated, productcode) VALUES (NOW(), 'gammel')")));
+    ASSERT_TRUE(mysql.exec(QStringLiteral("INSERT INTO product (updated, lastpriceupdate, firstsale, lastsale, lastorder,"
+                                          " productcode) VALUES (NOW(), NOW(), NOW(), NOW(), NOW(), 'gammel')")));
     form.TomTabellen->setChecked(true);
     form.dbGroup->setText(QStringLiteral("1O"));
     auto refused = AnswerModal(QStringLiteral("Ok"));
