@@ -82,7 +82,8 @@ QString SqlColumnType(const FieldDef& f)
     // The script's own "id" is the key; a numbered field is a plain number in it.
     case FieldType::AutoInc: return QStringLiteral("INT");
     case FieldType::Boolean: return QStringLiteral("CHAR(1)");
-    case FieldType::Float: return QStringLiteral("FLOAT");
+    // FLOAT keeps about seven digits: 1234567.89 would come back 1234567.875.
+    case FieldType::Float: return QStringLiteral("DOUBLE");
     case FieldType::DateTime: return QStringLiteral("DATETIME");
     case FieldType::Memo: return QStringLiteral("BLOB");
     // A picture easily passes BLOB's 64 KB.

@@ -29,7 +29,7 @@ TEST(DataSqlFormat, ColumnTypeOfEveryFieldType)
         {Felt(Word), QStringLiteral("INT")},
         {Felt(AutoInc), QStringLiteral("INT")},
         {Felt(Boolean), QStringLiteral("CHAR(1)")},
-        {Felt(Float), QStringLiteral("FLOAT")},
+        {Felt(Float), QStringLiteral("DOUBLE")},
         {Felt(DateTime), QStringLiteral("DATETIME")},
         {Felt(Memo), QStringLiteral("BLOB")},
         {Felt(Graphic), QStringLiteral("LONGBLOB")},
@@ -95,7 +95,7 @@ TEST_P(DataSqlTest, CreateScriptListsEveryFieldInOrderUnderItsOwnKey)
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("PRIMARY KEY (id)"));
     EXPECT_EQ(lines.last(), QStringLiteral(" );"));
     for (const QString& line : {QStringLiteral("Tekst VARCHAR(40) default NULL,"), QStringLiteral("Levernr INT default NULL,"),
-                                QStringLiteral("Innpris FLOAT default NULL,"), QStringLiteral("PaaslagProsent CHAR(1) default NULL,"),
+                                QStringLiteral("Innpris DOUBLE default NULL,"), QStringLiteral("PaaslagProsent CHAR(1) default NULL,"),
                                 QStringLiteral("SistUt DATETIME default NULL,"), QStringLiteral("Notat BLOB default NULL,"),
                                 QStringLiteral("Avdeling SMALLINT default NULL,")})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString();
@@ -226,6 +226,29 @@ TEST_P(DataSqlTest, ScriptsRunOnMariaDbAndGiveTheValuesBack)
     EXPECT_EQ(mysql.rows(QStringLiteral("SELECT HEX(") + SqlValue(Felt(FieldType::String), Value::text(all))
                          + QLatin1Char(')')),
               QStringList{QString::fromLatin1(all.toUtf8().toHex().toUpper())});
+}
+
+// The scripts as a user runs them, through the command-line client: money
+// comes back to the last digit.
+TEST_P(DataSqlTest, ScriptsThroughTheClientKeepEveryDigit)
+{
+    if (const QString why = MySqlTestDatabase::skipReason(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (const QString why = MySqlTestDatabase::clientMissing(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    MySqlTestDatabase mysql;
+    QString error;
+    ASSERT_TRUE(mysql.create(&error)) << error.toStdString();
+
+    addVare(QStringLiteral("A-1"), QStringLiteral("Rør"), 1234567.89, true);
+    addVare(QStringLiteral("B-2"), QStringLiteral("Kabel"), 98765432109.87, false);
+    for (const SqlScript kind : {SqlScript::Create, SqlScript::Insert}) {
+        const QString path = tempPath(kind == SqlScript::Create ? QStringLiteral("create.sql") : QStringLiteral("insert.sql"));
+        ASSERT_TRUE(WriteSqlScript(items(), kind, path));
+        ASSERT_TRUE(mysql.runClient(path, &error)) << error.toStdString();
+    }
+    EXPECT_EQ(mysql.rows(QStringLiteral("SELECT Varenr, Tekst, Kostpris, PaaLager FROM Varer ORDER BY id")),
+              (QStringList{QStringLiteral("A-1|Rør|1234567.89|1"), QStringLiteral("B-2|Kabel|98765432109.87|1")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataSqlTest, ::testing::ValuesIn(EngineBackends()));

@@ -1,8 +1,10 @@
 #include "MySqlTestDatabase.h"
 
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QUuid>
 #include <QVariant>
 
@@ -17,6 +19,12 @@ Server ServerOf(const QString& address)
 {
     const QString at = address.section(QLatin1Char('@'), 1);
     return {at.section(QLatin1Char(':'), 0, 0), at.section(QLatin1Char(':'), 1).toInt()};
+}
+
+QString ClientProgram()
+{
+    QString found = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+    return found.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("mysql")) : found;
 }
 
 } // namespace
@@ -79,6 +87,36 @@ bool MySqlTestDatabase::exec(const QString& sql, QString* error)
     if (error)
         *error = q.lastError().text();
     return false;
+}
+
+QString MySqlTestDatabase::clientMissing()
+{
+    return ClientProgram().isEmpty() ? QStringLiteral("no MariaDB command-line client (mariadb-client)") : QString();
+}
+
+bool MySqlTestDatabase::runClient(const QString& scriptPath, QString* error)
+{
+    const Server s = ServerOf(qEnvironmentVariable("UTTAK_TEST_MYSQL"));
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), qEnvironmentVariable("UTTAK_TEST_MYSQL_PASSWORD"));
+    client.setProcessEnvironment(env);
+    client.setStandardInputFile(scriptPath);
+    client.start(ClientProgram(), {QStringLiteral("--protocol=TCP"), QStringLiteral("--host=") + s.host,
+                                   QStringLiteral("--port=") + QString::number(s.port),
+                                   QStringLiteral("--user=") + qEnvironmentVariable("UTTAK_TEST_MYSQL_USER"),
+                                   QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--batch"), name});
+    if (!client.waitForFinished(60000)) {
+        *error = QStringLiteral("the client did not finish: ") + client.errorString();
+        client.kill();
+        client.waitForFinished();
+        return false;
+    }
+    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
+        *error = QString::fromUtf8(client.readAllStandardError());
+        return false;
+    }
+    return true;
 }
 
 QStringList MySqlTestDatabase::rows(const QString& sql)

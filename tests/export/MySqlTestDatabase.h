@@ -22,6 +22,12 @@ public:
     // The settings a user would give for it.
     MySqlTilkobling tilkobling() const;
     bool exec(const QString& sql, QString* error = nullptr);
+    // Runs a script file through the server's command-line client ("mariadb"
+    // or "mysql") in this database, logged in over TCP with the password in
+    // the client's environment, never on its command line. False with the
+    // client's words in error; empty clientMissing() says there is one.
+    bool runClient(const QString& scriptPath, QString* error);
+    static QString clientMissing();
     // Every row of a query, its columns as text ("NULL" for an empty one), joined with "|".
     QStringList rows(const QString& sql);
 
