@@ -41,6 +41,18 @@ public:
         field(scratch_);
     }
 
+    // A text from outside (an item's number, text or unit, often from a
+    // supplier's price file): one that begins with =, +, -, @, a tab or a
+    // carriage return gets a leading apostrophe, so a spreadsheet shows it as
+    // text instead of running it as a formula.
+    void textNeverFormula(const QString& text)
+    {
+        if (!text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front()))
+            this->text(QLatin1Char('\'') + text);
+        else
+            this->text(text);
+    }
+
     // A number in the user's locale in general form (12,5; 100), up to 15
     // significant digits, no thousands separator; empty for an empty field.
     void number(const Value& v)

@@ -30,11 +30,11 @@ bool WriteList(Table& varer, const QString& fileName, const QString& separator, 
     const bool walked = WalkRegister(
         varer, {QStringLiteral("Varenr"), QStringLiteral("Tekst"), priceField, QStringLiteral("PaaLager"), QStringLiteral("Enhet")},
         [&](const std::vector<const Value*>& v) {
-            lines.text(v[0]->toText());
-            lines.text(v[1]->toText());
+            lines.textNeverFormula(v[0]->toText());
+            lines.textNeverFormula(v[1]->toText());
             lines.number(*v[2]);
             lines.number(*v[3]);
-            lines.text(v[4]->toText());
+            lines.textNeverFormula(v[4]->toText());
             if (withTotal)
                 total += v[2]->toFloat() * v[3]->toFloat();
             return lines.endLine();

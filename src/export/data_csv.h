@@ -8,7 +8,9 @@ class Table;
 // table as its window shows it (selection and order): Windows Western code
 // page, CR LF, numbers in the user's locale without thousands separators. A
 // field that holds the separator, a double quote or a line break is quoted
-// (inner quotes doubled), so it stays one field. Each leaves the table on
+// (inner quotes doubled), so it stays one field. A text that a spreadsheet
+// would take for a formula (=, +, -, @, tab or carriage return first) gets a
+// leading apostrophe; numbers never do. Each leaves the table on
 // its last record; false after the message when the file was not written,
 // and the file that was there stays.
 

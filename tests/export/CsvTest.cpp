@@ -85,6 +85,48 @@ TEST_P(CsvTest, TotalLineHasTwoDecimalsAndAPoint)
     EXPECT_TRUE(readFile(path).endsWith("\r\nR-2;Bend;117,25;2;stk\r\n1234.50\r\n")) << readFile(path).toStdString();
 }
 
+// Item texts come from suppliers' files: one that a spreadsheet would take for
+// a formula gets an apostrophe in front, in every text field; a number, also
+// a negative one and the total, stays a number.
+TEST_P(CsvTest, ATextThatWouldBeAFormulaIsWrittenAsText)
+{
+    put({QStringLiteral("A-1"), QStringLiteral("=SUM(1+2)"), {}, QStringLiteral("stk"), -7.5, 2, -10});
+    put({QStringLiteral("B-2"), QStringLiteral("+47 22 00 00 00"), {}, QStringLiteral("stk"), 1, 1, 1});
+    put({QStringLiteral("C-3"), QStringLiteral("-12"), {}, QStringLiteral("stk"), 1, 1, 1});
+    put({QStringLiteral("D-4"), QStringLiteral("@SUM(A1)"), {}, QStringLiteral("stk"), 1, 1, 1});
+    put({QStringLiteral("E-5"), QStringLiteral("x"), {}, QStringLiteral("stk"), 1, 1, 1});
+    put({QStringLiteral("F-6"), QStringLiteral("x"), {}, QStringLiteral("stk"), 1, 1, 1});
+    put({QStringLiteral("=G-7"), QStringLiteral("a=b-c"), {}, QStringLiteral("-m"), 1, 1, 1});
+    storeText(QStringLiteral("E-5"), QStringLiteral("Tekst"), QStringLiteral("\tinnrykk"));
+    storeText(QStringLiteral("F-6"), QStringLiteral("Tekst"), QStringLiteral("\rretur"));
+
+    const QString path = tempPath(QStringLiteral("varelager.csv"));
+    ASSERT_TRUE(LagerlisteCsv(items(), path, QStringLiteral(";")));
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    for (const QByteArray& line : {QByteArray("A-1;'=SUM(1+2);-7,5;2;stk\r"), QByteArray("B-2;'+47 22 00 00 00;1;1;stk\r"),
+                                   QByteArray("C-3;'-12;1;1;stk\r"), QByteArray("D-4;'@SUM(A1);1;1;stk\r"),
+                                   QByteArray("E-5;'\tinnrykk;1;1;stk\r"), QByteArray("F-6;\"'\rretur\";1;1;stk\r"),
+                                   QByteArray("'=G-7;a=b-c;1;1;'-m\r"), QByteArray("-9.00\r")})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << readFile(path).toStdString();
+
+    ASSERT_TRUE(PrislisteCsv(items(), path, QStringLiteral(";")));
+    EXPECT_TRUE(readFile(path).split('\n').contains("A-1;'=SUM(1+2);-10;2;stk\r")) << readFile(path).toStdString();
+}
+
+// The file is in the Windows Western code page, not Latin-1: the euro sign
+// and the en dash have bytes of their own there.
+TEST_P(CsvTest, TextsInTheWindowsCodePage)
+{
+    put({QStringLiteral("A-1"), QStringLiteral("Pris 5 € – netto"), {}, QStringLiteral("m²"), 1, 1, 1});
+    const std::pair<CsvList, QByteArray> lists[] = {{PrislisteCsv, "A-1;Pris 5 \x80 \x96 netto;1;1;m\xb2\r\n"},
+                                                    {LagerlisteCsv, "A-1;Pris 5 \x80 \x96 netto;1;1;m\xb2\r\n1.00\r\n"}};
+    for (const auto& [list, tail] : lists) {
+        const QString path = tempPath(QStringLiteral("liste.csv"));
+        ASSERT_TRUE(list(items(), path, QStringLiteral(";")));
+        EXPECT_TRUE(readFile(path).endsWith(tail)) << readFile(path).toStdString();
+    }
+}
+
 // A change still being typed in the grid is saved first and is in the file.
 TEST_P(CsvTest, APendingEditIsSavedIntoTheFile)
 {
