@@ -79,6 +79,8 @@ IniDocument::SaveResult SettingsStore::flush()
 {
     if (currentPath().isEmpty())
         return IniDocument::SaveResult::Failed;
+    if (readOnly)
+        return IniDocument::SaveResult::ReadOnly;
     quint64& saved = userDoc_ ? userSaved_ : mainSaved_;
     if (current().revision() == saved && QFileInfo::exists(currentPath()))
         return IniDocument::SaveResult::Written;

@@ -14,6 +14,7 @@ class SettingsStore {
 public:
     QString iniSection = QStringLiteral("STANDARD");
     QString userName; // as it was set; CurrentUser() gives it in upper case
+    bool readOnly = false; // a run that only reads (--export): nothing is written to disk
 
     void openMain(const QString& path);
     const QString& mainPath() const { return mainPath_; }

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/WindowSystem.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -70,8 +71,9 @@ void SetApplicationTitle(const QString& title)
 void RequestTerminate()
 {
     Program().terminateRequested = true;
-    // A window that waits for an answer must not keep the program from ending.
-    while (QWidget* modal = QApplication::activeModalWidget()) {
+    // A window that waits for an answer must not keep the program from ending;
+    // a run without windows (--export) has none to ask about.
+    while (QWidget* modal = HaveWindowSystem() ? QApplication::activeModalWidget() : nullptr) {
         modal->close();
         if (modal->isVisible())
             break; // it refused to close

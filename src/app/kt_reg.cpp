@@ -132,17 +132,19 @@ void EnvironmentStartup(const QStringList& arguments)
                                              : DataRoot() + QStringLiteral("etc") + QDir::separator();
     if (!QFileInfo(env.etcFolder).isDir()) {
         env.etcFolder = DataRoot() + QStringLiteral("etc") + QDir::separator();
-        QDir().mkpath(env.etcFolder);
+        if (!env.onlyReads)
+            QDir().mkpath(env.etcFolder);
     }
     env.mainIniFile = native(QFileInfo(env.etcFolder + kIniName).absoluteFilePath());
     env.etcFolder = WithTrailingSeparator(native(QFileInfo(env.mainIniFile).absolutePath()));
 
     ResetIniSection();
     Settings().openMain(env.mainIniFile);
+    Settings().readOnly = env.onlyReads;
     env.phase = Environment::Phase::Running;
     SetFolderPath(QStringLiteral("etc"), env.etcFolder);
 
-    if (!QFileInfo(DataRoot() + QStringLiteral("data")).isDir() || env.install)
+    if (!env.onlyReads && (!QFileInfo(DataRoot() + QStringLiteral("data")).isDir() || env.install))
         CreateFolderTree();
 
     env.logEnabled = ReadIniBool(QStringLiteral("LogToFile"));
@@ -217,8 +219,9 @@ QString skarvonapath(const QString& kind)
     QString path = ReadIniString(kind + QStringLiteral("_folder"));
     if (path.isEmpty())
         path = base + KindToRelativePath(kind) + QDir::separator();
-    // A configured folder outside the data root is the user's business; never create it.
-    if (!QFileInfo(path).isDir() && kind != QLatin1String("bin") && path.contains(base)) {
+    // A configured folder outside the data root is the user's business, and a
+    // run that only reads makes none: never create those.
+    if (!QFileInfo(path).isDir() && kind != QLatin1String("bin") && path.contains(base) && !Env().onlyReads) {
         WriteLog(QStringLiteral("kt_reg.skarvonapath(") + kind + QStringLiteral("): Lager mappen ") + path);
         QDir().mkpath(path);
     }
@@ -281,7 +284,8 @@ QString LogFolder()
     if (!QFileInfo(folder).isDir()) {
         const QString fallback = DataRoot() + QStringLiteral("log") + QDir::separator();
         SetFolderPath(QStringLiteral("log"), fallback);
-        QDir().mkpath(fallback);
+        if (!Env().onlyReads)
+            QDir().mkpath(fallback);
         folder = skarvonapath(QStringLiteral("log"));
     }
     return folder;

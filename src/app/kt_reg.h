@@ -16,6 +16,8 @@ public:
     bool logEnabled = false;
     bool verboseLog = false;
     bool install = false;
+    // A run that only reads (--export): it makes no folder and no settings file.
+    bool onlyReads = false;
     QString ipOverride;   // at most 15 characters
     QString userOverride; // at most 63 characters
     QString programPath;  // full path of the running program

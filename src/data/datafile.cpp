@@ -200,7 +200,7 @@ void TDataFiler::DataFilerCreate()
     SetStatusProgress(100);
     CloseStatus();
 
-    if (VestkorrEngine.protocol == Engine::singleUser()) {
+    if (VestkorrEngine.protocol == Engine::singleUser() && VestkorrEngine.makesDatabases) {
         bool exists = false;
         for (const QString& name : Serversession.aliasNames()) {
             if (name.toUpper() == QLatin1String("TINDRAVIK")) {

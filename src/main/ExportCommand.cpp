@@ -12,6 +12,7 @@
 #include "export/xmlvare.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -95,9 +96,17 @@ QStringList ExportKinds()
 
 int RunExportCommand(const ExportCommand& command)
 {
+    // A job only reads. What a first windowed start makes (folders, settings,
+    // an empty database) would here give an empty list that gets published.
+    Env().onlyReads = true;
+    DefaultEngine().makesDatabases = false;
     EnvironmentStartup(QStringList{QStringLiteral("-autologon")} + command.rest);
     int code = 0;
-    {
+    if (!QFileInfo::exists(MainIniFile())) {
+        const bool noHome = qEnvironmentVariable("APPDATA").isEmpty() && qEnvironmentVariable("HOME").isEmpty();
+        code = fail(QStringLiteral("finner ikke innstillingsfilen ") + MainIniFile()
+                    + (noHome ? QStringLiteral(" (verken APPDATA eller HOME er satt)") : QString()));
+    } else {
         TDataFiler module(DefaultEngine());
         module.DataFilerCreate();
         Table* items = module.table(QStringLiteral("VareRegister"));

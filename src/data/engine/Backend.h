@@ -63,6 +63,8 @@ public:
     virtual bool addAlias(const QString& name, const QString& path, QString* error) = 0;
     // nullopt with error set when the database cannot be asked.
     virtual std::optional<bool> isAlias(const QString& name, QString* error) = 0;
+    // Whether the alias's database is there, asked without making it.
+    virtual std::optional<bool> databaseExists(const QString& alias, QString* error) { return isAlias(alias, error); }
 
     virtual SqlConnection* connection(const QString& alias, QString* error) = 0;
     virtual QString tableSqlName(const QString& alias, const QString& table) const = 0;

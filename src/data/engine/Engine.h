@@ -23,6 +23,9 @@ public:
     QString aliasFile;  // the embedded engine's alias list; empty: DataRoot + etc/ALIASER.INI
     bool fullSync = true;          // a save is reported only once it is on disk
     int requestTimeoutMs = 30000;  // the longest wait for one statement before it fails
+    // False for a run that only reads (--export): a table opens only on a
+    // database that is there, and no alias is made.
+    bool makesDatabases = true;
     QString sslMode;     // "TCP/IP": disable, prefer, require or verify-full; empty: prefer
     QString sslRootCert; // "TCP/IP": the CA file that vouches for the server's certificate
     const Catalog* catalog = nullptr; // the declared tables

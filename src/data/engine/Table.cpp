@@ -101,7 +101,13 @@ bool Table::open()
     const std::optional<bool> known = backend->isAlias(databaseName, &err);
     if (!known)
         return fail(err);
-    if (!*known)
+    // A run that only reads opens no database it would have to make.
+    std::optional<bool> there = known;
+    if (*known && !engine_.makesDatabases)
+        there = backend->databaseExists(databaseName, &err);
+    if (!there)
+        return fail(err);
+    if (!*there)
         return fail(QStringLiteral("Databasen finnes ikke: ") + databaseName);
     conn_ = backend->connection(databaseName, &err);
     if (!conn_)

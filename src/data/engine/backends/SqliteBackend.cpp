@@ -85,6 +85,12 @@ std::optional<bool> SqliteBackend::isAlias(const QString& name, QString*)
     return !aliasFolder(name).isEmpty();
 }
 
+std::optional<bool> SqliteBackend::databaseExists(const QString& alias, QString*)
+{
+    const QString folder = aliasFolder(alias);
+    return !folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(databaseFileName()));
+}
+
 SqlConnection* SqliteBackend::connection(const QString& alias, QString* error)
 {
     const QString folder = aliasFolder(alias);

@@ -26,6 +26,8 @@ public:
     bool aliasNames(QStringList* names, QString* error) override;
     bool addAlias(const QString& name, const QString& path, QString* error) override;
     std::optional<bool> isAlias(const QString& name, QString* error) override;
+    // An alias's folder may be there before its database file is.
+    std::optional<bool> databaseExists(const QString& alias, QString* error) override;
 
     SqlConnection* connection(const QString& alias, QString* error) override;
     QString tableSqlName(const QString& alias, const QString& table) const override;
