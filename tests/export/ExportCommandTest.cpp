@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QTcpServer>
+#include <cstdio>
 #include <functional>
 
 namespace {
