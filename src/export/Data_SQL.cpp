@@ -160,10 +160,6 @@ bool SqlInsertScript(QStringList& lines, Table& table, const QString& tableName)
         return false;
     }
     lines << out;
-    if (!table.last()) {
-        TableError(0, QStringLiteral("Kan ikke gå til slutten av tabell"), tableName, table.lastError());
-        return false;
-    }
     return true;
 }
 

@@ -22,7 +22,7 @@ QString SqlValue(const FieldDef& f, const Value& v);
 bool SqlCreateScript(QStringList& lines, Table& table, const QString& tableName);
 // Appends an INSERT of every record of the view (filter and order as they
 // stand), two lines each, reading without moving the cursor; the table is
-// opened when closed and stands at its end afterwards. False (shown) when
+// opened when closed. False (shown) when
 // the table could not be read; nothing is appended then.
 bool SqlInsertScript(QStringList& lines, Table& table, const QString& tableName);
 

@@ -30,5 +30,5 @@ bool WalkRegister(Table& table, const QStringList& fields,
         TableError(0, QStringLiteral("Kan ikke lese tabellen"), table.tableName, table.lastError());
         return false;
     }
-    return !stopped && LastRecord(table);
+    return !stopped;
 }

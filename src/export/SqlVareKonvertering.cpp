@@ -248,9 +248,5 @@ bool KonverterVarer(Table& varer, const QSqlDatabase& db, const SqlVareValg& val
         if (fremdrift && !fremdrift(saved, total))
             return true;
     }
-    if (!varer.last()) {
-        TableError(0, QStringLiteral("Kan ikke gå til slutten av tabell"), varer.tableName, varer.lastError());
-        return false;
-    }
     return true;
 }

@@ -22,8 +22,7 @@ using SqlVareFremdrift = std::function<bool(qint64 saved, qint64 total)>;
 // with the item's additional record, into "product" of db, one bound insert
 // per item. Each row is committed on its own as it is saved: a row the
 // database refuses stops the run with the database's message (shown), and
-// the rows before it stay. The register's cursor does not move while it runs;
-// after a whole run it stands at the end. False when the run stopped on an
+// the rows before it stay. The register's cursor does not move. False when the run stopped on an
 // error; a run stopped through the progress is no failure.
 bool KonverterVarer(Table& varer, const QSqlDatabase& db, const SqlVareValg& valg,
                     const SqlVareFremdrift& fremdrift = {});

@@ -10,9 +10,9 @@ class Table;
 // field that holds the separator, a double quote or a line break is quoted
 // (inner quotes doubled), so it stays one field. A text that a spreadsheet
 // would take for a formula (=, +, -, @, tab or carriage return first) gets a
-// leading apostrophe; numbers never do. Each leaves the table on
-// its last record; false after the message when the file was not written,
-// and the file that was there stays.
+// leading apostrophe; numbers never do. Neither moves the table's cursor;
+// false after the message when the file was not written, and the file that
+// was there stays.
 
 // "varer.csv": number, text, sales price, stock, unit of every item.
 bool PrislisteCsv(Table& varer, const QString& fileName, const QString& separator);

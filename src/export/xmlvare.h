@@ -7,7 +7,7 @@ class Table;
 // The XML price list: every item of the register table as its window shows
 // it (selection and order) with number, text, internal text, sales price and
 // the weight of its additional record (0 without one), under the root
-// "varer". Leaves the table on its last record; false when the file was not
+// "varer". Leaves the cursor where it was; false when the file was not
 // written (said in the "FEIL" box or the error window), and the file that
 // was there stays.
 bool XmlVarePrisliste(Table& varer, const QString& fileName);

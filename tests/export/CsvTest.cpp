@@ -27,9 +27,7 @@ TEST_P(CsvTest, BothListsByteForByteOverTheSelectionInItsOrder)
         const QString path = tempPath(QLatin1String(name));
         ASSERT_TRUE(list(items(), path, QStringLiteral(";")));
         EXPECT_EQ(readFile(path), fixture(name));
-        // Where a walk with the cursor would have left it.
-        EXPECT_TRUE(items().eof());
-        EXPECT_EQ(currentNr(), QStringLiteral("C-3"));
+        EXPECT_EQ(currentNr(), QStringLiteral("A-1")) << "the cursor stays";
     }
 }
 

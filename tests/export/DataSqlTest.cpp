@@ -131,7 +131,7 @@ TEST_P(DataSqlTest, CreateScriptOfAClosedTableWithNoFieldsOrAwkwardNames)
                                             QStringLiteral("Høyde INT default NULL,")}));
 }
 
-TEST_P(DataSqlTest, InsertScriptWalksTheViewAndLeavesTheTableAtItsEnd)
+TEST_P(DataSqlTest, InsertScriptWalksTheViewAndLeavesTheCursorWhereItWas)
 {
     addVare(QStringLiteral("B-2"), QStringLiteral("O'Brien \\ rør"), 12.5, true, QStringLiteral("lang\nnotat"));
     addVare(QStringLiteral("A-1"), QStringLiteral("Bend"), 4, false);
@@ -159,10 +159,9 @@ TEST_P(DataSqlTest, InsertScriptWalksTheViewAndLeavesTheTableAtItsEnd)
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("values('C-3','','Tom',")));
     EXPECT_TRUE(lines[3].contains(QStringLiteral(",20.0000,")));
 
-    EXPECT_EQ(currentNr(), QStringLiteral("C-3")) << "stands at its end";
-    EXPECT_TRUE(items().eof() || items().recNo() == items().recordCount());
+    EXPECT_EQ(currentNr(), QStringLiteral("B-2")) << "the cursor stays";
     EXPECT_FALSE(items().controlsDisabled());
-    EXPECT_LE(moves, 1) << "the controls hear of the end once, not of every record";
+    EXPECT_EQ(moves, 0) << "the controls hear of no record";
 }
 
 TEST_P(DataSqlTest, ScriptToAFileIsTheLinesInUtf8)

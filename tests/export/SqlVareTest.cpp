@@ -185,7 +185,7 @@ TEST_P(SqlVareTest, EveryMappedColumnComesFromTheItemAndItsAdditionalRecord)
                   QStringLiteral("B-2|Bend") + tom.arg(12).arg(1).arg(5),
                   QStringLiteral("C-3|Tom") + tom.arg(0).arg(0).arg(0),
               }));
-    EXPECT_EQ(currentNr(), QStringLiteral("C-3")) << "the register stands at its end";
+    EXPECT_EQ(currentNr(), QStringLiteral("A-1")) << "the cursor stays";
     EXPECT_FALSE(items().controlsDisabled());
 }
 

@@ -166,12 +166,12 @@ TEST_P(XmlPrislisteTest, SelectionInItsOrderByteForByteAndReadBack)
 {
     mixedRegister();
     weights();
+    ASSERT_TRUE(FirstRecord(items()));
     const QString path = tempPath(QStringLiteral("varer.xml"));
     ASSERT_TRUE(XmlVarePrisliste(items(), path));
     const QByteArray bytes = readFile(path);
     EXPECT_EQ(bytes, fixture("varer.xml"));
-    EXPECT_TRUE(items().eof());
-    EXPECT_EQ(currentNr(), QStringLiteral("C-3"));
+    EXPECT_EQ(currentNr(), QStringLiteral("A-1")) << "the cursor stays";
 
     // Every value as the register holds it.
     QXmlStreamReader xml(bytes);
