@@ -45,6 +45,7 @@ bool ExportFile::create(const QString& path)
 {
     name_ = path;
     failed_ = false;
+    hash_.reset();
     file_ = std::make_unique<QSaveFile>(path);
     if (!file_->open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Feil under oppretting av ny fil: ") + QDir::toNativeSeparators(path) + QStringLiteral(" (")
@@ -59,6 +60,7 @@ bool ExportFile::write(const QByteArray& bytes)
     if (file_->write(bytes) != bytes.size())
         return fail(QStringLiteral("Feil under skriving til ") + QDir::toNativeSeparators(name_) + QStringLiteral(" (")
                     + file_->errorString() + QLatin1Char(')'));
+    hash_.addData(bytes);
     return true;
 }
 

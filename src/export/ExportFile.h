@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QSaveFile>
 #include <QString>
 #include <memory>
@@ -24,6 +25,8 @@ public:
     // The file takes its place; false (after the message) when it could not.
     bool commit();
     const QString& name() const { return name_; }
+    // The SHA-256 of the bytes written since create(): after commit, of the file.
+    QByteArray digest() const { return hash_.result(); }
     bool failed() const { return failed_; }
 
 private:
@@ -31,6 +34,7 @@ private:
 
     std::unique_ptr<QSaveFile> file_;
     QString name_;
+    QCryptographicHash hash_{QCryptographicHash::Sha256};
     bool failed_ = false;
 };
 

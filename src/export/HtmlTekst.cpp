@@ -1,13 +1,17 @@
 #include "export/HtmlTekst.h"
 
+#include "app/core/cp1252.h"
+
 #include <QStringList>
 
 namespace {
 
-bool KeptByte(char c, bool first)
+// What Windows refuses in a file name, the escape itself, and a leading "."
+// (a hidden file, or ".." out of the folder).
+bool Escaped(QChar c, bool first)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-           || (c == '.' && !first);
+    static const QString refused = QStringLiteral("<>:\"/\\|?*%");
+    return c.unicode() < 0x20 || refused.contains(c) || (c == QLatin1Char('.') && first);
 }
 
 void AppendEscaped(QString& out, uchar byte)
@@ -29,8 +33,11 @@ bool Reserved(const QString& base)
             n << QStringLiteral("com%1").arg(i) << QStringLiteral("lpt%1").arg(i);
         return n;
     }();
+    // Windows also takes "CON .htm" for the device.
     const qsizetype dot = base.indexOf(QLatin1Char('.'));
-    const QStringView head = QStringView(base).left(dot < 0 ? base.size() : dot);
+    QStringView head = QStringView(base).left(dot < 0 ? base.size() : dot);
+    while (head.endsWith(QLatin1Char(' ')))
+        head.chop(1);
     if (head.size() < 3 || head.size() > 5)
         return false;
     for (const QString& n : names)
@@ -63,19 +70,32 @@ QString HtmlText(const QString& text)
     return out;
 }
 
+QByteArray HtmlLine(const QString& text)
+{
+    QByteArray out = cp1252::encode(text);
+    if (out.contains('?')) {
+        // Character by character, so a "?" of the text stays one.
+        out.clear();
+        for (const char32_t c : text.toUcs4()) {
+            const QByteArray one = cp1252::encode(QString::fromUcs4(&c, 1));
+            out += one == "?" && c != U'?' ? "&#" + QByteArray::number(uint(c)) + ';' : one;
+        }
+    }
+    return out + "\r\n";
+}
+
 QString HtmlFileBase(const QString& name)
 {
     if (name.isEmpty())
         return QStringLiteral("%");
-    const QByteArray bytes = name.toUtf8();
     QString out;
-    out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (KeptByte(c, i == 0))
-            out += QLatin1Char(c);
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (Escaped(c, i == 0))
+            AppendEscaped(out, uchar(c.unicode()));
         else
-            AppendEscaped(out, uchar(c));
+            out += c;
     }
     if (Reserved(out)) { // starts with a kept letter
         QString first;
@@ -87,6 +107,13 @@ QString HtmlFileBase(const QString& name)
 
 QString HtmlHref(const QString& fileName)
 {
-    QString href = fileName;
-    return href.replace(QLatin1Char('%'), QStringLiteral("%25"));
+    QString href;
+    href.reserve(fileName.size());
+    for (const QChar c : fileName) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('#') || c == QLatin1Char('&') || c == QLatin1Char(' '))
+            AppendEscaped(href, uchar(c.unicode()));
+        else
+            href += c;
+    }
+    return href;
 }

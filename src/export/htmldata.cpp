@@ -13,6 +13,15 @@
 #include <QDir>
 #include <vector>
 
+namespace {
+
+bool WriteHtmlLine(ExportFile& f, const QString& line)
+{
+    return f.write(HtmlLine(line));
+}
+
+} // namespace
+
 QString HtmlTabellside(Table& table, const QString& caption, const QString& folder)
 {
     if (!table.isOpen() || !table.def()) {
@@ -35,32 +44,32 @@ QString HtmlTabellside(Table& table, const QString& caption, const QString& fold
         QDir(folder).filePath(HtmlFileBase(table.tableName.section(QLatin1Char('.'), 0, 0)) + QStringLiteral(".htm"));
     ExportFile f;
     bool ok = f.create(path)
-              && f.writeLine(QStringLiteral("<html><head><meta Name=\"Generator\" Content=\"Vestkorr\"><title>")
+              && WriteHtmlLine(f, QStringLiteral("<html><head><meta Name=\"Generator\" Content=\"Vestkorr\"><title>")
                              + HtmlText(table.tableName) + QStringLiteral("</title></head><body bgcolor=\"#FFFFFF\">"))
-              && f.writeLine(QStringLiteral("<font size=6><b>") + HtmlText(caption) + QStringLiteral("</b></font>"))
-              && f.writeLine(QStringLiteral("<table  border=1 cellpadding=3 width=100%>"))
-              && f.writeLine(QStringLiteral("<tr>"));
+              && WriteHtmlLine(f, QStringLiteral("<font size=6><b>") + HtmlText(caption) + QStringLiteral("</b></font>"))
+              && WriteHtmlLine(f, QStringLiteral("<table  border=1 cellpadding=3 width=100%>"))
+              && WriteHtmlLine(f, QStringLiteral("<tr>"));
     for (size_t n = 0; ok && n < shown.size(); ++n) {
         const FieldDef& fd = def.fields[size_t(shown[n])];
         const int percent = total > 0 ? qRound(100.0 * PrintWidth(fd) / total) : 0;
-        ok = f.writeLine(QStringLiteral("<td width=") + QStringLiteral("%1%").arg(percent, 2)
+        ok = WriteHtmlLine(f, QStringLiteral("<td width=") + QStringLiteral("%1%").arg(percent, 2)
                          + QStringLiteral(" align=left valign=top bgcolor=#E1E100><p align=left><b>")
                          + HtmlText(table.field(shown[n]).displayLabel()) + QStringLiteral("</b></td>"));
     }
-    ok = ok && f.writeLine(QStringLiteral("</tr>"));
+    ok = ok && WriteHtmlLine(f, QStringLiteral("</tr>"));
     if (!ok)
         return {};
 
     // The view is read beside the cursor, so the controls bound to the table stay as they are.
     bool written = true;
     const bool read = table.scan(false, [&](const Table::Row& r) {
-        written = f.writeLine(QStringLiteral("<tr>"));
+        written = WriteHtmlLine(f, QStringLiteral("<tr>"));
         for (size_t n = 0; written && n < shown.size(); ++n) {
             const size_t i = size_t(shown[n]);
-            written = f.writeLine(QStringLiteral("<td align=left valign=top>")
+            written = WriteHtmlLine(f, QStringLiteral("<td align=left valign=top>")
                                   + HtmlText(fieldformat::displayText(def.fields[i], r.values[i])) + QStringLiteral(" </td>"));
         }
-        written = written && f.writeLine(QStringLiteral("</tr>"));
+        written = written && WriteHtmlLine(f, QStringLiteral("</tr>"));
         return written;
     });
     if (!written)
@@ -69,7 +78,7 @@ QString HtmlTabellside(Table& table, const QString& caption, const QString& fold
         TableError(0, QStringLiteral("Feil under lesing av tabellen"), table.tableName, table.lastError());
         return {};
     }
-    if (!f.writeLine(QStringLiteral("</table>")) || !f.writeLine(QStringLiteral("</body></html>")) || !f.commit())
+    if (!WriteHtmlLine(f, QStringLiteral("</table>")) || !WriteHtmlLine(f, QStringLiteral("</body></html>")) || !f.commit())
         return {};
     return path;
 }

@@ -3,6 +3,7 @@
 #include "app/IniStore.h"
 #include "app/WindowSystem.h"
 #include "app/dialogs/FeilBox.h"
+#include "app/dialogs/MsgForm.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
 #include "data/Tableuni.h"
@@ -11,6 +12,7 @@
 #include "data/engine/FieldFormat.h"
 #include "data/engine/SqlConnection.h"
 #include "data/engine/Table.h"
+#include "export/EgneFiler.h"
 #include "export/ExportFile.h"
 #include "export/HtmlTekst.h"
 
@@ -19,36 +21,28 @@
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <functional>
 #include <optional>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Tindravik");
 const QString kDoctype = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\"><HTML><HEAD>");
-const QString kCharset = QStringLiteral("<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=iso-8859-1\">");
+const QString kCharset = QStringLiteral("<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=windows-1252\">");
 const QString kGenerator = QStringLiteral("<META NAME=\"GENERATOR\" CONTENT=\"Tindravik\">");
 const QString kClosing = QStringLiteral("</P></TD></TR></TABLE><P><BR><BR></P></BODY></HTML>");
 const QString kPictures = QStringLiteral("Varer2");
+// How many of the files left alone are named.
+const int kShown = 8;
+
+using Body = std::function<bool(ExportFile&)>;
 
 bool Lines(ExportFile& f, std::initializer_list<QString> lines)
 {
     for (const QString& line : lines)
-        if (!f.writeLine(line))
+        if (!f.write(HtmlLine(line)))
             return false;
     return true;
-}
-
-// Every page but the frame page opens with this head.
-bool BeginPage(ExportFile& f, const QString& path, const QString& title)
-{
-    return f.create(path)
-           && Lines(f, {kDoctype, kCharset, QStringLiteral("<TITLE>") + HtmlText(title) + QStringLiteral("</TITLE>"),
-                        kGenerator, QStringLiteral("</HEAD><BODY>")});
-}
-
-bool EndPage(ExportFile& f)
-{
-    return f.writeLine(kClosing) && f.commit();
 }
 
 QString PathIn(const QString& folder, const QString& file)
@@ -62,12 +56,72 @@ bool ReadFailed(const QString& table, const QString& reason)
     return false;
 }
 
-// A failure outside the export files and the tables: said and logged alike.
-bool Failed(const QString& text)
+// The files the last run left alone.
+QStringList& Urorte()
 {
-    WriteLog(text);
-    ShowFeilBox(text);
-    return false;
+    static QStringList names;
+    return names;
+}
+
+QString Opplisting(const QStringList& names, int shown)
+{
+    if (names.size() <= shown)
+        return names.join(QStringLiteral(", "));
+    return names.mid(0, shown).join(QStringLiteral(", ")) + QStringLiteral(" og ")
+           + QString::number(names.size() - shown) + QStringLiteral(" til");
+}
+
+const QString kUrorte = QStringLiteral("Disse filene er ikke laget av programmet og er ikke skrevet over:");
+
+// One run over the catalogue folder: what the program has written there.
+struct Katalog {
+    explicit Katalog(const QString& folder) : mappe(folder), filer(folder) { Urorte().clear(); }
+    QString mappe;
+    EgneFiler filer;
+};
+
+// A file of the catalogue, written whole by body when the program may. A file
+// of that name that the program did not write is left alone and, when said,
+// named at the end of the run.
+bool Write(Katalog& k, const QString& name, const Body& body, bool said = true)
+{
+    if (!k.filer.ledig(name)) {
+        if (said)
+            Urorte() << name;
+        return true;
+    }
+    ExportFile f;
+    if (!f.create(PathIn(k.mappe, name)) || !body(f) || !f.commit())
+        return false;
+    k.filer.skrevet(name, f.digest());
+    return true;
+}
+
+// Every page but the frame page: this head, body and the closing line.
+bool WritePage(Katalog& k, const QString& name, const QString& title, const Body& body, bool said = true)
+{
+    return Write(k, name, [&](ExportFile& f) {
+        return Lines(f, {kDoctype, kCharset, QStringLiteral("<TITLE>") + HtmlText(title) + QStringLiteral("</TITLE>"),
+                         kGenerator, QStringLiteral("</HEAD><BODY>")})
+               && body(f) && Lines(f, {kClosing});
+    }, said);
+}
+
+// The end of every run, a failed one too: the list holds what was written,
+// and the files left alone are said.
+bool Finish(Katalog& k, bool done)
+{
+    const bool listed = k.filer.lagre();
+    const QStringList& left = Urorte();
+    if (!left.isEmpty()) {
+        WriteLog(QStringLiteral("ADVARSEL: ") + HtmlUrorteFiler() + QStringLiteral(" (") + QDir::toNativeSeparators(k.mappe)
+                 + QLatin1Char(')'));
+        MsgDialog(kUrorte, Opplisting(left, kShown),
+                  QStringLiteral("Flytt dem ut av ") + QDir::toNativeSeparators(k.mappe)
+                      + QStringLiteral(" om programmet skal lage dem."),
+                  MsgInformation);
+    }
+    return done && listed;
 }
 
 struct Fields {
@@ -104,41 +158,37 @@ Item ItemOf(const Fields& f, Get value)
     return {text(f.nr), text(f.tekst), text(f.utpris), text(f.notat)};
 }
 
-bool WriteItemPage(const QString& folder, const Item& v)
+bool WriteItemPage(Katalog& k, const Item& v)
 {
     const QString name = HtmlFileBase(v.nr);
-    ExportFile f;
-    return BeginPage(f, PathIn(folder, name + QStringLiteral(".htm")), v.nr)
-           && Lines(f, {
-                  QStringLiteral("<TABLE WIDTH=100% BORDER=0 CELLPADDING=0 CELLSPACING=0 STYLE=\"page-break-before: always\">"),
-                  QStringLiteral("<COL WIDTH=128*><COL WIDTH=128*><TR VALIGN=TOP>"),
-                  QStringLiteral("<TD WIDTH=70% BGCOLOR=\"#99ccff\">"),
-                  QStringLiteral("<P><FONT FACE=\"Arial, sans-serif\"><FONT SIZE=4>"),
-                  QStringLiteral("<SPAN STYLE=\"font-weight: medium\">") + HtmlText(v.nr) + QStringLiteral("</SPAN><B>"),
-                  HtmlText(v.tekst) + QStringLiteral("</B></FONT></FONT></P></TD>"),
-                  QStringLiteral("<TD WIDTH=30% BGCOLOR=\"#99ccff\">"),
-                  QStringLiteral("<P ALIGN=RIGHT><FONT FACE=\"Arial, sans-serif\"><FONT SIZE=4>"),
-                  QStringLiteral("<B>kr ") + v.utpris + QStringLiteral("</B></FONT></FONT></P>"),
-                  QStringLiteral("</TD></TR></TABLE><P><BR><BR></P>"),
-                  QStringLiteral("<TABLE WIDTH=100% BORDER=0 CELLPADDING=0 CELLSPACING=0> "),
-                  QStringLiteral("<TR> <TD WIDTH=48% VALIGN=TOP> "),
-                  QStringLiteral("<P ALIGN=CENTER> <IMG SRC=\"") + HtmlHref(name + QStringLiteral(".jpg"))
-                      + QStringLiteral("\" NAME=\"Graphic1\" "),
-                  QStringLiteral("ALIGN=BOTTOM WIDTH=100% BORDER=0> </P> </TD> "),
-                  QStringLiteral("<TD WIDTH=4%> </TD>"),
-                  QStringLiteral("<TD WIDTH=48% VALIGN=TOP><P> "),
-                  HtmlText(v.notat),
-              })
-           && EndPage(f);
+    return WritePage(k, name + QStringLiteral(".htm"), v.nr, [&](ExportFile& f) {
+        return Lines(f, {
+            QStringLiteral("<TABLE WIDTH=100% BORDER=0 CELLPADDING=0 CELLSPACING=0 STYLE=\"page-break-before: always\">"),
+            QStringLiteral("<COL WIDTH=128*><COL WIDTH=128*><TR VALIGN=TOP>"),
+            QStringLiteral("<TD WIDTH=70% BGCOLOR=\"#99ccff\">"),
+            QStringLiteral("<P><FONT FACE=\"Arial, sans-serif\"><FONT SIZE=4>"),
+            QStringLiteral("<SPAN STYLE=\"font-weight: medium\">") + HtmlText(v.nr) + QStringLiteral("</SPAN><B>"),
+            HtmlText(v.tekst) + QStringLiteral("</B></FONT></FONT></P></TD>"),
+            QStringLiteral("<TD WIDTH=30% BGCOLOR=\"#99ccff\">"),
+            QStringLiteral("<P ALIGN=RIGHT><FONT FACE=\"Arial, sans-serif\"><FONT SIZE=4>"),
+            QStringLiteral("<B>kr ") + v.utpris + QStringLiteral("</B></FONT></FONT></P>"),
+            QStringLiteral("</TD></TR></TABLE><P><BR><BR></P>"),
+            QStringLiteral("<TABLE WIDTH=100% BORDER=0 CELLPADDING=0 CELLSPACING=0> "),
+            QStringLiteral("<TR> <TD WIDTH=48% VALIGN=TOP> "),
+            QStringLiteral("<P ALIGN=CENTER> <IMG SRC=\"") + HtmlHref(name + QStringLiteral(".jpg"))
+                + QStringLiteral("\" NAME=\"Graphic1\" "),
+            QStringLiteral("ALIGN=BOTTOM WIDTH=100% BORDER=0> </P> </TD> "),
+            QStringLiteral("<TD WIDTH=4%> </TD>"),
+            QStringLiteral("<TD WIDTH=48% VALIGN=TOP><P> "),
+            HtmlText(v.notat),
+        });
+    });
 }
 
-bool WriteListPage(Table& varer, const Fields& f, const QString& folder)
+bool ListRows(ExportFile& page, Table& varer, const Fields& f)
 {
-    ExportFile page;
-    if (!BeginPage(page, PathIn(folder, HtmlFileBase(varer.databaseName) + QStringLiteral(".htm")),
-                   QStringLiteral("Tindravik Vareliste"))
-        || !Lines(page, {QStringLiteral("<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" width=\"100%\""),
-                         QStringLiteral("style=\"page-break-before: always\">")}))
+    if (!Lines(page, {QStringLiteral("<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" width=\"100%\""),
+                      QStringLiteral("style=\"page-break-before: always\">")}))
         return false;
     bool written = true;
     qint64 row = 0;
@@ -162,16 +212,20 @@ bool WriteListPage(Table& varer, const Fields& f, const QString& folder)
     }, {f.nr, f.tekst, f.utpris});
     if (!written)
         return false;
-    if (!read)
-        return ReadFailed(varer.tableName, varer.lastError());
-    return EndPage(page);
+    return read || ReadFailed(varer.tableName, varer.lastError());
+}
+
+bool WriteListPage(Katalog& k, Table& varer, const Fields& f)
+{
+    return WritePage(k, HtmlFileBase(varer.databaseName) + QStringLiteral(".htm"), QStringLiteral("Tindravik Vareliste"),
+                     [&](ExportFile& page) { return ListRows(page, varer, f); });
 }
 
 // numbers: the items written, for their pictures. The four fields of the
 // view are read first in one statement and the pages written after it: a
 // server bounds the time of a statement, and 100,000 pages on disk one by
 // one outlast it.
-bool WriteItemPages(Table& varer, const Fields& f, const QString& folder, QSet<QString>& numbers)
+bool WriteItemPages(Katalog& k, Table& varer, const Fields& f, QSet<QString>& numbers)
 {
     std::vector<Item> all;
     if (!varer.scan(false, [&](const Table::Row& r) {
@@ -181,14 +235,14 @@ bool WriteItemPages(Table& varer, const Fields& f, const QString& folder, QSet<Q
         return ReadFailed(varer.tableName, varer.lastError());
     for (const Item& v : all) {
         numbers.insert(v.nr);
-        if (!WriteItemPage(folder, v))
+        if (!WriteItemPage(k, v))
             return false;
     }
     return true;
 }
 
 // The stored picture (PNG from the editor, or any format Qt reads) as JPEG.
-bool WritePicture(const QString& path, const QString& nr, const QByteArray& stored)
+bool Jpeg(ExportFile& f, const QString& nr, const QByteArray& stored)
 {
     QImage image;
     if (!image.loadFromData(stored)) {
@@ -206,15 +260,19 @@ bool WritePicture(const QString& path, const QString& nr, const QByteArray& stor
     }
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPG"))
-        return Failed(QStringLiteral("Bildet til varenr ") + nr + QStringLiteral(" kan ikke lagres som JPEG"));
-    ExportFile f;
-    return f.create(path) && f.write(jpeg) && f.commit();
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPG")) {
+        const QString text = QStringLiteral("Bildet til varenr ") + nr + QStringLiteral(" kan ikke lagres som JPEG");
+        WriteLog(text);
+        ShowFeilBox(text);
+        return false;
+    }
+    return f.write(jpeg);
 }
 
 // The pictures of the items from the register's additional records, beside
-// their pages; an item that has none (any more) has no picture file.
-bool WritePictures(Table& varer, const QString& folder, const QSet<QString>& numbers)
+// their pages. The picture file of an item that has none (any more) goes
+// when the program wrote it; one the firm put there stays.
+bool WritePictures(Katalog& k, Table& varer, const QSet<QString>& numbers)
 {
     Backend* backend = varer.engine().backend();
     SqlConnection* c = varer.connection();
@@ -223,7 +281,7 @@ bool WritePictures(Table& varer, const QString& folder, const QSet<QString>& num
         backend && c ? backend->tableExists(varer.databaseName, kPictures, &err) : std::nullopt;
     if (!stored)
         return ReadFailed(kPictures, err.isEmpty() ? varer.lastError() : err);
-    QSet<QString> written;
+    QSet<QString> with;
     if (*stored && !numbers.isEmpty()) {
         const auto name = [&](const char* column) { return backend->dialect().quoteIdentifier(QLatin1String(column)); };
         const QString table = varer.sqlNameOf(kPictures);
@@ -235,7 +293,6 @@ bool WritePictures(Table& varer, const QString& folder, const QSet<QString>& num
             sql += QStringLiteral(" AND ") + name("Varenr") + QStringLiteral(" = ?");
             params.push_back(Value::text(*numbers.begin()));
         }
-        QSet<QString> with;
         if (!c->query(sql, params, [&](const RowReader& r) {
                 if (const QString nr = r.text(0); numbers.contains(nr))
                     with.insert(nr);
@@ -244,93 +301,100 @@ bool WritePictures(Table& varer, const QString& folder, const QSet<QString>& num
             return ReadFailed(kPictures, err);
         const QString one = QStringLiteral("SELECT ") + name("Bilde") + QStringLiteral(" FROM ") + table
                             + QStringLiteral(" WHERE ") + name("Varenr") + QStringLiteral(" = ?");
-        for (const QString& nr : std::as_const(with)) {
+        for (auto it = with.begin(); it != with.end();) {
+            const QString nr = *it;
             QByteArray picture;
             if (!c->query(one, {Value::text(nr)}, [&](const RowReader& r) {
                     picture = r.bytes(0);
                     return picture.isEmpty();
                 }, &err))
                 return ReadFailed(kPictures, err);
-            if (picture.isEmpty())
+            if (picture.isEmpty()) {
+                it = with.erase(it);
                 continue;
-            if (!WritePicture(PathIn(folder, HtmlFileBase(nr) + QStringLiteral(".jpg")), nr, picture))
+            }
+            if (!Write(k, HtmlFileBase(nr) + QStringLiteral(".jpg"), [&](ExportFile& f) { return Jpeg(f, nr, picture); }))
                 return false;
-            written.insert(nr);
+            ++it;
         }
     }
-    const QStringList listed = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
-    const QSet<QString> present(listed.begin(), listed.end());
-    for (const QString& nr : numbers) {
-        const QString file = HtmlFileBase(nr) + QStringLiteral(".jpg");
-        if (!written.contains(nr) && present.contains(file) && !QFile::remove(PathIn(folder, file)))
-            return Failed(QStringLiteral("Feil under sletting av fil ") + QDir::toNativeSeparators(PathIn(folder, file)));
-    }
+    for (const QString& nr : numbers)
+        if (!with.contains(nr) && !k.filer.slett(HtmlFileBase(nr) + QStringLiteral(".jpg")))
+            return false;
     return true;
 }
 
-bool WriteBlank(const QString& folder)
+bool WriteBlank(Katalog& k)
 {
-    ExportFile f;
-    return BeginPage(f, PathIn(folder, QStringLiteral("blank.htm")), kTitle) && EndPage(f);
+    return WritePage(k, QStringLiteral("blank.htm"), kTitle, [](ExportFile&) { return true; });
 }
 
-bool WriteFramePage(const QString& folder)
+bool WriteFramePage(Katalog& k)
 {
-    ExportFile f;
-    return f.create(PathIn(folder, QStringLiteral("index.html")))
-           && Lines(f, {
-                  kDoctype,
-                  kCharset,
-                  QStringLiteral("<TITLE>Tindravik</TITLE>"),
-                  kGenerator,
-                  QStringLiteral("</HEAD>"),
-                  QStringLiteral("<frameset rows=\"20%,79%\" frameborder=\"YES\">"),
-                  QStringLiteral("<frame src=\"logo.htm\" name=\"logo\" noresize>"),
-                  QStringLiteral("<frameset cols=\"20%,79%\" frameborder=\"YES\">"),
-                  QStringLiteral("<frame src=\"alias.htm\" name=\"alias\" noresize>"),
-                  QStringLiteral("<frameset rows=\"50%,50%\">"),
-                  QStringLiteral("<frame src=\"blank.htm\" name=\"liste\">"),
-                  QStringLiteral("<frame src=\"blank.htm\" name=\"detalj\">"),
-                  QStringLiteral("</frameset>"),
-                  QStringLiteral("</frameset>"),
-                  QStringLiteral("<noframes>"),
-                  QStringLiteral("<body>"),
-                  QStringLiteral("</body>"),
-                  QStringLiteral("</noframes>"),
-                  QStringLiteral("</frameset>"),
-              })
-           && EndPage(f);
+    return Write(k, QStringLiteral("index.html"), [](ExportFile& f) {
+        return Lines(f, {
+            kDoctype,
+            kCharset,
+            QStringLiteral("<TITLE>Tindravik</TITLE>"),
+            kGenerator,
+            QStringLiteral("</HEAD>"),
+            QStringLiteral("<frameset rows=\"20%,79%\" frameborder=\"YES\">"),
+            QStringLiteral("<frame src=\"logo.htm\" name=\"logo\" noresize>"),
+            QStringLiteral("<frameset cols=\"20%,79%\" frameborder=\"YES\">"),
+            QStringLiteral("<frame src=\"alias.htm\" name=\"alias\" noresize>"),
+            QStringLiteral("<frameset rows=\"50%,50%\">"),
+            QStringLiteral("<frame src=\"blank.htm\" name=\"liste\">"),
+            QStringLiteral("<frame src=\"blank.htm\" name=\"detalj\">"),
+            QStringLiteral("</frameset>"),
+            QStringLiteral("</frameset>"),
+            QStringLiteral("<noframes>"),
+            QStringLiteral("<body>"),
+            QStringLiteral("</body>"),
+            QStringLiteral("</noframes>"),
+            QStringLiteral("</frameset>"),
+            kClosing,
+        });
+    });
 }
 
 // The registers of the settings "Varer_databaseTekst_0" to "_24"; unset ones are left out.
-bool WriteRegisterPage(const QString& folder)
+bool WriteRegisterPage(Katalog& k)
 {
-    ExportFile f;
-    if (!BeginPage(f, PathIn(folder, QStringLiteral("alias.htm")), QStringLiteral("Tindravik Databaser"))
-        || !f.writeLine(QStringLiteral("<p><font size=\"4\"><strong>Produkter:</strong></font></p>")))
-        return false;
-    for (int n = 0; n <= 24; ++n) {
-        const QString alias = ReadIniString(QStringLiteral("Varer_databaseTekst_") + QString::number(n));
-        if (alias.isEmpty())
-            continue;
-        if (!Lines(f, {QStringLiteral("<p><a href=\"") + HtmlHref(HtmlFileBase(alias) + QStringLiteral(".htm"))
-                           + QStringLiteral("\" target=\"liste\"><font color=\"#004080\" size=\"3\">"),
-                       QStringLiteral("<strong>") + HtmlText(alias)
-                           + QStringLiteral("</strong></font></a><font color=\"#004080\" size=\"3\">"),
-                       QStringLiteral("<br></strong></font>")}))
+    return WritePage(k, QStringLiteral("alias.htm"), QStringLiteral("Tindravik Databaser"), [](ExportFile& f) {
+        if (!Lines(f, {QStringLiteral("<p><font size=\"4\"><strong>Produkter:</strong></font></p>")}))
             return false;
-    }
-    return EndPage(f);
+        for (int n = 0; n <= 24; ++n) {
+            const QString alias = ReadIniString(QStringLiteral("Varer_databaseTekst_") + QString::number(n));
+            if (alias.isEmpty())
+                continue;
+            if (!Lines(f, {QStringLiteral("<p><a href=\"") + HtmlHref(HtmlFileBase(alias) + QStringLiteral(".htm"))
+                               + QStringLiteral("\" target=\"liste\"><font color=\"#004080\" size=\"3\">"),
+                           QStringLiteral("<strong>") + HtmlText(alias)
+                               + QStringLiteral("</strong></font></a><font color=\"#004080\" size=\"3\">"),
+                           QStringLiteral("<br></strong></font>")}))
+                return false;
+        }
+        return true;
+    });
 }
 
-// The strip at the top of the frame page: the company's name.
-bool WriteLogo(const QString& folder)
+// The strip at the top of the frame page: the company's name, where the
+// firm has not put a logo page of its own (which then is no news).
+bool WriteLogo(Katalog& k)
 {
-    ExportFile f;
-    return BeginPage(f, PathIn(folder, QStringLiteral("logo.htm")), kTitle)
-           && f.writeLine(QStringLiteral("<p><font size=\"5\"><strong>") + HtmlText(ReadIniString(QStringLiteral("Firma_Navn")))
-                          + QStringLiteral("</strong></font></p>"))
-           && EndPage(f);
+    return WritePage(k, QStringLiteral("logo.htm"), kTitle, [](ExportFile& f) {
+        return Lines(f, {QStringLiteral("<p><font size=\"5\"><strong>") + HtmlText(ReadIniString(QStringLiteral("Firma_Navn")))
+                         + QStringLiteral("</strong></font></p>")});
+    }, false);
+}
+
+bool RegisterList(Katalog& k, Table& varer)
+{
+    const std::optional<Fields> f = RegisterFields(varer);
+    if (!f)
+        return false;
+    QSet<QString> numbers;
+    return WriteListPage(k, varer, *f) && WriteItemPages(k, varer, *f, numbers) && WritePictures(k, varer, numbers);
 }
 
 } // namespace
@@ -348,31 +412,26 @@ bool HtmlVareside(Table& varer, const QString& mappe)
     if (varer.isEmpty())
         return true;
     BusyCursor busy;
+    Katalog k(mappe);
     const Item v = ItemOf(*f, [&](int i) -> const Value& { return varer.currentValue(i); });
-    return WriteItemPage(mappe, v) && WritePictures(varer, mappe, {v.nr});
+    return Finish(k, WriteItemPage(k, v) && WritePictures(k, varer, {v.nr}));
 }
 
 bool HtmlVareliste(Table& varer, const QString& mappe)
 {
-    const std::optional<Fields> f = RegisterFields(varer);
-    if (!f)
-        return false;
     BusyCursor busy;
-    QSet<QString> numbers;
-    if (!WriteListPage(varer, *f, mappe) || !WriteItemPages(varer, *f, mappe, numbers)
-        || !WritePictures(varer, mappe, numbers))
-        return false;
-    // As after a walk through every record.
-    if (!varer.last()) {
-        TableError(0, QStringLiteral("Kan ikke gå til slutten av tabell"), varer.tableName, varer.lastError());
-        return false;
-    }
-    return true;
+    Katalog k(mappe);
+    return Finish(k, RegisterList(k, varer));
 }
 
 bool HtmlIndex(Table& varer, const QString& mappe)
 {
     BusyCursor busy;
-    return WriteBlank(mappe) && WriteFramePage(mappe) && WriteRegisterPage(mappe) && WriteLogo(mappe)
-           && HtmlVareliste(varer, mappe);
+    Katalog k(mappe);
+    return Finish(k, WriteBlank(k) && WriteFramePage(k) && WriteRegisterPage(k) && WriteLogo(k) && RegisterList(k, varer));
+}
+
+QString HtmlUrorteFiler()
+{
+    return Urorte().isEmpty() ? QString() : kUrorte + QLatin1Char(' ') + Opplisting(Urorte(), kShown);
 }

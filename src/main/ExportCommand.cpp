@@ -40,10 +40,14 @@ bool catalogue(const QString& kind)
     return kind.startsWith(QLatin1String("html-"));
 }
 
-int fail(const QString& line)
+// Written, but a page or picture of the firm's own stood where the catalogue
+// has one: not the failure a job retries, yet not the whole catalogue.
+constexpr int kLeftAlone = 3;
+
+int fail(const QString& line, int code = 1)
 {
     std::fprintf(stderr, "uttak: %s\n", line.toLocal8Bit().constData());
-    return 1;
+    return code;
 }
 
 } // namespace
@@ -127,6 +131,8 @@ int RunExportCommand(const ExportCommand& command)
                 code = fail(QStringLiteral("kan ikke lage mappen ") + QDir::toNativeSeparators(command.output));
             else if (ClearExportError(); !writers().at(command.kind)(*items, command.output))
                 code = fail(!LastExportError().isEmpty() ? LastExportError() : LastTableError());
+            else if (catalogue(command.kind) && !HtmlUrorteFiler().isEmpty())
+                code = fail(HtmlUrorteFiler(), kLeftAlone);
         }
     }
     EnvironmentShutdown();

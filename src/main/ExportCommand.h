@@ -22,5 +22,6 @@ std::optional<ExportCommand> ParseExportCommand(const QStringList& arguments, QS
 QStringList ExportKinds();
 
 // Runs it: nothing printed and 0 when written; one line on standard error
-// and a code above 0 when not.
+// and a code above 0 when not, 3 when a catalogue left the firm's own files
+// of its names alone.
 int RunExportCommand(const ExportCommand& command);

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "ModuleFixture.h"
+#include "ExportItems.h"
 
 #include "app/IniStore.h"
 #include "app/core/cp1252.h"
@@ -36,11 +36,11 @@ QByteArray Png(const QImage& image)
     return bytes;
 }
 
-class HtmlCatalogueTest : public ModuleFixture {
+class HtmlCatalogueTest : public ExportItems {
 protected:
     void SetUp() override
     {
-        ModuleFixture::SetUp();
+        ExportItems::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         folder = tempPath(QStringLiteral("ut/varer/"));
@@ -75,6 +75,8 @@ protected:
              QStringLiteral("Første linje\nAndre <linje> & «sitat»\r\nSiste"));
         item(QStringLiteral("B-2"), QStringLiteral("Bend 90°"), 12.5);
         item(QStringLiteral("C-3"), QStringLiteral("Tom"), 0.1 + 0.2);
+        // Beyond the code page, as another program of the suite may store it.
+        storeText(QStringLiteral("C-3"), QStringLiteral("Tekst"), QStringLiteral("Tom \U0001F600"));
     }
 
     QByteArray page(const QString& name) const { return readFile(folder + name); }
@@ -95,6 +97,16 @@ protected:
         return names;
     }
 
+    // The program's list of the files it wrote in the folder, by name.
+    QStringList listed() const
+    {
+        QStringList names;
+        for (const QByteArray& line : readFile(folder + QStringLiteral(".uttak-filer")).split('\n'))
+            if (!line.isEmpty())
+                names << QString::fromUtf8(line.mid(66));
+        return names;
+    }
+
     QString folder;
 };
 
@@ -104,9 +116,10 @@ TEST(HtmlFileBaseTest, KeepsPlainNamesAndEncodesTheRestOnce)
         {"A-1", "A-1"},        {"a-1", "a-1"},          {"V0000001", "V0000001"}, {"12.5_x", "12.5_x"},
         {"../x", "%2E.%2Fx"},  {"a/b:c", "a%2Fb%3Ac"},   {"a\\b", "a%5Cb"},        {".skjult", "%2Eskjult"},
         {"..", "%2E."},        {"", "%"},               {"100%", "100%25"},       {"A%2F", "A%252F"},
-        {"Rør 1", "R%C3%B8r%201"}, {"x\ty", "x%09y"},   {"alias", "%61lias"},     {"BLANK", "%42LANK"},
-        {"logo.1", "%6Cogo.1"}, {"CON", "%43ON"},        {"com1.x", "%63om1.x"},   {"index", "index"},
-        {"aliaser", "aliaser"},
+        {"Rør 1", "Rør 1"},    {"RØR12", "RØR12"},      {"x\ty", "x%09y"},       {"alias", "%61lias"},
+        {"BLANK", "%42LANK"},  {"logo.1", "%6Cogo.1"},  {"CON", "%43ON"},         {"con .x", "%63on .x"},
+        {"com1.x", "%63om1.x"}, {"index", "index"},      {"aliaser", "aliaser"},   {"a<b>|c?*", "a%3Cb%3E%7Cc%3F%2A"},
+        {"\"1\"", "%221%22"},    {"#1 & 2", "#1 & 2"},    {"Rør \xF0\x9F\x98\x80", "Rør \xF0\x9F\x98\x80"},
     };
     QSet<QString> seen;
     for (const auto& [nr, name] : cases) {
@@ -116,8 +129,23 @@ TEST(HtmlFileBaseTest, KeepsPlainNamesAndEncodesTheRestOnce)
     }
     // What a browser makes of the link is the file's name again.
     EXPECT_EQ(HtmlHref(QStringLiteral("%2E.%2Fx.htm")), QStringLiteral("%252E.%252Fx.htm"));
-    EXPECT_EQ(QUrl::fromPercentEncoding(HtmlHref(HtmlFileBase(QStringLiteral("a/b:c"))).toLatin1()),
-              QStringLiteral("a%2Fb%3Ac"));
+    EXPECT_EQ(HtmlHref(QStringLiteral("#1 & 2.jpg")), QStringLiteral("%231%20%26%202.jpg"));
+    EXPECT_EQ(HtmlHref(QStringLiteral("RØR12.jpg")), QStringLiteral("RØR12.jpg"));
+    for (const char* nr : {"a/b:c", "#1 & 2", "Rør 1"})
+        EXPECT_EQ(QUrl::fromPercentEncoding(HtmlHref(HtmlFileBase(QString::fromUtf8(nr))).toUtf8()),
+                  HtmlFileBase(QString::fromUtf8(nr)));
+}
+
+TEST(HtmlLineTest, TheCodePageWithReferencesForWhatItLacks)
+{
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"Rør € «x»", QByteArray("R\xF8r \x80 \xABx\xBB\r\n")},
+        {"Tom \xF0\x9F\x98\x80?", QByteArray("Tom &#128512;?\r\n")},
+        {"\xE2\x84\x96 1 \xCE\xA9", QByteArray("&#8470; 1 &#937;\r\n")},
+        {"", QByteArray("\r\n")},
+    };
+    for (const auto& [text, bytes] : cases)
+        EXPECT_EQ(HtmlLine(QString::fromUtf8(text)), bytes) << text;
 }
 
 TEST_P(HtmlCatalogueTest, IndexWritesEveryPageAsTheTemplatesGiveThem)
@@ -137,8 +165,8 @@ TEST_P(HtmlCatalogueTest, IndexWritesEveryPageAsTheTemplatesGiveThem)
         EXPECT_EQ(page(QLatin1String(name)), expected(QLatin1String(name))) << name;
     // Rows white, grey, white.
     EXPECT_EQ(page(alias + QStringLiteral(".htm")), expected(QStringLiteral("liste.htm")));
-    EXPECT_TRUE(items().eof()) << "the register stands at its end";
-    EXPECT_EQ(currentNr(), QStringLiteral("C-3"));
+    EXPECT_EQ(listed(), files()) << "every file is the program's own";
+    EXPECT_EQ(currentNr(), QStringLiteral("A-1")) << "the cursor stays";
 }
 
 TEST_P(HtmlCatalogueTest, RegisterListFollowsTheSelectionAndOrderOfTheWindow)
@@ -150,6 +178,8 @@ TEST_P(HtmlCatalogueTest, RegisterListFollowsTheSelectionAndOrderOfTheWindow)
     AddTableIndex(items(), QStringLiteral("Tekst"), QStringLiteral("Tekst"), IndexNoOptions);
     SetIndex(items(), QStringLiteral("Tekst"));
     ASSERT_TRUE(SetTableFilter(items(), QStringLiteral("PaaLager>0")));
+    ASSERT_TRUE(NextRecord(items()));
+    const QString here = currentNr();
 
     ASSERT_TRUE(HtmlVareliste(items(), folder));
 
@@ -160,8 +190,8 @@ TEST_P(HtmlCatalogueTest, RegisterListFollowsTheSelectionAndOrderOfTheWindow)
     EXPECT_EQ(links, (QStringList{QStringLiteral("C-3.htm"), QStringLiteral("D-4.htm"), QStringLiteral("A-1.htm")}));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("B-2.htm"))) << "not in the selection";
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("alias.htm"))) << "the list writes no index";
-    EXPECT_TRUE(items().eof());
-    EXPECT_EQ(currentNr(), QStringLiteral("A-1"));
+    EXPECT_EQ(currentNr(), here) << "the cursor stays";
+    EXPECT_FALSE(items().eof());
 }
 
 TEST_P(HtmlCatalogueTest, OppdaterHtmlRewritesOnlyTheCurrentItemsPage)
@@ -251,7 +281,7 @@ TEST_P(HtmlCatalogueTest, EveryLinkOfTheCatalogueFindsItsFileInTheFolder)
     for (const QString& f : allFiles())
         if (!before.contains(f))
             added << f;
-    EXPECT_EQ(added.size(), 5 + 2 * numbers.size()) << added.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(added.size(), 6 + 2 * numbers.size()) << added.join(QLatin1Char('\n')).toStdString();
     for (const QString& f : added)
         EXPECT_EQ(QFileInfo(f).canonicalPath() + QLatin1Char('/'), inside) << f.toStdString();
 
@@ -260,14 +290,17 @@ TEST_P(HtmlCatalogueTest, EveryLinkOfTheCatalogueFindsItsFileInTheFolder)
     for (const QString& name : files()) {
         if (!name.endsWith(QLatin1String(".htm")) && !name.endsWith(QLatin1String(".html")))
             continue;
-        for (auto m = ref.globalMatch(QString::fromLatin1(page(name))); m.hasNext();) {
-            const QString target = QUrl::fromPercentEncoding(m.next().captured(1).toLatin1());
+        // As a browser reads a link: the page's text, a file name in UTF-8.
+        for (auto m = ref.globalMatch(cp1252::decode(page(name))); m.hasNext();) {
+            const QString target = QUrl::fromPercentEncoding(m.next().captured(1).toUtf8());
             const QFileInfo file(folder + target);
             EXPECT_TRUE(file.isFile()) << name.toStdString() << " -> " << target.toStdString();
             EXPECT_EQ(file.canonicalPath() + QLatin1Char('/'), inside) << target.toStdString();
             ++followed;
         }
     }
+    // A name that is a file name already is the link's as it stands.
+    EXPECT_TRUE(page(QStringLiteral("Rør 1.htm")).contains(cp1252::encode(QStringLiteral("<IMG SRC=\"Rør%201.jpg\""))));
     // Four frames, one register, and per item its list link and its picture.
     EXPECT_EQ(followed, 4 + 1 + 2 * numbers.size());
     // Each page holds its own item: none took another's place.
@@ -286,7 +319,8 @@ TEST_P(HtmlCatalogueTest, PicturesAreWrittenAsJpegBesideTheirPagesAndGoWithThePi
         for (int y = 0; y < 6; ++y)
             image.setPixel(x, y, qRgb(0, 0, 255));
     picture(QStringLiteral("B-2"), Png(image));
-    writeFile(folder + QStringLiteral("C-3.jpg"), "from before");
+    // The firm's own picture of an item that has none stored.
+    writeFile(folder + QStringLiteral("C-3.jpg"), "from the firm");
 
     ASSERT_TRUE(HtmlVareliste(items(), folder));
 
@@ -298,12 +332,16 @@ TEST_P(HtmlCatalogueTest, PicturesAreWrittenAsJpegBesideTheirPagesAndGoWithThePi
     EXPECT_LT(qRed(jpeg.pixel(1, 3)), 60);
     EXPECT_GT(qRed(jpeg.pixel(7, 3)), 200) << "the transparent part on white";
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("A-1.jpg")));
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("C-3.jpg"))) << "an item without a picture has none";
+    EXPECT_EQ(readFile(folder + QStringLiteral("C-3.jpg")), "from the firm");
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("C-3")));
+    ASSERT_TRUE(HtmlVareside(items(), folder));
+    EXPECT_EQ(readFile(folder + QStringLiteral("C-3.jpg")), "from the firm") << "\"Oppdater HTML\" leaves it too";
 
-    // The picture taken away: "Oppdater HTML" takes its file away too.
+    // The picture taken away: "Oppdater HTML" takes the file it wrote away too.
     picture(QStringLiteral("B-2"), {});
     ASSERT_TRUE(HtmlVareside(items(), folder));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("B-2.jpg")));
+    EXPECT_FALSE(listed().contains(QStringLiteral("B-2.jpg")));
 
     // A picture that cannot be read stops with its item named.
     picture(QStringLiteral("B-2"), QByteArray("no picture"));
@@ -312,6 +350,78 @@ TEST_P(HtmlCatalogueTest, PicturesAreWrittenAsJpegBesideTheirPagesAndGoWithThePi
     EXPECT_TRUE(seen->answered);
     EXPECT_TRUE(LastTableError().contains(QStringLiteral("Bildet til varenr B-2 kan ikke leses")))
         << LastTableError().toStdString();
+}
+
+// Where the firm has a file of one of the catalogue's names, the program
+// writes only when it wrote that file itself and it is as written.
+TEST_P(HtmlCatalogueTest, AFileTheProgramDidNotWriteIsLeftAloneAndNamed)
+{
+    threeItems();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    picture(QStringLiteral("A-1"), Png(image));
+    const std::map<QString, QByteArray> firms = {
+        {QStringLiteral("A-1.jpg"), "the firm's photo"},
+        {QStringLiteral("B-2.htm"), "the firm's page"},
+        {QStringLiteral("logo.htm"), "the firm's logo"},
+    };
+    for (const auto& [name, bytes] : firms)
+        writeFile(folder + name, bytes);
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("B-2")));
+
+    auto said = AnswerModal(QStringLiteral("Ok"));
+    ASSERT_TRUE(HtmlIndex(items(), folder));
+
+    EXPECT_TRUE(said->answered);
+    EXPECT_TRUE(said->texts.contains(QStringLiteral("B-2.htm, A-1.jpg"))) << said->texts.join('|').toStdString();
+    EXPECT_EQ(HtmlUrorteFiler(),
+              QStringLiteral("Disse filene er ikke laget av programmet og er ikke skrevet over: B-2.htm, A-1.jpg"))
+        << "a logo page of the firm's own is no news";
+    for (const auto& [name, bytes] : firms) {
+        EXPECT_EQ(page(name), bytes) << name.toStdString();
+        EXPECT_FALSE(listed().contains(name)) << name.toStdString();
+    }
+    EXPECT_EQ(page(QStringLiteral("A-1.htm")), expected(QStringLiteral("A-1.htm")));
+    EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
+
+    // Once the firm's files are gone the program writes its own, and
+    // rewrites them when what they show changes.
+    for (const auto& [name, bytes] : firms)
+        ASSERT_TRUE(QFile::remove(folder + name));
+    ASSERT_TRUE(HtmlIndex(items(), folder));
+    EXPECT_EQ(HtmlUrorteFiler(), QString());
+    EXPECT_TRUE(listed().contains(QStringLiteral("logo.htm")));
+    image.fill(Qt::blue);
+    picture(QStringLiteral("A-1"), Png(image));
+    WriteIniString(QStringLiteral("Firma_Navn"), QStringLiteral("Rør & Sønn <AS>"));
+    ASSERT_TRUE(HtmlIndex(items(), folder));
+    EXPECT_EQ(HtmlUrorteFiler(), QString());
+    EXPECT_GT(qBlue(QImage(folder + QStringLiteral("A-1.jpg")).pixel(1, 1)), 200);
+    EXPECT_EQ(page(QStringLiteral("logo.htm")), expected(QStringLiteral("logo.htm")));
+    EXPECT_EQ(listed(), files());
+
+    // A page of the program's that the firm changed is the firm's now.
+    writeFile(folder + QStringLiteral("B-2.htm"), "edited by the firm");
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("B-2")));
+    said = AnswerModal(QStringLiteral("Ok"));
+    ASSERT_TRUE(HtmlVareside(items(), folder));
+    EXPECT_TRUE(said->answered);
+    EXPECT_EQ(page(QStringLiteral("B-2.htm")), "edited by the firm");
+    EXPECT_TRUE(HtmlUrorteFiler().endsWith(QLatin1String(": B-2.htm")));
+
+    // Without a list it can read, the program wrote nothing here: every file stays.
+    writeFile(folder + QStringLiteral(".uttak-filer"), "not a list\n");
+    std::map<QString, QByteArray> before;
+    for (const QString& name : files())
+        before[name] = page(name);
+    said = AnswerModal(QStringLiteral("Ok"));
+    ASSERT_TRUE(HtmlIndex(items(), folder));
+    EXPECT_TRUE(said->answered);
+    for (const QString& name : files())
+        EXPECT_EQ(page(name), before[name]) << name.toStdString();
+    EXPECT_TRUE(HtmlUrorteFiler().endsWith(QStringLiteral(": blank.htm, index.html, alias.htm, ") + alias
+                                           + QStringLiteral(".htm, A-1.htm, B-2.htm, C-3.htm, A-1.jpg")))
+        << HtmlUrorteFiler().toStdString();
 }
 
 // A page that cannot be written stops the work; what was written stays.
@@ -329,6 +439,7 @@ TEST_P(HtmlCatalogueTest, AFailedPageStopsTheCatalogueAndKeepsThePagesBefore)
     EXPECT_TRUE(LastExportError().contains(QStringLiteral("B-2.htm")));
     EXPECT_EQ(files(), sorted({QStringLiteral("A-1.htm"), alias + QStringLiteral(".htm")}));
     EXPECT_EQ(page(alias + QStringLiteral(".htm")), expected(QStringLiteral("liste.htm")));
+    EXPECT_EQ(listed(), files()) << "the pages written are the program's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HtmlCatalogueTest, ::testing::ValuesIn(EngineBackends()));
