@@ -22,7 +22,7 @@ using namespace bench;
 namespace {
 
 const QByteArray kHead = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\"><HTML><HEAD>\r\n"
-                         "<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=iso-8859-1\">\r\n<TITLE>";
+                         "<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=windows-1252\">\r\n<TITLE>";
 const QByteArray kHeadEnd = "</TITLE>\r\n<META NAME=\"GENERATOR\" CONTENT=\"Tindravik\">\r\n</HEAD><BODY>\r\n";
 const QByteArray kClosing = "</P></TD></TR></TABLE><P><BR><BR></P></BODY></HTML>\r\n";
 
@@ -50,6 +50,8 @@ QByteArray html(const QByteArray& utf8)
     return out;
 }
 
+// The benchmark's item numbers: the characters Windows refuses, "%" and a
+// leading "." written %XX, the rest as it is.
 QByteArray fileBase(const QByteArray& nr)
 {
     if (nr.isEmpty())
@@ -57,11 +59,10 @@ QByteArray fileBase(const QByteArray& nr)
     QByteArray out;
     for (qsizetype i = 0; i < nr.size(); ++i) {
         const char c = nr[i];
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-            || (c == '.' && i > 0))
-            out += c;
-        else
+        if (uchar(c) < 0x20 || QByteArray("<>:\"/\\|?*%").contains(c) || (c == '.' && i == 0))
             out += '%' + QByteArray::number(uchar(c), 16).toUpper().rightJustified(2, '0');
+        else
+            out += c;
     }
     return out;
 }

@@ -163,6 +163,34 @@ TEST_P(ExportCommandTest, RegistersZeroAndTwentyFourAreTaken)
     }
 }
 
+// The firm's own files of the catalogue's names stay: a picture of an item
+// without one stored says nothing, a page of the firm's is named on one line
+// with its own code.
+TEST_P(ExportCommandTest, TheCatalogueLeavesTheFirmsOwnFilesAlone)
+{
+    const QString folder = tempPath(QStringLiteral("katalog"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(folder + QStringLiteral("/A-1.jpg"), "the firm's photo");
+    const QStringList args{QStringLiteral("--export"), QStringLiteral("html-catalogue"), QStringLiteral("--output"), folder};
+
+    ProgramRun r = run(args);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QByteArray());
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/A-1.htm")));
+    r = run(args);
+    EXPECT_EQ(r.code, 0) << "the pages it wrote are its own: " << r.err.toStdString();
+    EXPECT_EQ(readFile(folder + QStringLiteral("/A-1.jpg")), "the firm's photo");
+
+    writeFile(folder + QStringLiteral("/A-1.htm"), "the firm's page");
+    r = run(args);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.out, QByteArray());
+    EXPECT_EQ(QString::fromLocal8Bit(r.err),
+              QStringLiteral("uttak: Disse filene er ikke laget av programmet og er ikke skrevet over: A-1.htm\n"));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/A-1.htm")), "the firm's page");
+    EXPECT_EQ(readFile(folder + QStringLiteral("/A-1.jpg")), "the firm's photo");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ExportCommandTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
 
 // A job on a machine where the program was never set up, or whose database
