@@ -213,6 +213,16 @@ bool ReadIniBool(const QString& key)
     return ReadIniInteger(key) != 0;
 }
 
+bool ReadIniNotNei(const QString& key)
+{
+    return ReadIniString(key) != kIniNei;
+}
+
+bool ReadIniIsJa(const QString& key)
+{
+    return ReadIniString(key) == kIniJa;
+}
+
 double ReadIniFloat(const QString& key)
 {
     SettingsStore& s = Settings();

@@ -61,6 +61,13 @@ qint32 ReadIniInteger(const QString& key);
 // is no number still reads as 0.
 qint32 ReadIniInteger(const QString& key, qint32 whenMissing);
 bool ReadIniBool(const QString& key);
+// The yes-no texts, written "Ja" or "Nei" and compared exactly. A setting on
+// unless told no is on for every other text and while it is missing; one on
+// only when told yes is off for them.
+inline const QString kIniJa = QStringLiteral("Ja");
+inline const QString kIniNei = QStringLiteral("Nei");
+bool ReadIniNotNei(const QString& key);
+bool ReadIniIsJa(const QString& key);
 double ReadIniFloat(const QString& key);
 void WriteIniString(const QString& key, const QString& value);
 void WriteIniBool(const QString& key, bool value);

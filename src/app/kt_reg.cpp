@@ -209,16 +209,31 @@ void SetFolderPath(const QString& kind, const QString& path)
     SetIniSection(remembered);
 }
 
+namespace {
+
+// The kind's recorded folder, or its place under the data root while none is.
+QString recordedOrDefault(const QString& kind)
+{
+    const QString remembered = IniSection();
+    SetIniSection(QStringLiteral("FOLDERS"));
+    QString path = ReadIniString(kind + QStringLiteral("_folder"));
+    SetIniSection(remembered);
+    return path.isEmpty() ? DataRoot() + KindToRelativePath(kind) + QDir::separator() : path;
+}
+
+} // namespace
+
+QString FolderOfKind(const QString& kind)
+{
+    return kind.isEmpty() ? DataRoot() : WithTrailingSeparator(recordedOrDefault(kind));
+}
+
 QString skarvonapath(const QString& kind)
 {
     const QString base = DataRoot();
     if (kind.isEmpty())
         return base;
-    const QString remembered = IniSection();
-    SetIniSection(QStringLiteral("FOLDERS"));
-    QString path = ReadIniString(kind + QStringLiteral("_folder"));
-    if (path.isEmpty())
-        path = base + KindToRelativePath(kind) + QDir::separator();
+    QString path = recordedOrDefault(kind);
     // A configured folder outside the data root is the user's business, and a
     // run that only reads makes none: never create those.
     if (!QFileInfo(path).isDir() && kind != QLatin1String("bin") && path.contains(base) && !Env().onlyReads) {
@@ -228,7 +243,6 @@ QString skarvonapath(const QString& kind)
     path = WithTrailingSeparator(path);
     SetFolderPath(kind, path);
     FlushSettingsStore();
-    SetIniSection(remembered);
     return path;
 }
 

@@ -39,6 +39,8 @@ QString ProgramFolder();
 QString ProgramFileName();
 
 QString skarvonapath(const QString& kind);
+// The folder skarvonapath gives for the kind, without creating or recording it.
+QString FolderOfKind(const QString& kind);
 void SetFolderPath(const QString& kind, const QString& path);
 void CreateFolderTree();
 const QStringList& FolderTreeKinds();

@@ -394,15 +394,14 @@ void AddTableIndex(Table& table, const QString& name, const QString& fields, int
 
 bool ConfirmDelete()
 {
-    if (ReadIniString(QStringLiteral("Bekreft_Slett")) == QLatin1String("Nei"))
+    if (!ReadIniNotNei(QStringLiteral("Bekreft_Slett")))
         return true;
     return DeleteDialog(QStringLiteral("slette denne posten ?"));
 }
 
 void DeleteRecord(Table& table)
 {
-    if (ReadIniString(QStringLiteral("Bekreft_Slett")) == QLatin1String("Ja")
-        && !DeleteDialog(QStringLiteral("slette denne posten ?")))
+    if (ReadIniIsJa(QStringLiteral("Bekreft_Slett")) && !DeleteDialog(QStringLiteral("slette denne posten ?")))
         return;
     if (!table.remove())
         report(table, QStringLiteral("Feil under sletting av post i tabellen"));
@@ -410,7 +409,7 @@ void DeleteRecord(Table& table)
 
 bool SaveNewRecords()
 {
-    return ReadIniString(QStringLiteral("LagreNyPost")) != QLatin1String("Nei");
+    return ReadIniNotNei(QStringLiteral("LagreNyPost"));
 }
 
 void EmptyWholeTable(Table& table)

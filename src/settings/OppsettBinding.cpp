@@ -23,9 +23,6 @@ namespace {
 constexpr int kMaxText = 255;
 constexpr int kJaItem = 1;
 
-const QString kJa = QStringLiteral("Ja");
-const QString kNei = QStringLiteral("Nei");
-
 QString TextOf(QWidget* control, int row)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(control))
@@ -94,8 +91,7 @@ void LesTekst(const OppsettBinding& b)
 
 bool SkrivTekst(const OppsettBinding& b)
 {
-    auto* memo = static_cast<QPlainTextEdit*>(b.control);
-    return memo->isReadOnly() || SkrivTekstfil(TextFilePath(b), memo->toPlainText());
+    return SkrivTekstfil(TextFilePath(b), static_cast<QPlainTextEdit*>(b.control)->toPlainText());
 }
 
 QString ReadSecret(const QString& key)
@@ -104,15 +100,15 @@ QString ReadSecret(const QString& key)
     return IsProtectedSecret(stored) ? UnprotectSecret(stored) : stored;
 }
 
-// A sealed value the user left alone stays as it is: sealing it again changes
-// nothing, and one sealed on another machine (the settings travel by FTP)
-// opens only there, so its empty field must not replace it.
+bool LiesReadable(const QString& key)
+{
+    const QString stored = ReadIniString(key);
+    return !stored.isEmpty() && !IsProtectedSecret(stored);
+}
+
 bool WriteSecret(const OppsettBinding& b)
 {
-    const QLineEdit* edit = Edit(b);
-    if (!edit->isModified() && IsProtectedSecret(ReadIniString(b.key)))
-        return true;
-    const QString plain = edit->text().left(kMaxText);
+    const QString plain = Edit(b)->text().left(kMaxText);
     const QString sealed = ProtectSecret(plain);
     if (!plain.isEmpty() && sealed.isEmpty())
         return false; // the key could not be had; it has said why, and the stored value stays
@@ -138,7 +134,7 @@ void LesBinding(const OppsettBinding& b)
 {
     switch (b.type) {
     case OppsettType::Text:
-        SetTextOf(b.control, b.row, ReadIniString(b.key));
+        SetTextOf(b.control, b.row, b.shown ? b.shown() : ReadIniString(b.key));
         break;
     case OppsettType::Time:
         Edit(b)->setText(ReadIniString(b.key));
@@ -153,10 +149,10 @@ void LesBinding(const OppsettBinding& b)
         Box(b)->setChecked(ReadIniInteger(b.key) == 1);
         break;
     case OppsettType::JaOnly:
-        Box(b)->setChecked(ReadIniString(b.key) == kJa);
+        Box(b)->setChecked(ReadIniIsJa(b.key));
         break;
     case OppsettType::AllButNei:
-        Box(b)->setChecked(ReadIniString(b.key) != kNei);
+        Box(b)->setChecked(ReadIniNotNei(b.key));
         break;
     case OppsettType::JaNeiRadio:
         static_cast<RadioGroup*>(b.control)->setItemIndex(ReadIniString(b.key) == QLatin1String("JA") ? kJaItem : 0);
@@ -170,11 +166,12 @@ void LesBinding(const OppsettBinding& b)
         combo->setPrinterIndex(ReadIniInteger(b.key));
         break;
     }
+    // Shown as the program finds the folder, neither made nor recorded here.
     case OppsettType::Folder:
-        Edit(b)->setText(skarvonapath(b.key));
+        Edit(b)->setText(FolderOfKind(b.key));
         break;
     case OppsettType::FolderAndFile:
-        Edit(b)->setText(skarvonapath(b.key) + ReadIniString(b.extraKey));
+        Edit(b)->setText(FolderOfKind(b.key) + ReadIniString(b.extraKey));
         break;
     case OppsettType::Secret:
         Edit(b)->setText(ReadSecret(b.key));
@@ -184,6 +181,38 @@ void LesBinding(const OppsettBinding& b)
         LesTekst(b);
         break;
     }
+}
+
+QString VistVerdi(const OppsettBinding& b)
+{
+    switch (b.type) {
+    case OppsettType::Integer:
+        return QString::number(static_cast<QSpinBox*>(b.control)->value());
+    case OppsettType::Bool:
+    case OppsettType::Flag:
+    case OppsettType::JaOnly:
+    case OppsettType::AllButNei:
+        return Box(b)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    case OppsettType::JaNeiRadio:
+        return QString::number(static_cast<RadioGroup*>(b.control)->itemIndex());
+    case OppsettType::Printer:
+        return QString::number(static_cast<PrinterCombo*>(b.control)->printerIndex());
+    case OppsettType::Text:
+    case OppsettType::Time:
+    case OppsettType::IntegerText:
+    case OppsettType::Folder:
+    case OppsettType::FolderAndFile:
+    case OppsettType::Secret:
+    case OppsettType::StandardText:
+    case OppsettType::TextFile:
+        break;
+    }
+    return TextOf(b.control, b.row);
+}
+
+bool SkalSkrives(const OppsettBinding& b, const QString& lastVist)
+{
+    return VistVerdi(b) != lastVist || (b.type == OppsettType::Secret && LiesReadable(b.key));
 }
 
 bool SkrivBinding(const OppsettBinding& b)
@@ -208,7 +237,7 @@ bool SkrivBinding(const OppsettBinding& b)
         return true;
     case OppsettType::JaOnly:
     case OppsettType::AllButNei:
-        WriteIniString(b.key, Box(b)->isChecked() ? kJa : kNei);
+        WriteIniString(b.key, Box(b)->isChecked() ? kIniJa : kIniNei);
         return true;
     case OppsettType::JaNeiRadio:
         WriteIniString(b.key, static_cast<RadioGroup*>(b.control)->itemIndex() == kJaItem ? QStringLiteral("JA")

@@ -11,8 +11,8 @@ enum class OppsettType {
     Integer,       // integer in a spin box
     Bool,          // the store's boolean form
     Flag,          // integer 1 or 0; checked only for 1
-    JaOnly,        // "Ja" or "Nei"; checked only for "Ja"
-    AllButNei,     // "Ja" or "Nei"; checked for every value but "Nei"
+    JaOnly,        // "Ja" or "Nei"; checked only for "Ja" (ReadIniIsJa)
+    AllButNei,     // "Ja" or "Nei"; checked for every value but "Nei" (ReadIniNotNei)
     JaNeiRadio,    // "JA" or "NEI" in a radio group of two: the second item stands for "JA"
     IntegerText,   // integer shown as text; text that is no whole number is stored as the fallback
     Printer,       // printer index, -1 for the system's default printer
@@ -30,6 +30,7 @@ struct OppsettBinding {
     int fallback = 0;      // IntegerText: the value of a text that is no number
     int missing = 0;       // IntegerText: the value shown while the key is not set
     QString saveKey = {};  // Text: the key it is written to, when not key
+    QString (*shown)() = nullptr; // Text: the value the program reads the key as, when not the stored text
     QString extraKey = {}; // Folder: a string setting also written; FolderAndFile: the file-name key
     int row = -1;          // the row of a grid control
 };
@@ -39,6 +40,13 @@ inline const QString kStandardTextError = QStringLiteral("Feil under åpning av 
 inline const QString kStandardTextErrorCaption = QStringLiteral("Feil");
 
 void LesBinding(const OppsettBinding& binding);
+// What the control now holds, in a form that tells two of its states apart.
+QString VistVerdi(const OppsettBinding& binding);
+// Whether saving writes the binding: only a control the user changed from
+// what loading showed, so that a key, folder or text file nobody touched
+// stays as it is on disk (also missing); and a password found readable in
+// the file, to seal it.
+bool SkalSkrives(const OppsettBinding& binding, const QString& lastVist);
 // False when the value did not reach its place (a text file that could not be
 // written, a password that could not be sealed); the failure has been shown.
 bool SkrivBinding(const OppsettBinding& binding);

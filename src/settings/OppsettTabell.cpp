@@ -2,6 +2,7 @@
 // folder kind or text file it is loaded from and written to.
 #include "settings/Timesetu.h"
 
+#include "app/IniStore.h"
 #include "print/SkriverMarg.h"
 
 #include "settings/PrinterCombo.h"
@@ -198,13 +199,15 @@ void TOppsettDialog::lagBindinger()
         if (g.readOnly)
             add(T::Flag, prefix + QStringLiteral("_Skrivebeskyttet"), g.readOnly);
     }
-    // Shown from the alias the program opens, saved as the last one used.
+    // Shown as the alias the program opens, saved as the last one used.
     b.push_back({.type = T::Text,
                  .key = QStringLiteral("Net_Alias"),
                  .control = Standard,
-                 .saveKey = QStringLiteral("Database_SistBrukt")});
+                 .saveKey = QStringLiteral("Database_SistBrukt"),
+                 .shown = NetAlias});
     add(T::Flag, QStringLiteral("DataBase_AutoLukk"), AutoClose);
     number(QStringLiteral("DataBase_AutoTimerSekund"), AutoSec, 0);
-    add(T::JaOnly, QStringLiteral("Bekreft_Slett"), SlettPost);
+    // A delete asks unless told "Nei" (ConfirmDelete), so also while the key is missing.
+    add(T::AllButNei, QStringLiteral("Bekreft_Slett"), SlettPost);
     add(T::AllButNei, QStringLiteral("LagreNyPost"), LagreNyPost);
 }

@@ -53,6 +53,7 @@ TOppsettDialog::TOppsettDialog(QWidget* parent)
 
     lagBindinger();
     kobleHendelser();
+    huskVist();
 }
 
 TOppsettDialog::~TOppsettDialog() = default;
@@ -95,18 +96,27 @@ void TOppsettDialog::showEvent(QShowEvent* event)
     Les();
 }
 
+void TOppsettDialog::huskVist()
+{
+    vist_.clear();
+    for (const OppsettBinding& b : bindings_)
+        vist_.push_back(VistVerdi(b));
+}
+
 void TOppsettDialog::Les()
 {
     for (const OppsettBinding& b : bindings_)
         LesBinding(b);
+    huskVist();
     saved = false;
 }
 
 bool TOppsettDialog::Skriv()
 {
     bool written = true;
-    for (const OppsettBinding& b : bindings_)
-        written = SkrivBinding(b) && written;
+    for (size_t i = 0; i < bindings_.size(); ++i)
+        if (SkalSkrives(bindings_[i], vist_[i]))
+            written = SkrivBinding(bindings_[i]) && written;
     if (!UseMainIni()) {
         MsgDialog(QStringLiteral("Kan ikke lagre oppsettet i ") + MainIniFile(),
                   QStringLiteral("Sjekk at mappen finnes, at det er plass på disken og at filen kan skrives."),
@@ -117,6 +127,9 @@ bool TOppsettDialog::Skriv()
                   QString(), MsgError);
         written = false;
     }
+    // After a failure everything changed is written again on the next try.
+    if (written)
+        huskVist();
     saved = written;
     return written;
 }

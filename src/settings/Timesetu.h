@@ -34,8 +34,9 @@ public:
 
     // Loads every control.
     void Les();
-    // Writes every control and then the settings file; saved only when all
-    // of it reached the disk. False (after saying why) when it did not.
+    // Writes every control the user changed since it was loaded or last
+    // saved, and then the settings file; saved only when all of it reached
+    // the disk. False (after saying why) when it did not.
     bool Skriv();
 
     MultiRowTabs* PageControl1;
@@ -134,8 +135,11 @@ private:
     QWidget* lagKnapper();
     void lagBindinger();
     void kobleHendelser();
+    // What every control shows now becomes what Skriv compares against.
+    void huskVist();
 
     std::vector<OppsettBinding> bindings_;
+    std::vector<QString> vist_; // per binding, as loaded or last saved
     TOppsettFilDialog* openDialog_ = nullptr;
     std::vector<std::pair<QPushButton*, QLineEdit*>> folderButtons_;
 };

@@ -264,7 +264,7 @@ void DbNavigator::act(Table& t, Button b)
 void DbNavigator::deleteRecord(Table& t)
 {
     // With "Bekreft_Slett" at "Ja" the delete itself asks; never ask twice.
-    if (confirmDelete_ && ReadIniString(QStringLiteral("Bekreft_Slett")) != QLatin1String("Ja") && !ConfirmDelete())
+    if (confirmDelete_ && !ReadIniIsJa(QStringLiteral("Bekreft_Slett")) && !ConfirmDelete())
         return;
     DeleteRecord(t);
 }

@@ -114,6 +114,7 @@ TEST_F(OppsettHendelseTest, ClosingWithoutAWorkingTimeStartAsksAndYesKeepsTheDia
     for (const auto& c : cases) {
         TOppsettDialog& d = shown();
         d.ArbeidStart->setText(QString::fromUtf8(c.start));
+        d.bNavn->setText(QString::fromUtf8(c.how));
         auto asked = c.answer ? AnswerModal(QString::fromUtf8(c.answer)) : nullptr;
         const QString how = QString::fromUtf8(c.how);
         if (how == QLatin1String("close"))
@@ -134,7 +135,7 @@ TEST_F(OppsettHendelseTest, ClosingWithoutAWorkingTimeStartAsksAndYesKeepsTheDia
         dialog.reset();
     }
     // "O&k" saved before it asked.
-    EXPECT_TRUE(onDisk().contains(QStringLiteral("STANDARD"), QStringLiteral("Bekreft_Slett")));
+    EXPECT_EQ(stored(QStringLiteral("Firma_Navn")), QStringLiteral("Ok"));
 
     // A program asked to end (SIGTERM closes the modal windows) is not held up by the question.
     TOppsettDialog& d = shown();

@@ -87,8 +87,7 @@ TEST_F(OppsettLagringTest, AnUnreadableStandardTextIsSaidOnceAndNeverWrittenOver
     ASSERT_TRUE(dialog->Skriv()); // no "FEIL" box is queued: none may come
     EXPECT_TRUE(QFileInfo(StdTextFileName()).isDir());
     EXPECT_EQ(readFile(etc() + QStringLiteral("FIRMA.TXL")), QByteArray("Hentes\r\nSendes\r\n"));
-    EXPECT_EQ(readFile(etc() + QStringLiteral("FIRMA.TXV")), QByteArray());
-    EXPECT_TRUE(QFile::exists(etc() + QStringLiteral("FIRMA.TXV")));
+    EXPECT_FALSE(QFile::exists(etc() + QStringLiteral("FIRMA.TXV"))); // nothing was typed in it
 }
 
 // A save is saved only once it is on disk: otherwise it says so, the dialog

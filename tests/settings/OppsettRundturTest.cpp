@@ -6,7 +6,6 @@
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSet>
@@ -206,8 +205,9 @@ protected:
         };
     }
 
-    // Every key of the page as the dialog should have written it.
-    void expectWritten(const std::vector<Setting>& settings, const QString& sealedPassword, bool netAliasInFile)
+    // The settings file holds exactly these keys as the dialog should have
+    // written them, and every folder and text.
+    void expectWritten(const std::vector<Setting>& settings, const QString& sealedPassword)
     {
         const IniDocument doc = onDisk();
         QSet<QString> expected;
@@ -216,8 +216,6 @@ protected:
             expected << key.toLower();
             EXPECT_EQ(doc.value(QStringLiteral("STANDARD"), key), s.stored) << key.toStdString();
         }
-        if (netAliasInFile)
-            expected << QStringLiteral("net_alias");
         expected << QStringLiteral("configpassord") << QStringLiteral("minedokumenter")
                  << QStringLiteral("intranettfil");
         QSet<QString> written;
@@ -238,7 +236,7 @@ protected:
     }
 };
 
-TEST_F(OppsettRundturTest, EveryKeyIsShownInItsControlAndWrittenBackAsItCame)
+TEST_F(OppsettRundturTest, EveryKeyIsShownInItsControlAndOkLeavesEveryFileAsItCame)
 {
     const std::vector<Setting> settings = Settings_();
     const QString sealed = ProtectSecret(QStringLiteral("konfigpassord"));
@@ -266,21 +264,27 @@ TEST_F(OppsettRundturTest, EveryKeyIsShownInItsControlAndWrittenBackAsItCame)
     for (const Text& t : texts())
         EXPECT_EQ(Shown(control<QWidget>(t.control)), cp1252::decode(t.bytes).replace("\r\n", "\n").chopped(1));
 
-    // The files are written anew, so an unchanged file shows they came back whole.
-    for (const Text& t : texts())
-        QFile::remove(etc() + t.file);
+    const QByteArray before = readFile(mainFile());
     dialog->OkKnappClick();
     EXPECT_TRUE(dialog->saved);
-    expectWritten(settings, sealed, true);
+    EXPECT_EQ(readFile(mainFile()), before);
+    for (const Text& t : texts())
+        EXPECT_EQ(readFile(etc() + t.file), t.bytes) << t.file.toStdString();
 }
 
 TEST_F(OppsettRundturTest, EveryControlIsWrittenToItsKey)
 {
     useSettings(QString());
-    const std::vector<Setting> settings = Settings_();
     loaded();
-    for (const Setting& s : settings)
-        SetShown(control<QWidget>(s.control), s.shown, s.row);
+    // A control left as it showed the missing key is not written.
+    std::vector<Setting> settings;
+    for (const Setting& s : Settings_()) {
+        QWidget* w = control<QWidget>(s.control);
+        if (Shown(w, s.row) == s.shown)
+            continue;
+        SetShown(w, s.shown, s.row);
+        settings.push_back(s);
+    }
     for (size_t i = 0; i < Folders().size(); ++i)
         SetShown(control<QWidget>(Folders()[i].control), folderFor(int(i)));
     SetShown(control<QWidget>("intranett"), intranettFolder() + QStringLiteral("index.htm"));
@@ -293,7 +297,7 @@ TEST_F(OppsettRundturTest, EveryControlIsWrittenToItsKey)
     const QString sealed = onDisk().value(QStringLiteral("STANDARD"), QStringLiteral("ConfigPassord"));
     EXPECT_TRUE(IsProtectedSecret(sealed));
     EXPECT_EQ(UnprotectSecret(sealed), QStringLiteral("konfigpassord"));
-    expectWritten(settings, sealed, false);
+    expectWritten(settings, sealed);
     // A new file spells the key as the dialog writes it.
     EXPECT_TRUE(readFile(mainFile()).contains("\r\nHovedServer=smb-1\r\n"));
     EXPECT_FALSE(readFile(mainFile()).contains("konfigpassord"));

@@ -20,7 +20,8 @@ protected:
     QString written(const QString& key) const { return onDisk().value(QStringLiteral("STANDARD"), key); }
 };
 
-TEST_F(OppsettTypeTest, StoredValuesAreShownAndWrittenByTheRulesOfTheirType)
+// Shown as the program reads them; saved untouched, they stay as they stand.
+TEST_F(OppsettTypeTest, StoredValuesAreShownByTheRulesOfTheirTypeAndKeptWhileUntouched)
 {
     const QString long300(300, QLatin1Char('a'));
     const struct {
@@ -28,32 +29,60 @@ TEST_F(OppsettTypeTest, StoredValuesAreShownAndWrittenByTheRulesOfTheirType)
         const char* control;
         QString stored;
         QString shown;
-        QString written;
     } cases[] = {
-        {"Skriver_Fortrykt", "Fortrykt", "2", "[ ]", "0"},      // a flag is on only for 1
-        {"RotatedView", "Orientering", "2", "[x]", "1"},        // the store's boolean: not 0
-        {"ConfigBruker", "eConfigBruker", "ja", "[ ]", "0"},    // no number, no truth
-        {"Bekreft_Slett", "SlettPost", "ja", "[ ]", "Nei"},     // only "Ja" checks it
-        {"MailAtFax", "MtoF", "Ja", "[x]", "Ja"},
-        {"LagreNyPost", "LagreNyPost", "nei", "[x]", "Ja"},     // only "Nei" leaves it unchecked
-        {"LagreNyPost", "LagreNyPost", "Nei", "[ ]", "Nei"},
-        {"Arbeid_BorteProsent", "RadioGroupBorte", "Ja", "Kroner", "NEI"},
-        {"Skriver_ToppMarg", "topp", "$1F", "31", "31"},
-        {"Skriver_BunnMarg", "bunn", "mye", "0", "0"},          // read as 0, and 0 is a number
-        {"Arbeid_PauseLengd1", "PauseLengd1", "75", "60", "60"}, // the spin's range
-        {"Skriver_Logojustering", "LogoJust", "tre", "tre", "tre"},
-        {"Firma_Navn", "bNavn", long300, long300.left(255), long300.left(255)},
-        {"Arbeid_PauseTid1", "Pausetid1", " 7:30", "7:30", "7:30"},
-        {"Arbeid_ArbeidstidSlutt", "ArbeidSlutt", ":", ":", ""},  // no digit: nothing
+        {"Skriver_Fortrykt", "Fortrykt", "2", "[ ]"},      // a flag is on only for 1
+        {"RotatedView", "Orientering", "2", "[x]"},        // the store's boolean: not 0
+        {"ConfigBruker", "eConfigBruker", "ja", "[ ]"},    // no number, no truth
+        {"Bekreft_Slett", "SlettPost", "ja", "[x]"},       // a delete asks for all but "Nei"
+        {"Bekreft_Slett", "SlettPost", "NEI", "[x]"},
+        {"Bekreft_Slett", "SlettPost", "Nei", "[ ]"},
+        {"MailAtFax", "MtoF", "Ja", "[x]"},
+        {"MailAtFax", "MtoF", "ja", "[ ]"},                // only "Ja" checks it
+        {"LagreNyPost", "LagreNyPost", "nei", "[x]"},      // only "Nei" leaves it unchecked
+        {"LagreNyPost", "LagreNyPost", "Nei", "[ ]"},
+        {"Arbeid_BorteProsent", "RadioGroupBorte", "Ja", "Kroner"},
+        {"Skriver_ToppMarg", "topp", "$1F", "31"},
+        {"Skriver_BunnMarg", "bunn", "mye", "0"},          // read as 0, and 0 is a number
+        {"Arbeid_PauseLengd1", "PauseLengd1", "75", "60"}, // the spin's range
+        {"Skriver_Logojustering", "LogoJust", "tre", "tre"},
+        {"Firma_Navn", "bNavn", long300, long300.left(255)},
+        {"Arbeid_PauseTid1", "Pausetid1", " 7:30", "7:30"},
+        {"Arbeid_ArbeidstidSlutt", "ArbeidSlutt", ":", ":"},
+        {"Net_Alias", "Standard", "", "Tindravik"},        // the alias every table opens then
     };
     for (const auto& c : cases) {
         useSettings(QStringLiteral("[STANDARD]\r\nArbeid_ArbeidstidStart=07:00\r\n") + QString::fromUtf8(c.key) +
                     QLatin1Char('=') + c.stored + QStringLiteral("\r\n"));
+        const QByteArray before = readFile(mainFile());
         loaded();
         EXPECT_EQ(Shown(control<QWidget>(c.control)), c.shown) << c.key << " " << c.stored.toStdString();
         ASSERT_TRUE(dialog->Skriv());
-        EXPECT_EQ(written(c.key), c.written) << c.key << " " << c.stored.toStdString();
+        EXPECT_EQ(readFile(mainFile()), before) << c.key << " " << c.stored.toStdString();
     }
+}
+
+// What the user leaves in a control is written by the rules of its type.
+TEST_F(OppsettTypeTest, ATouchedControlIsWrittenByTheRulesOfItsType)
+{
+    const struct {
+        const char* key;
+        const char* control;
+        const char* left;
+        const char* written;
+    } cases[] = {
+        {"Bekreft_Slett", "SlettPost", "[ ]", "Nei"}, {"LagreNyPost", "LagreNyPost", "[ ]", "Nei"},
+        {"MailAtFax", "MtoF", "[x]", "Ja"},            {"Skriver_Fortrykt", "Fortrykt", "[x]", "1"},
+        {"RotatedView", "Orientering", "[x]", "1"},   {"Arbeid_BorteProsent", "RadioGroupBorte", "Prosent", "JA"},
+        {"Arbeid_ArbeidstidSlutt", "ArbeidSlutt", "16:00", "16:00"},
+        {"Database_SistBrukt", "Standard", "Lager", "Lager"},
+    };
+    useSettings(QStringLiteral("[STANDARD]\r\nArbeid_ArbeidstidStart=07:00\r\n"));
+    loaded();
+    for (const auto& c : cases)
+        SetShown(control<QWidget>(c.control), QString::fromUtf8(c.left));
+    ASSERT_TRUE(dialog->Skriv());
+    for (const auto& c : cases)
+        EXPECT_EQ(written(c.key), QString::fromUtf8(c.written)) << c.key;
 }
 
 TEST_F(OppsettTypeTest, NumberFieldsThatHoldNoWholeNumberAreWrittenAsTheirFallback)
@@ -78,7 +107,7 @@ TEST_F(OppsettTypeTest, NumberFieldsThatHoldNoWholeNumberAreWrittenAsTheirFallba
     }
 }
 
-TEST_F(OppsettTypeTest, WithEveryKeyAbsentFieldsAreEmptyBoxesUncheckedAndNumbersZeroButTheMargins)
+TEST_F(OppsettTypeTest, WithEveryKeyAbsentEveryControlShowsWhatTheProgramThenUses)
 {
     useSettings(QString());
     loaded();
@@ -101,6 +130,8 @@ TEST_F(OppsettTypeTest, WithEveryKeyAbsentFieldsAreEmptyBoxesUncheckedAndNumbers
             EXPECT_EQ(e->text(), QStringLiteral("25")) << name.toStdString();
         else if (zero.contains(name))
             EXPECT_EQ(e->text(), QStringLiteral("0")) << name.toStdString();
+        else if (name == QLatin1String("Standard"))
+            EXPECT_EQ(e->text(), QStringLiteral("Tindravik")) << "the alias the tables open";
         else if (folders.contains(name))
             EXPECT_EQ(e->text(), dataRoot() + folders[name]) << name.toStdString();
         else if (!e->inputMask().isEmpty())
@@ -109,8 +140,9 @@ TEST_F(OppsettTypeTest, WithEveryKeyAbsentFieldsAreEmptyBoxesUncheckedAndNumbers
             EXPECT_EQ(e->text(), QString()) << name.toStdString();
     }
     EXPECT_EQ(edits, 101); // every edit of the eleven pages was looked at
+    // A delete asks and a new record is saved at once while their keys are missing.
     for (QCheckBox* b : dialog->findChildren<QCheckBox*>()) {
-        EXPECT_EQ(b->isChecked(), b == dialog->LagreNyPost) << b->objectName().toStdString();
+        EXPECT_EQ(b->isChecked(), b == dialog->LagreNyPost || b == dialog->SlettPost) << b->objectName().toStdString();
     }
     for (QSpinBox* s : dialog->findChildren<QSpinBox*>())
         EXPECT_EQ(s->value(), 0) << s->objectName().toStdString();
@@ -135,9 +167,9 @@ TEST_F(OppsettTypeTest, ThePrinterListShowsTheStoredPrinterOrTheDefaultBox)
         const char* stored; // nullptr: no key
         const char* shown;
         const char* standard;
-        const char* written;
+        const char* written; // nullptr: still no key
     } cases[] = {
-        {nullptr, "Skriver A", "[ ]", "0"},
+        {nullptr, "Skriver A", "[ ]", nullptr},
         {"-1", "", "[x]", "-1"},
         {"2", "Skriver C", "[ ]", "2"},
         // Another machine's printer, which this one lacks, is kept.
@@ -152,7 +184,9 @@ TEST_F(OppsettTypeTest, ThePrinterListShowsTheStoredPrinterOrTheDefaultBox)
         EXPECT_EQ(Shown(dialog->Skriver), QString::fromUtf8(c.shown)) << c.shown;
         EXPECT_EQ(Shown(dialog->StandardSkriver), QString::fromUtf8(c.standard)) << c.shown;
         ASSERT_TRUE(dialog->Skriv());
-        EXPECT_EQ(written(QStringLiteral("Skriver_Index")), QString::fromUtf8(c.written));
+        EXPECT_EQ(onDisk().contains(QStringLiteral("STANDARD"), QStringLiteral("Skriver_Index")), c.written != nullptr);
+        if (c.written)
+            EXPECT_EQ(written(QStringLiteral("Skriver_Index")), QString::fromUtf8(c.written));
     }
 
     // Checking the box clears the choice; choosing a printer clears the box.
