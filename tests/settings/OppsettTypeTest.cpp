@@ -185,8 +185,9 @@ TEST_F(OppsettTypeTest, ThePrinterListShowsTheStoredPrinterOrTheDefaultBox)
         EXPECT_EQ(Shown(dialog->StandardSkriver), QString::fromUtf8(c.standard)) << c.shown;
         ASSERT_TRUE(dialog->Skriv());
         EXPECT_EQ(onDisk().contains(QStringLiteral("STANDARD"), QStringLiteral("Skriver_Index")), c.written != nullptr);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(written(QStringLiteral("Skriver_Index")), QString::fromUtf8(c.written));
+        }
     }
 
     // Checking the box clears the choice; choosing a printer clears the box.
