@@ -4,6 +4,7 @@
 #include "app/IniStore.h"
 #include "app/core/Dato.h"
 #include "app/dialogs/JaNei.h"
+#include "app/textfil.h"
 #include "data/engine/Table.h"
 #include "print/PrinterPort.h"
 #include "print/ListFields.h"
@@ -46,11 +47,23 @@ void Heading(const QString& heading)
 }
 
 // The common walk of both lists; each included item goes to print, which
-// answers PrnLine's answer. Rules follow the 2nd, 5th, 8th ... item.
+// answers PrnLine's answer. Rules follow the 2nd, 5th, 8th ... item. The
+// register goes back to the item it stood on: its window's "V&elg" books the
+// item under the cursor.
 template <typename PrintItem, typename AfterBreak>
 void WalkItems(Table& t, bool withoutStock, const QString& heading, PrintItem print, AfterBreak afterBreak)
 {
     ControlsSuspended suspended(t);
+    const Table::Bookmark chosen = t.bookmark();
+    struct BackToChosen {
+        Table& t;
+        const Table::Bookmark& at;
+        ~BackToChosen()
+        {
+            if (at.valid() && !t.gotoBookmark(at))
+                WriteLog(QStringLiteral("FEIL: Varelisten finner ikke varen den stod på igjen: ") + t.lastError());
+        }
+    } back{t, chosen};
     t.first();
     int c = 0;
     while (!t.eof()) {

@@ -77,8 +77,22 @@ TEST_P(VareregisterUtskriftTest, StockListWithEveryItemValuesWholePiecesAndTotal
         return -1;
     };
     EXPECT_EQ(ruleYs, (QList<int>{bottom(kLagerHeading), bottom(b[4])}));
-    EXPECT_TRUE(items().eof());
     EXPECT_FALSE(items().controlsDisabled());
+}
+
+// The register window books the item under its cursor: a list printed from
+// it leaves the cursor on the item the user chose.
+TEST_P(VareregisterUtskriftTest, BothListsLeaveTheCursorOnTheChosenItem)
+{
+    fourItems();
+    for (auto print : {&VarelagerMedKostpris, &VarelagerPlukkliste}) {
+        ASSERT_TRUE(items().first());
+        ASSERT_TRUE(items().next());
+        AnswerModal(QStringLiteral("Ja"));
+        print(items());
+        EXPECT_EQ(items().fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("B-2"));
+        EXPECT_FALSE(items().eof());
+    }
 }
 
 TEST_P(VareregisterUtskriftTest, AnsweringNoLeavesOutItemsWithoutStock)
