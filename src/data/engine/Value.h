@@ -27,7 +27,8 @@ public:
 
     Value() = default;
     static Value integer(qint64 v) { return Value(Data(std::in_place_index<1>, v)); }
-    static Value real(double v) { return Value(Data(std::in_place_index<2>, v)); }
+    // A negative zero is 0: the server would store it and show it as "-0".
+    static Value real(double v) { return Value(Data(std::in_place_index<2>, v == 0.0 ? 0.0 : v)); }
     static Value boolean(bool v) { return Value(Data(std::in_place_index<3>, v)); }
     static Value text(const QString& v) { return Value(Data(std::in_place_index<4>, v)); }
     static Value dateTime(const QDateTime& v)
