@@ -22,6 +22,13 @@ void set(Table& t, const char* field, const Value& v)
     t.fieldByName(QLatin1String(field))->setValue(v);
 }
 
+Value shortened(const Table& t, const char* field, const Value& text)
+{
+    if (text.isNull())
+        return text;
+    return Value::text(text.toText().left(t.def()->field(QLatin1String(field))->stringSize()));
+}
+
 double number(Table& t, const char* field)
 {
     return t.fieldByName(QLatin1String(field))->asFloat();

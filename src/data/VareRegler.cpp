@@ -75,7 +75,7 @@ void ButikkTableNewRecord(Table& t)
     set(t, "Transnr", Value::integer(0));
     set(t, "Dato", Value::dateTime(QDateTime::currentDateTime()));
     set(t, "Antall", Value::real(1));
-    t.fieldByName(QStringLiteral("INITIALER"))->setAsString(CurrentUser());
+    set(t, "INITIALER", shortened(t, "INITIALER", Value::text(CurrentUser())));
     set(t, "Avdeling", Value::integer(0));
 }
 
@@ -306,11 +306,13 @@ bool TDataFiler::BokfoerUttak(double quantity)
     if (items.state() != Table::State::Browse && !PostRecord(items))
         return false;
     auto from = [&items](const char* field) { return items.fieldByName(QLatin1String(field))->value(); };
+    // The texts fit the line's fields of the same sizes; only the item number
+    // is shorter on the line, which keeps its start.
     const Uttakslinje line{{{"SUM", from("Kostpris")},
                             {"TEKST1", from("Tekst")},
                             {"TEKST2", from("Interntekst")},
                             {"ENHET", from("Enhet")},
-                            {"VARENR", from("Varenr")},
+                            {"VARENR", shortened(lines, "VARENR", from("Varenr"))},
                             {"ANTALL", Value::real(quantity)}}};
     // The stock change and the line are saved together or not at all, and the
     // message comes once the booking has ended.

@@ -62,4 +62,16 @@ QString restrict(const QString& text)
     return decode(encode(text));
 }
 
+QString firstMissing(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return text.mid(i, 2);
+        if (c.isSurrogate() || (encodeOne(c.unicode()) == '?' && c != QLatin1Char('?')))
+            return QString(c);
+    }
+    return {};
+}
+
 } // namespace cp1252

@@ -11,5 +11,9 @@ QString decode(const QByteArray& bytes);
 QByteArray encode(const QString& text);
 // The text as it survives a round trip through the code page.
 QString restrict(const QString& text);
+// The first character of the text that the code page cannot hold (a pair of
+// surrogates as one), or an empty text when it holds them all. The minus
+// sign counts as held: it is written as the hyphen-minus.
+QString firstMissing(const QString& text);
 
 } // namespace cp1252

@@ -30,15 +30,18 @@ bool Field::setValue(const Value& v)
 {
     const std::optional<Value> fitted = fieldformat::coerce(def(), v);
     if (!fitted)
-        return table_->fail(QStringLiteral("Verdien passer ikke i feltet ") + def().name);
+        return table_->fail(fieldformat::refusal(def(), v));
     return table_->assign(index_, *fitted);
 }
 
 bool Field::setAsString(const QString& text)
 {
     const std::optional<Value> parsed = fieldformat::parse(def(), text);
-    if (!parsed)
+    if (!parsed) {
+        if (def().type == FieldType::String || def().type == FieldType::Memo)
+            return table_->fail(fieldformat::refusal(def(), Value::text(text)));
         return table_->fail(QLatin1Char('\'') + text + QStringLiteral("' er ikke en gyldig verdi for feltet ") + def().name);
+    }
     return table_->assign(index_, *parsed);
 }
 

@@ -8,8 +8,9 @@
 class Table;
 
 // One field of a table's current record. Assignments follow the declared
-// type: texts keep their first n characters of the Western code page, whole
-// numbers round, truth values take "Ja"/"Nei" texts.
+// type: a text that is longer than the field or holds a character outside
+// the Western code page is refused, whole numbers round, truth values take
+// "Ja"/"Nei" texts.
 class Field {
 public:
     Field(Table* table, int index) : table_(table), index_(index) {}

@@ -126,7 +126,39 @@ QString withoutControls(const QString& text, bool multiLine)
     return out;
 }
 
+bool isText(const FieldDef& f)
+{
+    return f.type == FieldType::String || f.type == FieldType::Memo;
+}
+
+// Why the field cannot hold the text as it is stored; empty when it can. A
+// text is kept whole or refused, never cut or changed: the suite's other
+// programs read these fields in the Western code page.
+QString textRefusal(const FieldDef& f, const QString& stored)
+{
+    const QString field = QStringLiteral("Feltet \"") + f.name + QLatin1Char('"');
+    if (const QString c = cp1252::firstMissing(stored); !c.isEmpty())
+        return field + QStringLiteral(" kan ikke lagre tegnet \"") + c + QLatin1Char('"');
+    if (f.type == FieldType::String && stored.size() > f.stringSize())
+        return field + QStringLiteral(" kan ha høyst ") + QString::number(f.stringSize()) + QStringLiteral(" tegn, teksten har ")
+               + QString::number(stored.size());
+    return {};
+}
+
+QString storedText(const FieldDef& f, const Value& v)
+{
+    return withoutControls(v.toText(), f.type == FieldType::Memo);
+}
+
 } // namespace
+
+QString refusal(const FieldDef& f, const Value& v)
+{
+    if (isText(f) && !v.isNull())
+        if (const QString why = textRefusal(f, storedText(f, v)); !why.isEmpty())
+            return why;
+    return QStringLiteral("Verdien passer ikke i feltet ") + f.name;
+}
 
 std::optional<Value> coerce(const FieldDef& f, const Value& v)
 {
@@ -134,8 +166,12 @@ std::optional<Value> coerce(const FieldDef& f, const Value& v)
         return Value();
     switch (f.type) {
     case FieldType::String:
-        return Value::text(cp1252::restrict(withoutControls(v.toText(), false)).left(f.stringSize()));
-    case FieldType::Memo: return Value::text(cp1252::restrict(withoutControls(v.toText(), true)));
+    case FieldType::Memo: {
+        const QString text = storedText(f, v);
+        if (!textRefusal(f, text).isEmpty())
+            return std::nullopt;
+        return Value::text(cp1252::restrict(text));
+    }
     case FieldType::Float: {
         const double d = v.kind() == Value::Kind::Text ? parseLocaleNumber(v.toText()).value_or(NAN) : v.toFloat();
         if (!std::isfinite(d))

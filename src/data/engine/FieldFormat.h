@@ -14,9 +14,12 @@ QString editText(const FieldDef& f, const Value& v);
 QString plainText(const FieldDef& f, const Value& v);
 // The text as a value of the field's type; nullopt when it does not fit.
 std::optional<Value> parse(const FieldDef& f, const QString& text);
-// Any value made to fit the field: texts cut and kept to the Western code page,
-// whole numbers rounded and range-checked. nullopt when it cannot fit.
+// Any value made to fit the field: whole numbers rounded and range-checked,
+// texts kept whole. nullopt when it cannot fit: a text longer than the field
+// or with a character outside the Western code page, a number out of range.
 std::optional<Value> coerce(const FieldDef& f, const Value& v);
+// Why coerce refuses the value, in the user's words, naming the field.
+QString refusal(const FieldDef& f, const Value& v);
 // The two texts of a truth field: "JA;NEI" or the defaults.
 QString booleanText(const FieldDef& f, bool v);
 

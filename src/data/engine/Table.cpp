@@ -1297,7 +1297,7 @@ bool Table::addToNumber(const QString& fieldName, double delta,
             return fail(QStringLiteral("Ukjent felt: ") + name);
         const std::optional<Value> v = fieldformat::coerce(def_->fields[size_t(j)], value);
         if (!v)
-            return fail(QStringLiteral("Verdien passer ikke i feltet ") + name);
+            return fail(fieldformat::refusal(def_->fields[size_t(j)], value));
         fitted.emplace_back(j, *v);
         also.push_back(j);
     }

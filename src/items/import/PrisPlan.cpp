@@ -1,5 +1,6 @@
 #include "items/import/PrisPlan.h"
 
+#include "app/core/cp1252.h"
 #include "data/engine/FieldFormat.h"
 #include "data/engine/TableDef.h"
 #include "items/import/PrisBeregning.h"
@@ -34,9 +35,13 @@ struct Felter {
 };
 
 // The file's values of one line, fitted to their fields; an empty field is
-// not given. False with grunn when a value does not read or fit.
+// not given. False with grunn when a value does not read or fit. A text
+// that the register cannot hold refuses its line, but the item text only
+// where it is written: its reason is left in tekstGrunn. The item text is
+// cut to its field, as the preview shows it; the other texts are not shown
+// there, and a number cut to fit would be another item's number.
 bool lesVerdier(const Post& p, const Prisoppsett& o, const Felter& felter, std::array<Value, kAntallFelt>& verdi,
-                QString& grunn)
+                QString& grunn, QString& tekstGrunn)
 {
     for (int i = 0; i < kAntallFelt; ++i) {
         const Felt f = Felt(i);
@@ -45,7 +50,7 @@ bool lesVerdier(const Post& p, const Prisoppsett& o, const Felter& felter, std::
             continue;
         // A text broken over lines in the file is one line in the register.
         const bool noekkel = f == Felt::Varenr || f == Felt::LeverVarenr;
-        const QString tekst = noekkel ? p.felt[k].trimmed() : p.felt[k].simplified();
+        QString tekst = noekkel ? p.felt[k].trimmed() : p.felt[k].simplified();
         if (tekst.isEmpty())
             continue;
         const FieldDef* fd = felter.av[size_t(i)];
@@ -58,11 +63,22 @@ bool lesVerdier(const Post& p, const Prisoppsett& o, const Felter& felter, std::
                 return false;
             }
             v = Value::real(*tall);
-        } else if (fd && noekkel && tekst.size() > fd->stringSize()) {
-            // A number cut to fit would be another item's number.
-            grunn = feltNavn(f) + QStringLiteral(" ") + sitat(tekst) + QStringLiteral(" er lengre enn ")
-                    + QString::number(fd->stringSize()) + QStringLiteral(" tegn");
-            return false;
+        } else if (fd) {
+            if (const QString tegn = cp1252::firstMissing(tekst); !tegn.isEmpty()) {
+                (f == Felt::Tekst ? tekstGrunn : grunn) = feltNavn(f) + QStringLiteral(" ") + sitat(tekst)
+                                                          + QStringLiteral(" har tegnet «") + tegn
+                                                          + QStringLiteral("», som registeret ikke kan lagre");
+                if (f == Felt::Tekst)
+                    continue;
+                return false;
+            }
+            if (f == Felt::Tekst) {
+                v = Value::text(tekst.left(fd->stringSize()));
+            } else if (tekst.size() > fd->stringSize()) {
+                grunn = feltNavn(f) + QStringLiteral(" ") + sitat(tekst) + QStringLiteral(" er lengre enn ")
+                        + QString::number(fd->stringSize()) + QStringLiteral(" tegn");
+                return false;
+            }
         }
         const std::optional<Value> passet = fd ? fieldformat::coerce(*fd, v) : std::nullopt;
         if (!passet) {
@@ -145,8 +161,8 @@ Plan lagPlan(std::span<const Post> poster, const Prisoppsett& o, const Valg& val
             continue;
         }
         std::array<Value, kAntallFelt> verdi;
-        QString grunn;
-        if (!lesVerdier(p, o, felter, verdi, grunn)) {
+        QString grunn, tekstGrunn;
+        if (!lesVerdier(p, o, felter, verdi, grunn, tekstGrunn)) {
             avvis(grunn);
             continue;
         }
@@ -176,9 +192,17 @@ Plan lagPlan(std::span<const Post> poster, const Prisoppsett& o, const Valg& val
                 avvis(QStringLiteral("ny vare uten varenr (filen gir bare LeverVarenr)"));
                 continue;
             }
+            if (!tekstGrunn.isEmpty()) {
+                avvis(tekstGrunn);
+                continue;
+            }
             Endring e{p.linje, 0, ny.v, {}, prisfelt};
             e.etter = etter(ny.v, verdi, valg, true, prisfelt, felter);
             plan.nye.push_back(std::move(e));
+            continue;
+        }
+        if (valg.oppdaterTekst && !tekstGrunn.isEmpty()) {
+            avvis(tekstGrunn);
             continue;
         }
         for (const Vare* v : *treff) {

@@ -3,6 +3,7 @@
 #include "data/engine/backends/PostgresBackend.h"
 
 #include <QSignalSpy>
+#include <cmath>
 
 namespace {
 
@@ -13,10 +14,7 @@ TEST_P(EngineTest, ValuesFitTheirDeclaredFields)
     const TableDef def = itemDef();
     auto t = openTable(def);
     ASSERT_TRUE(t->append());
-    Field& nr = *t->fieldByName(QStringLiteral("Varenr"));
-    EXPECT_TRUE(nr.setAsString(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
-    EXPECT_EQ(nr.asString(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
-    EXPECT_TRUE(t->fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("Rør 日本 €")));
+    EXPECT_TRUE(t->fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("Rør\t€")));
     EXPECT_TRUE(t->fieldByName(QStringLiteral("Avdeling"))->setAsFloat(2.5));
     EXPECT_FALSE(t->fieldByName(QStringLiteral("Konto"))->setAsInteger(70000)) << "a Word holds 0..65535";
     EXPECT_FALSE(t->fieldByName(QStringLiteral("PaaLager"))->setAsString(QStringLiteral("mange")));
@@ -30,7 +28,7 @@ TEST_P(EngineTest, ValuesFitTheirDeclaredFields)
 
     auto again = openTable(def);
     ASSERT_EQ(again->recordCount(), 1);
-    EXPECT_EQ(again->fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("Rør ?? €"));
+    EXPECT_EQ(again->fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("Rør €")) << "a one-line text";
     EXPECT_EQ(again->fieldByName(QStringLiteral("Avdeling"))->asInteger(), 3) << "whole numbers round";
     EXPECT_EQ(again->fieldByName(QStringLiteral("PaaLager"))->displayText(), QStringLiteral("12,50"));
     EXPECT_EQ(again->fieldByName(QStringLiteral("PaaLager"))->editText(), QStringLiteral("12,50")) << "edited as displayed";
@@ -40,6 +38,97 @@ TEST_P(EngineTest, ValuesFitTheirDeclaredFields)
     EXPECT_EQ(again->fieldByName(QStringLiteral("Arbeid"))->displayText(), QStringLiteral("JA"));
     EXPECT_EQ(again->fieldByName(QStringLiteral("Bilde"))->value().toBytes(), QByteArray("\x00\xff\x10", 3));
     EXPECT_FALSE(again->fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("x"))) << "not in edit mode";
+}
+
+TEST_P(EngineTest, TextsAreStoredWholeOrRefusedNamingTheFieldAndItsLimit)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    addRecord(*t, {{"Varenr", "A"}, {"Tekst", "original"}, {"Notat", "notat"}});
+    const QString forty(40, QLatin1Char('x'));
+    const QString tooLong = QStringLiteral("Feltet \"Tekst\" kan ha høyst 40 tegn, teksten har 41");
+    const QString smiley = QStringLiteral("Feltet \"Tekst\" kan ikke lagre tegnet \"😀\"");
+    struct Case {
+        const char* field;
+        QString text;
+        QString refused; // the message; empty: stored as it is
+    };
+    const std::vector<Case> cases = {
+        {"Tekst", forty, {}},
+        {"Tekst", forty.left(39) + QStringLiteral("€"), {}},
+        {"Tekst", QStringLiteral("Ø-rør 15 mm, 25 € pr. stk"), {}},
+        {"Tekst", forty + QLatin1Char('x'), tooLong},
+        {"Tekst", QStringLiteral("Rør 😀"), smiley},
+        {"Tekst", forty.left(39) + QStringLiteral("😀"), smiley},
+        {"Tekst", QStringLiteral("Rør 日本"), QStringLiteral("Feltet \"Tekst\" kan ikke lagre tegnet \"日\"")},
+        {"Notat", QStringLiteral("Ø € æ\nandre linje"), {}},
+        {"Notat", QStringLiteral("notat 😀"), QStringLiteral("Feltet \"Notat\" kan ikke lagre tegnet \"😀\"")},
+    };
+    for (const Case& c : cases) {
+        // Typed by a user, and assigned by a program.
+        for (const bool typed : {true, false}) {
+            const std::string what = std::string(c.field) + " " + c.text.toStdString() + (typed ? " typed" : " assigned");
+            ASSERT_TRUE(t->edit());
+            Field& f = *t->fieldByName(QLatin1String(c.field));
+            const QString before = f.asString();
+            const bool ok = typed ? f.setAsString(c.text) : f.setValue(Value::text(c.text));
+            EXPECT_EQ(ok, c.refused.isEmpty()) << what;
+            if (!ok) {
+                EXPECT_EQ(t->lastError(), c.refused) << what;
+                EXPECT_EQ(f.asString(), before) << what << ": the field keeps its value";
+            }
+            ASSERT_TRUE(t->post()) << what;
+            auto again = openTable(def);
+            EXPECT_EQ(again->fieldByName(QLatin1String(c.field))->asString(), ok ? c.text : before) << what;
+        }
+    }
+}
+
+TEST_P(EngineTest, NegativeZeroIsStoredAsZero)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    addRecord(*t, {{"Varenr", "A"}, {"PaaLager", "5"}});
+    const QString sql = t->sqlNameOf(t->tableName);
+    // The stored numbers themselves, as the database holds them: how many are -0.
+    const auto negativeZeros = [&] {
+        int n = 0;
+        QString err;
+        EXPECT_TRUE(t->connection()->query(QStringLiteral("SELECT \"PaaLager\" FROM ") + sql, {}, [&](const RowReader& r) {
+            n += r.real(0) == 0.0 && std::signbit(r.real(0)) ? 1 : 0;
+            return true;
+        }, &err)) << err.toStdString();
+        return n;
+    };
+    const std::vector<std::pair<const char*, std::function<bool()>>> paths = {
+        {"a saved record", [&] { return t->edit() && t->fieldByName(QStringLiteral("PaaLager"))->setAsFloat(-0.0) && t->post(); }},
+        {"a typed -0", [&] { return t->edit() && t->fieldByName(QStringLiteral("PaaLager"))->setAsString(QStringLiteral("-0")) && t->post(); }},
+        {"a stock change of -0 on a stored -0", [&] {
+            QString err;
+            // As another program may have left it.
+            EXPECT_TRUE(t->connection()->exec(QStringLiteral("UPDATE ") + sql
+                                                  + QStringLiteral(" SET \"PaaLager\" = CAST('-0' AS DOUBLE PRECISION)"),
+                                              {}, &err)) << err.toStdString();
+            return t->addToNumber(QStringLiteral("PaaLager"), -0.0);
+        }},
+    };
+    for (const auto& [what, write] : paths) {
+        ASSERT_TRUE(t->edit());
+        ASSERT_TRUE(t->fieldByName(QStringLiteral("PaaLager"))->setAsFloat(5));
+        ASSERT_TRUE(t->post());
+        ASSERT_TRUE(write()) << what << ": " << t->lastError().toStdString();
+        EXPECT_EQ(negativeZeros(), 0) << what;
+        auto again = openTable(def);
+        EXPECT_EQ(again->fieldByName(QStringLiteral("PaaLager"))->asString(), QStringLiteral("0")) << what;
+        EXPECT_EQ(again->fieldByName(QStringLiteral("PaaLager"))->displayText(), QStringLiteral("0,00")) << what;
+    }
+    // A new record too.
+    ASSERT_TRUE(t->append());
+    ASSERT_TRUE(t->fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("B")));
+    ASSERT_TRUE(t->fieldByName(QStringLiteral("PaaLager"))->setAsFloat(-0.0));
+    ASSERT_TRUE(t->post());
+    EXPECT_EQ(t->fieldByName(QStringLiteral("PaaLager"))->asString(), QStringLiteral("0"));
+    EXPECT_EQ(negativeZeros(), 0);
 }
 
 TEST_P(EngineTest, NavigationAcrossBlocksAndCounts)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 using namespace prisfil;
@@ -239,6 +240,58 @@ TEST_P(PrisImportTest, ApplyWritesThePlanAndNoStockHistory)
     };
     EXPECT_EQ(historikk(dump()), historikk(foer));
     EXPECT_EQ(dump().size(), foer.size() + 1);
+}
+
+// A text the register cannot hold refuses its line, saying why; the item
+// text is cut to its field as the preview shows it, and refused for its
+// characters only where it is written.
+TEST_P(PrisImportTest, TextsThatDoNotFitRefuseTheirLineAndTheItemTextIsShownAsStored)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    addItem({QStringLiteral("B-2"), QStringLiteral("Bend"), {}, 0, 0});
+    Prisoppsett o = standard();
+    o[Felt::Enhet] = 3;
+    const QString lang(45, QLatin1Char('x'));
+    const QString fil = QStringLiteral("A-1;Rør 😀;10;stk\nB-2;Bend;12;stk.\nN-1;") + lang
+                        + QStringLiteral(";4;m\nN-2;Ny 😀;5;m\nN-3;Ny;6;m²\nN-4;Ny;7;m≥\n");
+    const Plan p = plan(fil, o);
+    QStringList avviste;
+    for (const Avvist& a : p.avviste)
+        avviste << QString::number(a.linje) + QStringLiteral(": ") + a.grunn;
+    EXPECT_EQ(avviste, (QStringList{
+                           QStringLiteral("2: Enhet «stk.» er lengre enn 3 tegn"),
+                           QStringLiteral("4: Tekst «Ny 😀» har tegnet «😀», som registeret ikke kan lagre"),
+                           QStringLiteral("6: Enhet «m≥» har tegnet «≥», som registeret ikke kan lagre"),
+                       }));
+    EXPECT_EQ(linjer(p.endrede), QStringList{QStringLiteral("1 A-1")}) << "its text is not written";
+    EXPECT_EQ(linjer(p.nye), (QStringList{QStringLiteral("3 N-1"), QStringLiteral("5 N-3")}));
+    PlanModell m(PlanModell::Liste::Nye);
+    m.setPlan(&p);
+    EXPECT_EQ(m.data(m.index(0, 2), Qt::DisplayRole).toString(), lang.left(40));
+    ASSERT_EQ(apply(p), Utfall::Lagret) << feil.toStdString();
+    EXPECT_EQ(storedField(QStringLiteral("N-1"), "Tekst")->toText(), lang.left(40));
+    EXPECT_EQ(storedField(QStringLiteral("N-3"), "Enhet")->toText(), QStringLiteral("m²"));
+
+    Valg v;
+    v.oppdaterTekst = true;
+    const Plan medTekst = plan(QStringLiteral("A-1;Rør 😀;10;stk\n"), o, v);
+    EXPECT_TRUE(medTekst.endrede.empty() && medTekst.uendrede.empty());
+    ASSERT_EQ(medTekst.avviste.size(), 1u);
+}
+
+TEST_P(PrisImportTest, ANegativeZeroPriceIsStoredAsZero)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    store(QStringLiteral("A-1"), {{"Innpris", "5"}, {"Kostpris", "5"}, {"Utpris", "5"}});
+    const Plan p = plan(QStringLiteral("A-1;Rør;-0\nN-1;Ny;-0,00\n"));
+    ASSERT_EQ(p.endrede.size(), 1u);
+    ASSERT_EQ(p.nye.size(), 1u);
+    ASSERT_EQ(apply(p), Utfall::Lagret) << feil.toStdString();
+    // As the database holds them: a server writes -0 as "-0".
+    const QRegularExpression minusNull(QStringLiteral("(^|\\|)-0(\\||$)"));
+    for (const QString& rad : dump())
+        EXPECT_FALSE(rad.contains(minusNull)) << rad.toStdString();
+    EXPECT_EQ(number(QStringLiteral("N-1"), "Kostpris"), 0);
 }
 
 TEST_P(PrisImportTest, ACancelOrAChangeSinceThePreviewLeavesTheRegisterAsItWas)

@@ -101,6 +101,18 @@ TEST_P(DbEditTest, ARefusedTextShowsWhyAndKeepsTheOldValue)
     press(B::Post);
     EXPECT_EQ(stored("Pris"), (QStringList{"12,5", "3", "100"}));
 
+    // A pasted character the field cannot hold: refused alike, naming it.
+    QTest::mouseClick(unit, Qt::LeftButton);
+    unit->selectAll();
+    unit->insert(QStringLiteral("s😀")); // as a paste puts it in
+    ASSERT_TRUE(unit->modified());
+    auto seen = AnswerModal("Ok");
+    QTest::keyClick(unit, Qt::Key_Return);
+    EXPECT_TRUE(seen->texts.contains(QStringLiteral("Feltet \"Enhet\" kan ikke lagre tegnet \"😀\""))) << seen->texts.join('|').toStdString();
+    EXPECT_EQ(unit->text(), "stk");
+    press(B::Post);
+    EXPECT_EQ(stored("Enhet"), (QStringList{"stk", "m", "kg"}));
+
     // A text the field takes is stored in its own form.
     typeInto(price, "2,25");
     QTest::keyClick(price, Qt::Key_Return);
