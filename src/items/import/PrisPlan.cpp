@@ -50,7 +50,7 @@ bool lesVerdier(const Post& p, const Prisoppsett& o, const Felter& felter, std::
             continue;
         // A text broken over lines in the file is one line in the register.
         const bool noekkel = f == Felt::Varenr || f == Felt::LeverVarenr;
-        QString tekst = noekkel ? p.felt[k].trimmed() : p.felt[k].simplified();
+        const QString tekst = noekkel ? p.felt[k].trimmed() : p.felt[k].simplified();
         if (tekst.isEmpty())
             continue;
         const FieldDef* fd = felter.av[size_t(i)];
@@ -64,19 +64,20 @@ bool lesVerdier(const Post& p, const Prisoppsett& o, const Felter& felter, std::
             }
             v = Value::real(*tall);
         } else if (fd) {
-            if (const QString tegn = cp1252::firstMissing(tekst); !tegn.isEmpty()) {
-                (f == Felt::Tekst ? tekstGrunn : grunn) = feltNavn(f) + QStringLiteral(" ") + sitat(tekst)
-                                                          + QStringLiteral(" har tegnet «") + tegn
-                                                          + QStringLiteral("», som registeret ikke kan lagre");
-                if (f == Felt::Tekst)
-                    continue;
-                return false;
-            }
+            const QString tegn = cp1252::firstMissing(tekst);
+            const QString hvorfor = feltNavn(f) + QStringLiteral(" ") + sitat(tekst)
+                                    + (!tegn.isEmpty() ? QStringLiteral(" har tegnet «") + tegn
+                                                             + QStringLiteral("», som registeret ikke kan lagre")
+                                                       : QStringLiteral(" er lengre enn ") + QString::number(fd->stringSize())
+                                                             + QStringLiteral(" tegn"));
             if (f == Felt::Tekst) {
+                if (!tegn.isEmpty()) {
+                    tekstGrunn = hvorfor;
+                    continue;
+                }
                 v = Value::text(tekst.left(fd->stringSize()));
-            } else if (tekst.size() > fd->stringSize()) {
-                grunn = feltNavn(f) + QStringLiteral(" ") + sitat(tekst) + QStringLiteral(" er lengre enn ")
-                        + QString::number(fd->stringSize()) + QStringLiteral(" tegn");
+            } else if (!tegn.isEmpty() || tekst.size() > fd->stringSize()) {
+                grunn = hvorfor;
                 return false;
             }
         }

@@ -105,6 +105,15 @@ QStringList linjer(const std::vector<Endring>& e)
     return l;
 }
 
+// "line: why" of each line that cannot be read.
+QStringList avviste(const Plan& p)
+{
+    QStringList l;
+    for (const Avvist& a : p.avviste)
+        l << QString::number(a.linje) + QStringLiteral(": ") + a.grunn;
+    return l;
+}
+
 TEST_P(PrisImportTest, PreviewSortsTheLinesAndSaysWhyALineCannotBeRead)
 {
     addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
@@ -117,10 +126,7 @@ TEST_P(PrisImportTest, PreviewSortsTheLinesAndSaysWhyALineCannotBeRead)
     EXPECT_EQ(linjer(p.endrede), QStringList{QStringLiteral("2 A-1")});
     EXPECT_EQ(linjer(p.nye), QStringList{QStringLiteral("8 E-5")});
     EXPECT_TRUE(p.uendrede.empty());
-    QStringList avviste;
-    for (const Avvist& a : p.avviste)
-        avviste << QString::number(a.linje) + QStringLiteral(": ") + a.grunn;
-    EXPECT_EQ(avviste, (QStringList{
+    EXPECT_EQ(avviste(p), (QStringList{
                            QStringLiteral("3: linjen har 2 felt, oppsettet bruker 3"),
                            QStringLiteral("4: «tolv» i kolonne 3 (Innpris) er ikke et tall"),
                            QStringLiteral("5: Varenr «A-1» står også på linje 2, som gjelder"),
@@ -255,10 +261,7 @@ TEST_P(PrisImportTest, TextsThatDoNotFitRefuseTheirLineAndTheItemTextIsShownAsSt
     const QString fil = QStringLiteral("A-1;Rør 😀;10;stk\nB-2;Bend;12;stk.\nN-1;") + lang
                         + QStringLiteral(";4;m\nN-2;Ny 😀;5;m\nN-3;Ny;6;m²\nN-4;Ny;7;m≥\n");
     const Plan p = plan(fil, o);
-    QStringList avviste;
-    for (const Avvist& a : p.avviste)
-        avviste << QString::number(a.linje) + QStringLiteral(": ") + a.grunn;
-    EXPECT_EQ(avviste, (QStringList{
+    EXPECT_EQ(avviste(p), (QStringList{
                            QStringLiteral("2: Enhet «stk.» er lengre enn 3 tegn"),
                            QStringLiteral("4: Tekst «Ny 😀» har tegnet «😀», som registeret ikke kan lagre"),
                            QStringLiteral("6: Enhet «m≥» har tegnet «≥», som registeret ikke kan lagre"),
@@ -276,7 +279,8 @@ TEST_P(PrisImportTest, TextsThatDoNotFitRefuseTheirLineAndTheItemTextIsShownAsSt
     v.oppdaterTekst = true;
     const Plan medTekst = plan(QStringLiteral("A-1;Rør 😀;10;stk\n"), o, v);
     EXPECT_TRUE(medTekst.endrede.empty() && medTekst.uendrede.empty());
-    ASSERT_EQ(medTekst.avviste.size(), 1u);
+    EXPECT_EQ(avviste(medTekst),
+              QStringList{QStringLiteral("1: Tekst «Rør 😀» har tegnet «😀», som registeret ikke kan lagre")});
 }
 
 TEST_P(PrisImportTest, ANegativeZeroPriceIsStoredAsZero)
