@@ -170,6 +170,7 @@ std::optional<Value> coerce(const FieldDef& f, const Value& v)
         const QString text = storedText(f, v);
         if (!textRefusal(f, text).isEmpty())
             return std::nullopt;
+        // Only the locale's minus sign changes: to the hyphen-minus the suite reads.
         return Value::text(cp1252::restrict(text));
     }
     case FieldType::Float: {
