@@ -67,6 +67,7 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
                     RereadTable(*t);
         });
     };
+    VestkorrEngine.onWarning = [](const QString& what) { WriteLog(QStringLiteral("ADVARSEL: ") + what); };
     for (const TableDef& def : SuiteCatalog().tables()) {
         auto t = std::make_unique<Table>(engine);
         t->tableName = def.tableName;
@@ -99,6 +100,7 @@ TDataFiler::~TDataFiler()
 {
     FileTimer.stop();
     VestkorrEngine.onReconnected = nullptr;
+    VestkorrEngine.onWarning = nullptr;
     CloseAllFiles();
     if (current == this)
         SetDataFiler(nullptr);

@@ -78,4 +78,6 @@ public:
 
     // Runs after a lost link to the server has been made anew.
     std::function<void(const QString& reason)> reconnected;
+    // What went wrong after a commit that stands (the database's upkeep).
+    std::function<void(const QString& what)> warned;
 };

@@ -59,6 +59,10 @@ bool Engine::setActive(bool on, QString* error)
         if (onReconnected)
             onReconnected(reason);
     };
+    b->warned = [this](const QString& what) {
+        if (onWarning)
+            onWarning(what);
+    };
     backend_ = std::move(b);
     return true;
 }

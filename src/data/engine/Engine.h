@@ -32,6 +32,9 @@ public:
     // After a lost link to the server has been made anew: what the tables show may be old.
     // reason: why the old link went, in the system's words and the server's.
     std::function<void(const QString& reason)> onReconnected;
+    // What went wrong after a commit that stands, such as a checkpoint of the
+    // embedded engine's log: worth a line in the log, never a failed save.
+    std::function<void(const QString& what)> onWarning;
     // Runs for every table that opens, once it exists in its database: what
     // the program keeps beside a table (a history and its trigger) is made
     // there and the table's write events are set. False (error set) fails the open.

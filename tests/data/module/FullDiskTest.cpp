@@ -6,6 +6,7 @@
 #include "data/datafile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace {
@@ -52,6 +53,33 @@ protected:
     Table& items() { return *module->table(QStringLiteral("VareRegister")); }
     Table& lines() { return *module->table(QStringLiteral("VareTable")); }
 
+    // The item FULL-1 with the stock, current in the register.
+    void addItem(double stock)
+    {
+        ASSERT_TRUE(InsertRecord(items()));
+        items().fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("FULL-1"));
+        items().fieldByName(QStringLiteral("Kostpris"))->setAsFloat(2.5);
+        items().fieldByName(QStringLiteral("PaaLager"))->setAsFloat(stock);
+        ASSERT_TRUE(PostRecord(items()));
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("FULL-1")));
+    }
+
+    // The lines and the item's stock as another client reads them.
+    void holdings(int* lineCount, double* stock)
+    {
+        Engine reader;
+        reader.catalog = engine->catalog;
+        QString err;
+        ASSERT_TRUE(reader.setActive(true, &err)) << err.toStdString();
+        Table kept(reader), items(reader);
+        kept.databaseName = items.databaseName = QStringLiteral("Tindravik");
+        kept.tableName = QStringLiteral("VAREUTAK");
+        items.tableName = QStringLiteral("Varer");
+        ASSERT_TRUE(kept.open() && items.open()) << kept.lastError().toStdString() << items.lastError().toStdString();
+        *lineCount = kept.recordCount();
+        *stock = items.fieldByName(QStringLiteral("PaaLager"))->asFloat();
+    }
+
     QString folder;
     bool mounted = false;
     std::unique_ptr<Engine> engine;
@@ -61,12 +89,7 @@ protected:
 TEST_F(FullDiskTest, EveryBookingReportedSavedIsKeptAndNoOtherStockIsTaken)
 {
     constexpr double kStock = 100000;
-    ASSERT_TRUE(InsertRecord(items()));
-    items().fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("FULL-1"));
-    items().fieldByName(QStringLiteral("Kostpris"))->setAsFloat(2.5);
-    items().fieldByName(QStringLiteral("PaaLager"))->setAsFloat(kStock);
-    ASSERT_TRUE(PostRecord(items()));
-    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("FULL-1")));
+    ASSERT_NO_FATAL_FAILURE(addItem(kStock));
 
     int reported = 0, failedInARow = 0, failures = 0;
     QStringList firstError;
@@ -91,18 +114,33 @@ TEST_F(FullDiskTest, EveryBookingReportedSavedIsKeptAndNoOtherStockIsTaken)
     EXPECT_TRUE(firstError.contains(QStringLiteral("Kan ikke lagre denne posten")));
     EXPECT_EQ(firstError.filter(QStringLiteral("full")).size(), 1) << firstError.join('|').toStdString();
 
-    // What the database holds, read by another client.
-    Engine reader;
-    reader.catalog = engine->catalog;
-    QString err;
-    ASSERT_TRUE(reader.setActive(true, &err)) << err.toStdString();
-    Table kept(reader), stock(reader);
-    kept.databaseName = stock.databaseName = QStringLiteral("Tindravik");
-    kept.tableName = QStringLiteral("VAREUTAK");
-    stock.tableName = QStringLiteral("Varer");
-    ASSERT_TRUE(kept.open() && stock.open()) << kept.lastError().toStdString() << stock.lastError().toStdString();
-    EXPECT_EQ(kept.recordCount(), reported);
-    EXPECT_EQ(kStock - stock.fieldByName(QStringLiteral("PaaLager"))->asFloat(), reported);
+    int kept = 0;
+    double stock = 0;
+    ASSERT_NO_FATAL_FAILURE(holdings(&kept, &stock));
+    EXPECT_EQ(kept, reported);
+    EXPECT_EQ(kStock - stock, reported);
+}
+
+TEST_F(FullDiskTest, ThousandsOfBookingsFitBesideALogKeptSmall)
+{
+    // The lines and their history come to about 1.7 MB: the log must stay
+    // well under its own 4 MB checkpoint for them to fit in 3 MB.
+    constexpr int kBookings = 5000;
+    constexpr double kStock = 100000;
+    constexpr qint64 kLogBound = 1280 * 1024; // a checkpoint's worth of pages and the booking that passed it
+    ASSERT_NO_FATAL_FAILURE(addItem(kStock));
+    qint64 largestLog = 0;
+    for (int i = 0; i < kBookings; ++i) {
+        ASSERT_TRUE(module->BokfoerUttak(1)) << "booking " << i + 1 << " of " << kBookings;
+        largestLog = std::max(largestLog, QFileInfo(folder + QStringLiteral("/tabeller.sqlite-wal")).size());
+    }
+    EXPECT_LE(largestLog, kLogBound);
+
+    int kept = 0;
+    double stock = 0;
+    ASSERT_NO_FATAL_FAILURE(holdings(&kept, &stock));
+    EXPECT_EQ(kept, kBookings);
+    EXPECT_EQ(kStock - stock, kBookings);
 }
 
 } // namespace

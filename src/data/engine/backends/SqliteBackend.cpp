@@ -101,7 +101,12 @@ SqlConnection* SqliteBackend::connection(const QString& alias, QString* error)
     const QString key = QFileInfo(folder).canonicalFilePath();
     if (auto it = connections_.find(key); it != connections_.end())
         return it->second.get();
-    auto c = SqliteConnection::open(QDir(folder).filePath(databaseFileName()), settings_.fullSync, error);
+    auto c = SqliteConnection::open(QDir(folder).filePath(databaseFileName()), settings_.fullSync,
+                                    [this](const QString& what) {
+                                        if (warned)
+                                            warned(what);
+                                    },
+                                    error);
     if (!c)
         return nullptr;
     c->setDefaultTimeout(settings_.requestTimeoutMs);

@@ -43,9 +43,11 @@ private:
 } // namespace
 
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, bool fullSync, QString* error)
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, bool fullSync,
+                                                         std::function<void(const QString&)> warn, QString* error)
 {
     std::unique_ptr<SqliteConnection> c(new SqliteConnection);
+    c->warn_ = std::move(warn);
     c->connectionName_ = QStringLiteral("uttak-sqlite-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->connectionName_);
     db.setDatabaseName(file);
@@ -61,10 +63,23 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, bo
     }
     // WAL keeps readers and the writer apart and survives a crash of the program.
     if (!c->exec(QStringLiteral("PRAGMA journal_mode=WAL"), {}, error)
+        || !c->exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogSizeLimit), {}, error)
         || !c->exec(fullSync ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"), {},
                     error)
         || !c->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), {}, error))
         return nullptr;
+    // The engine's own checkpoint comes at 1000 pages, about 4 MB: a log that
+    // size fills a small disk long before it is reached. This hook takes its
+    // place and only counts; the checkpoint follows the commit.
+    sqlite3_wal_hook(c->db_, [](void* self, sqlite3*, const char*, int pages) {
+        auto* conn = static_cast<SqliteConnection*>(self);
+        if (pages < conn->checkpointedPages_)
+            conn->checkpointedPages_ = 0; // the log was started over
+        conn->logPages_ = pages;
+        return SQLITE_OK;
+    }, c.get());
+    // What an earlier run left in the log goes into the file, and the log to nothing.
+    c->checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
     return c;
 }
 
@@ -186,7 +201,42 @@ bool SqliteConnection::query(const QString& sql, const std::vector<Value>& param
         *error = failure(rc);
         return false;
     }
+    if (logPages_ - checkpointedPages_ >= kCheckpointPages)
+        checkpointWhenLogGrew();
     return true;
+}
+
+void SqliteConnection::checkpointWhenLogGrew()
+{
+    // Only between transactions and statements: a read still open here would
+    // hold the checkpoint back at its own snapshot.
+    if (!sqlite3_get_autocommit(db_))
+        return;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+        if (sqlite3_stmt_busy(s))
+            return;
+    checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+}
+
+void SqliteConnection::checkpoint(int mode)
+{
+    // Never a wait: a checkpoint held up by another user's read or write
+    // does what it can now, and the next one goes on from there.
+    sqlite3_busy_timeout(db_, 0);
+    int logged = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logged, &copied);
+    applyRequestTimeout();
+    // The next one comes once as many pages again have come to the log.
+    checkpointedPages_ = logged >= 0 ? logged : logPages_;
+    if (rc == SQLITE_OK)
+        checkpointFailed_ = false;
+    if (rc == SQLITE_OK || rc == SQLITE_BUSY)
+        return;
+    // The commit before stands; the log stays until a checkpoint gets through.
+    if (!checkpointFailed_ && warn_)
+        warn_(QStringLiteral("loggen til ") + QString::fromUtf8(sqlite3_db_filename(db_, "main"))
+              + QStringLiteral(" kan ikke skrives inn i databasefilen: ") + QString::fromUtf8(sqlite3_errmsg(db_)));
+    checkpointFailed_ = true;
 }
 
 bool SqliteConnection::beginOutermost(QString* error)

@@ -15,7 +15,15 @@ public:
     // Opens (and creates) the file; nullptr with error set when it cannot.
     // fullSync: a commit returns only once it is on disk (else a crash of the
     // machine may take back the last commits, never a crash of the program).
-    static std::unique_ptr<SqliteConnection> open(const QString& file, bool fullSync, QString* error);
+    // warn: what went wrong after a commit that stands (a checkpoint of the log).
+    static std::unique_ptr<SqliteConnection> open(const QString& file, bool fullSync,
+                                                  std::function<void(const QString&)> warn, QString* error);
+
+    // The write-ahead log is checkpointed by this connection once this many
+    // pages (of 4 KiB) have come to it since the last checkpoint, and cut back
+    // to kLogSizeLimit bytes when the next commit starts it over.
+    static constexpr int kCheckpointPages = 256;
+    static constexpr qint64 kLogSizeLimit = qint64(1) << 20;
 
     bool exec(const QString& sql, const std::vector<Value>& params, QString* error) override;
     bool query(const QString& sql, const std::vector<Value>& params,
@@ -36,6 +44,15 @@ private:
     bool bind(sqlite3_stmt* stmt, const std::vector<Value>& params, QString* error);
     // The database's text for a failed call, and its kind noted.
     QString failure(int rc);
+    // Copies the log's committed pages into the database file without waiting
+    // for anyone; a failure is told, never the caller's.
+    void checkpoint(int mode);
+    void checkpointWhenLogGrew();
+
+    std::function<void(const QString&)> warn_;
+    int logPages_ = 0;              // in the log after the last commit, as the database told
+    int checkpointedPages_ = 0;     // in the log at the last checkpoint
+    bool checkpointFailed_ = false; // told once until one gets through again
 
     QString connectionName_;
     sqlite3* db_ = nullptr;
