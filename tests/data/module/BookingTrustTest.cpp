@@ -1,6 +1,7 @@
 #include "ModuleFixture.h"
 #include "PrivatePostgres.h"
 
+#include "app/kt_reg.h"
 #include "data/Lagerjournal.h"
 #include "data/Tableuni.h"
 #include "data/engine/Transaction.h"
@@ -8,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 
 #include "data/engine/backends/PostgresBackend.h"
 
@@ -137,12 +140,79 @@ protected:
     {
         QString err;
         ASSERT_TRUE(engine->backend()->addAlias(QStringLiteral("Lager2"), dataRoot() + QStringLiteral("data/lager2"), &err));
+        ASSERT_NO_FATAL_FAILURE(standOnOwnRegister());
+        addItem({.nr = QStringLiteral("R-2"), .tekst = QStringLiteral("rør"), .stock = 10, .cost = 2.5});
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
+    }
+    void standOnOwnRegister()
+    {
         CloseTable(items());
         items().databaseName = QStringLiteral("Lager2");
         items().setIndexName(QString()); // as a change of register leaves it
         ASSERT_TRUE(OpenTable(items()));
-        addItem({.nr = QStringLiteral("R-2"), .tekst = QStringLiteral("rør"), .stock = 10, .cost = 2.5});
-        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
+    }
+
+    // The program starts again over the same files: the tables open, and what
+    // bookings cut off between two files owe is made good.
+    void restart()
+    {
+        module.reset();
+        engine.reset();
+        EnvironmentStartup({QStringLiteral("-autologon")});
+        engine = std::make_unique<Engine>();
+        module = std::make_unique<TDataFiler>(*engine);
+        module->DataFilerCreate();
+        ASSERT_TRUE(lines().isOpen());
+        ASSERT_NO_FATAL_FAILURE(standOnOwnRegister());
+    }
+
+    // The module's own handle on the database file of a folder.
+    static sqlite3* fileOf(const QString& folder)
+    {
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            const QVariant h = QSqlDatabase::database(name, false).driver()->handle();
+            sqlite3* db = h.isValid() ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+            if (db && QString::fromUtf8(sqlite3_db_filename(db, "main")).contains(QLatin1Char('/') + folder + QLatin1Char('/')))
+                return db;
+        }
+        return nullptr;
+    }
+
+    // What the line file owes the item file, row by row.
+    QList<QStringList> owed()
+    {
+        QList<QStringList> rows;
+        QString err;
+        EXPECT_TRUE(connection().query(QStringLiteral("SELECT token, register, tabell, nokkel, endring, dato FROM ")
+                                           + engine->backend()->tableSqlName(alias, QStringLiteral("_lagerjournal")),
+                                       {}, [&](const RowReader& r) {
+                                           QStringList row;
+                                           for (int c = 0; c < r.columnCount(); ++c)
+                                               row << r.text(c);
+                                           rows << row;
+                                           return true;
+                                       }, &err))
+            << err.toStdString();
+        return rows;
+    }
+
+    // The cause and change of each row of the item's stock history.
+    QList<std::pair<QString, double>> movements(const QString& nr)
+    {
+        QString err;
+        SqlConnection* c = engine->backend()->connection(QStringLiteral("Lager2"), &err);
+        EXPECT_NE(c, nullptr) << err.toStdString();
+        QList<std::pair<QString, double>> rows;
+        if (c)
+            EXPECT_TRUE(c->query(QStringLiteral("SELECT \"Aarsak\", \"Endring\" FROM ")
+                                     + engine->backend()->tableSqlName(QStringLiteral("Lager2"), QStringLiteral("Lagerbevegelser"))
+                                     + QStringLiteral(" WHERE \"Varenr\" = ?"),
+                                 {Value::text(nr)}, [&](const RowReader& r) {
+                                     rows.push_back({r.text(0), r.real(1)});
+                                     return true;
+                                 }, &err))
+                << err.toStdString();
+        return rows;
     }
 
     bool book(double quantity)
@@ -233,6 +303,87 @@ TEST_P(BookingTrustTest, StockOwedAcrossTwoFilesIsTakenOnceWhoeverComesFirst)
     ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
     Transaction taking({&items()});
     EXPECT_EQ(lagerjournal::receipt(items(), QStringLiteral("T-1"), &err), lagerjournal::Receipt::Known);
+}
+
+// A booking cut off between its two commits, as by a crash: the line's file
+// takes the line and its record of the stock owed, and nothing after that
+// reaches either file.
+class CutAfterTheLine {
+public:
+    CutAfterTheLine(sqlite3* lines, sqlite3* items) : lines_(lines), items_(items)
+    {
+        sqlite3_commit_hook(lines_, [](void* self) { return ++static_cast<CutAfterTheLine*>(self)->lineCommits_ > 1 ? 1 : 0; },
+                            this);
+        sqlite3_commit_hook(items_, [](void*) { return 1; }, nullptr);
+    }
+    ~CutAfterTheLine()
+    {
+        sqlite3_commit_hook(lines_, nullptr, nullptr);
+        sqlite3_commit_hook(items_, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* lines_;
+    sqlite3* items_;
+    int lineCommits_ = 0;
+};
+
+TEST_P(BookingTrustTest, ABookingCutBetweenItsTwoFilesGetsItsStockWithItsSignAtTheNextStart)
+{
+    if (onServer())
+        GTEST_SKIP() << "one connection serves every alias of the server";
+    ASSERT_NO_FATAL_FAILURE(useOwnRegister());
+    const struct {
+        double quantity;
+        const char* cause;
+    } cases[] = {{3, "uttak"}, {-2, "retur"}}; // a withdrawal lowers the stock, a return raises it
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-2")));
+        const double before = stockOf(QStringLiteral("R-2"));
+        const int linesBefore = lines().recordCount();
+        const auto history = movements(QStringLiteral("R-2"));
+        const std::pair<QString, double> taken{QString::fromLatin1(c.cause), -c.quantity};
+        {
+            sqlite3* lineFile = fileOf(QStringLiteral("ff2"));
+            sqlite3* itemFile = fileOf(QStringLiteral("lager2"));
+            ASSERT_TRUE(lineFile && itemFile && lineFile != itemFile);
+            CutAfterTheLine cut(lineFile, itemFile);
+            auto error = AnswerModal(QStringLiteral("Ok"));
+            EXPECT_FALSE(module->BokfoerUttak(c.quantity));
+            EXPECT_EQ(error->texts.filter(QStringLiteral("ved neste oppstart")).size(), 1) << error->texts.join('|').toStdString();
+        }
+        EXPECT_EQ(stockOf(QStringLiteral("R-2")), before) << "the item file took nothing";
+        const QList<QStringList> record = owed();
+        ASSERT_EQ(record.size(), 1);
+
+        ASSERT_NO_FATAL_FAILURE(restart());
+        EXPECT_EQ(stockOf(QStringLiteral("R-2")), before - c.quantity);
+        const auto historyAfter = movements(QStringLiteral("R-2"));
+        EXPECT_EQ(historyAfter.size(), history.size() + 1);
+        EXPECT_EQ(historyAfter.count(taken), history.count(taken) + 1) << "the history tells it as the booking it belongs to";
+        EXPECT_EQ(lines().recordCount(), linesBefore + 1) << "the line stays booked";
+        EXPECT_TRUE(owed().isEmpty());
+
+        // The record is back, as a clearing that failed after the stock was taken leaves it:
+        // the item file's receipt keeps the next start from taking the stock again.
+        QString err;
+        QStringList placeholders;
+        std::vector<Value> values;
+        for (const QString& v : record.front()) {
+            values.push_back(Value::text(v));
+            placeholders << QStringLiteral("?");
+        }
+        ASSERT_TRUE(connection().exec(QStringLiteral("INSERT INTO ")
+                                          + engine->backend()->tableSqlName(alias, QStringLiteral("_lagerjournal"))
+                                          + QStringLiteral(" VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                      values, &err))
+            << err.toStdString();
+        ASSERT_NO_FATAL_FAILURE(restart());
+        EXPECT_EQ(stockOf(QStringLiteral("R-2")), before - c.quantity) << "settled once";
+        EXPECT_EQ(movements(QStringLiteral("R-2")), historyAfter);
+        EXPECT_TRUE(owed().isEmpty());
+    }
 }
 
 TEST_P(BookingTrustTest, AFailedItemSearchIsAnErrorNotAMissingItem)
