@@ -20,10 +20,12 @@ public:
                                                   std::function<void(const QString&)> warn, QString* error);
 
     // The write-ahead log is checkpointed by this connection once this many
-    // pages (of 4 KiB) have come to it since the last checkpoint, and cut back
-    // to kLogSizeLimit bytes when the next commit starts it over.
+    // pages (of 4 KiB, about 1 MB) have come to it since the last checkpoint.
+    // A log that grew past kLogSizeLimit bytes (a checkpoint held up by
+    // another user's read) is cut back to it when a commit starts it over;
+    // one of the usual size keeps its room, so commits do not grow the file anew.
     static constexpr int kCheckpointPages = 256;
-    static constexpr qint64 kLogSizeLimit = qint64(1) << 20;
+    static constexpr qint64 kLogSizeLimit = qint64(3) << 19; // 1.5 MB
 
     bool exec(const QString& sql, const std::vector<Value>& params, QString* error) override;
     bool query(const QString& sql, const std::vector<Value>& params,
