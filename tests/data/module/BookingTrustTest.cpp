@@ -203,7 +203,7 @@ protected:
         SqlConnection* c = engine->backend()->connection(QStringLiteral("Lager2"), &err);
         EXPECT_NE(c, nullptr) << err.toStdString();
         QList<std::pair<QString, double>> rows;
-        if (c)
+        if (c) {
             EXPECT_TRUE(c->query(QStringLiteral("SELECT \"Aarsak\", \"Endring\" FROM ")
                                      + engine->backend()->tableSqlName(QStringLiteral("Lager2"), QStringLiteral("Lagerbevegelser"))
                                      + QStringLiteral(" WHERE \"Varenr\" = ?"),
@@ -212,6 +212,7 @@ protected:
                                      return true;
                                  }, &err))
                 << err.toStdString();
+        }
         return rows;
     }
 

@@ -352,8 +352,9 @@ TEST_P(VareFormTest, APriceTooLargeToStoreIsRefused)
     WriteIniString(QStringLiteral("Satser_MVA12"), QStringLiteral("12"));
     auto allFinite = [&] {
         for (const FieldDef& d : items().def()->fields) {
-            if (d.type == FieldType::Float)
+            if (d.type == FieldType::Float) {
                 EXPECT_TRUE(std::isfinite(items().fieldByName(d.name)->asFloat())) << d.name.toStdString();
+            }
         }
     };
     auto expectRefusal = [](const std::shared_ptr<ModalSeen>& seen) {
