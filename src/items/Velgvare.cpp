@@ -1,10 +1,10 @@
 #include "items/Velgvare.h"
 
 #include "app/core/Tall.h"
-#include "app/Felles.h"
 #include "app/IniStore.h"
 #include "app/WindowSystem.h"
 #include "app/core/Dato.h"
+#include "app/dialogs/MsgForm.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "export/data_csv.h"
@@ -78,6 +78,31 @@ bool readScanMode()
     SetIniSection(section);
     return on;
 }
+
+// The quantity of "Hent" for a booking: a typed number in the locale's form
+// (tall::les), never the lenient reading that makes "1/2" 12. A text that is
+// no such number, and 0, book nothing; feil says why, in the window's words.
+struct LestAntall {
+    std::optional<double> antall;
+    QString feil;
+};
+
+LestAntall lesAntall(const QString& tekst)
+{
+    if (tekst.trimmed().isEmpty())
+        return {std::nullopt, QStringLiteral("Skriv antallet som skal tas ut")};
+    const std::optional<double> antall = tall::les(tekst);
+    if (!antall) {
+        // A long text is not shown whole in the message.
+        const QString vist = tekst.size() > 24 ? tekst.left(24) + QChar(0x2026) : tekst;
+        return {std::nullopt, QLatin1Char('"') + vist + QStringLiteral("\" er ikke et gyldig antall")};
+    }
+    if (*antall == 0)
+        return {std::nullopt, QStringLiteral("Antallet kan ikke være 0")};
+    return {antall, {}};
+}
+
+const QString kIngentingBokfoert = QStringLiteral("Ingenting er bokført.");
 
 bool writeScanMode(bool on)
 {
@@ -472,6 +497,13 @@ void TVareUttakForm::VelgKnappClick()
     // A second click or Enter before the window has gone books nothing more.
     if (choosing_ || !HentPanel->isVisible())
         return;
+    // A quantity that books nothing is said before the window goes, and the
+    // user corrects it where it was typed.
+    if (const LestAntall lest = lesAntall(Antall->text()); !lest.antall) {
+        MsgDialog(lest.feil, kIngentingBokfoert, QString(), MsgError);
+        focusQuantity();
+        return;
+    }
     choosing_ = true;
     if (Table* t = registerTable(); t && t->isOpen())
         remembered_ = t->bookmark();
@@ -484,7 +516,20 @@ void TVareUttakForm::BookWithdrawal()
     Table* t = registerTable();
     if (!d || !t || !t->isOpen() || t->isEmpty())
         return;
-    d->BokfoerUttak(ParseNumber(Antall->text()));
+    // "V&elg" has read the box already; a window ended otherwise with OK books
+    // only what it reads the same way.
+    const LestAntall lest = lesAntall(Antall->text());
+    if (!lest.antall) {
+        MsgDialog(lest.feil, kIngentingBokfoert, QString(), MsgError);
+        return;
+    }
+    d->BokfoerUttak(*lest.antall);
+}
+
+void TVareUttakForm::focusQuantity()
+{
+    Antall->setFocus(Qt::OtherFocusReason);
+    Antall->selectAll();
 }
 
 bool TVareUttakForm::scanning() const
@@ -515,6 +560,17 @@ void TVareUttakForm::BookScan(const QString& kode)
         reportScan(QStringLiteral("Vareregisteret er ikke åpent: ") + quoted + notBooked, false);
         return;
     }
+    // The quantity of "V&elg", except that an empty box books one. Said on the
+    // status line as every scan is: a message box would take the scanner's
+    // next keys, and its Enter would close it unread.
+    const QString text = Antall->text();
+    const LestAntall lest = text.trimmed().isEmpty() ? LestAntall{1.0, {}} : lesAntall(text);
+    if (!lest.antall) {
+        reportScan(lest.feil + QStringLiteral(": ") + quoted + notBooked, false);
+        focusQuantity();
+        return;
+    }
+    const double quantity = *lest.antall;
     if (!oppslag_)
         oppslag_ = std::make_unique<SkanneOppslag>(d->VestkorrEngine);
     const SkanneOppslag::Treff treff = oppslag_->finn(*t, kode);
@@ -552,8 +608,6 @@ void TVareUttakForm::BookScan(const QString& kode)
         reportScan(QStringLiteral("Varen ") + quoted + QStringLiteral(" finnes ikke lenger") + notBooked, false);
         return;
     }
-    const QString text = Antall->text().trimmed();
-    const double quantity = text.isEmpty() ? 1 : ParseNumber(text);
     if (!d->BokfoerUttak(quantity)) {
         reportScan(QStringLiteral("Uttaket av ") + quoted + QStringLiteral(" ble ikke lagret"), false);
         return;

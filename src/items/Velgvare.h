@@ -87,6 +87,7 @@ private:
     bool handleKey(QObject* watched, class QKeyEvent* key);
     Table* registerTable() const;
     void forgetRememberedItem() { remembered_ = {}; }
+    void focusQuantity(); // "Hent" with its text selected, to be typed over
 
     bool scanning() const;
     void SkannemodusClick(bool on);

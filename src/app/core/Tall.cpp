@@ -41,6 +41,22 @@ QString negative(QString absolute)
     return absolute.insert(at, QLatin1Char('-'));
 }
 
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// The locale's sign when it is one character, else none.
+QChar sign(const QString& s)
+{
+    return s.size() == 1 ? s[0] : QChar();
+}
+
 } // namespace
 
 QString tekst(double v, char format, int precision, Grupper grupper)
@@ -63,6 +79,59 @@ QString kroner(double v)
 {
     const QString text = locale(Grupper::Ja).toCurrencyString(std::fabs(v));
     return std::signbit(v) && !std::isnan(v) ? negative(text) : text;
+}
+
+std::optional<double> les(QStringView text)
+{
+    const QLocale& l = locale(Grupper::Ja);
+    const QChar group = sign(l.groupSeparator()), point = sign(l.decimalPoint());
+    const auto isGroup = [group](QChar c) { return isSpace(c) || (!group.isNull() && c == group); };
+    const auto isDecimal = [group, point](QChar c) {
+        return (!point.isNull() && c == point)
+               || ((c == QLatin1Char(',') || c == QLatin1Char('.')) && c != group);
+    };
+    const QStringView t = text.trimmed();
+    QString figure; // in the C locale's form
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QChar(0x2212))) {
+        figure += QLatin1Char('-');
+        ++i;
+    }
+    int digits = 0, sinceGroup = 0;
+    bool grouped = false;
+    for (; i < t.size() && !isDecimal(t[i]); ++i) {
+        if (isAsciiDigit(t[i])) {
+            figure += t[i];
+            ++digits;
+            ++sinceGroup;
+        } else if (isGroup(t[i]) && sinceGroup > 0 && sinceGroup <= 3 && (!grouped || sinceGroup == 3)) {
+            grouped = true;
+            sinceGroup = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (grouped && sinceGroup != 3)
+        return std::nullopt;
+    if (i < t.size()) {
+        figure += QLatin1Char('.');
+        const qsizetype decimals = t.size() - ++i;
+        for (; i < t.size(); ++i) {
+            if (!isAsciiDigit(t[i]))
+                return std::nullopt;
+            figure += t[i];
+        }
+        if (decimals == 0)
+            return std::nullopt;
+        digits += int(decimals);
+    }
+    if (digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double v = figure.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 } // namespace tall

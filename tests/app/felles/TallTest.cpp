@@ -32,3 +32,71 @@ TEST(Tall, NegativeNumbersHaveTheHyphenMinus)
     for (const auto& c : cases)
         EXPECT_EQ(c.written, c.want);
 }
+
+// A typed number is read whole in the locale's form, or not at all: none of
+// what the lenient ParseNumber makes of a text ("1/2" as 12, "12abc34" as
+// 1234, "1e3" as 13, "abc" as 0) comes through.
+TEST(Tall, ATypedNumberIsReadInTheLocalesFormOrNotAtAll)
+{
+    const QChar nbsp(0x00A0), narrow(0x202F);
+    const struct {
+        QString text;
+        std::optional<double> want;
+    } cases[] = {
+        {QStringLiteral("2"), 2},
+        {QStringLiteral("2,5"), 2.5},
+        {QStringLiteral("2.5"), 2.5},
+        {QStringLiteral("1 000"), 1000},
+        {QStringLiteral("1") + nbsp + QStringLiteral("000"), 1000},
+        {QStringLiteral("1") + narrow + QStringLiteral("234") + narrow + QStringLiteral("567,25"), 1234567.25},
+        {QStringLiteral("-1"), -1},
+        {QString(QChar(0x2212)) + QStringLiteral("1,5"), -1.5}, // the locale's own minus
+        {QStringLiteral(" 3 "), 3},
+        {QStringLiteral(",5"), 0.5},
+        {QStringLiteral("0"), 0}, // a number: whether 0 may be booked is the caller's to say
+        {QStringLiteral("007"), 7},
+        {QStringLiteral("1/2"), std::nullopt},
+        {QStringLiteral("2x3"), std::nullopt},
+        {QStringLiteral("12abc34"), std::nullopt},
+        {QStringLiteral("1e3"), std::nullopt},
+        {QStringLiteral("1E3"), std::nullopt},
+        {QStringLiteral("abc"), std::nullopt},
+        {QStringLiteral("NaN"), std::nullopt},
+        {QStringLiteral("inf"), std::nullopt},
+        {QStringLiteral("2-3"), std::nullopt},
+        {QStringLiteral("--2"), std::nullopt},
+        {QStringLiteral("+2"), std::nullopt},
+        {QStringLiteral("2-"), std::nullopt},
+        {QStringLiteral(""), std::nullopt},
+        {QStringLiteral("  "), std::nullopt},
+        {QStringLiteral("-"), std::nullopt},
+        {QStringLiteral(","), std::nullopt},
+        {QStringLiteral("2,"), std::nullopt},
+        {QStringLiteral("2,5,1"), std::nullopt},
+        {QStringLiteral("2,5.1"), std::nullopt},
+        {QStringLiteral("1 00"), std::nullopt},   // a group of two
+        {QStringLiteral("1234 567"), std::nullopt}, // a first group of four
+        {QStringLiteral("1  000"), std::nullopt},
+        {QStringLiteral("1 000,5 0"), std::nullopt}, // no groups after the decimal sign
+        {QStringLiteral("12 kr"), std::nullopt},
+        {QStringLiteral("١٢"), std::nullopt}, // digits of another script
+        {QStringLiteral("1") + QString(400, QLatin1Char('0')), std::nullopt}, // too large to hold
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tall::les(c.text), c.want) << c.text.toStdString();
+}
+
+// Where the locale groups with a comma or a point, that sign groups and never
+// stands for the decimals: "1,000" is a thousand, not one. Run under en_US.
+TEST(TallLocale, TheLocalesOwnGroupSignGroups)
+{
+    const QString group = QLocale::system().groupSeparator();
+    if (group != QStringLiteral(",") && group != QStringLiteral("."))
+        GTEST_SKIP() << "the locale groups with a space";
+    const QString point = QLocale::system().decimalPoint();
+    EXPECT_EQ(tall::les(QStringLiteral("1") + group + QStringLiteral("000")), 1000);
+    EXPECT_EQ(tall::les(QStringLiteral("1") + group + QStringLiteral("000") + point + QStringLiteral("5")), 1000.5);
+    EXPECT_EQ(tall::les(QStringLiteral("2") + point + QStringLiteral("5")), 2.5);
+    EXPECT_EQ(tall::les(QStringLiteral("2") + group + QStringLiteral("5")), std::nullopt);
+    EXPECT_EQ(tall::les(QStringLiteral("1 000")), 1000);
+}

@@ -187,6 +187,51 @@ TEST_P(SkannemodusTest, ACodeOfNoItemOrOfSeveralBooksNothing)
     EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("C-3")), 4);
 }
 
+// A scan books with the quantity of "V&elg": a box that holds no number in
+// the locale's form, or 0, books nothing. The status line says why, as for
+// every scan (a message box would take the scanner's next keys), the grid
+// stays where it stood and the focus goes to the box to correct it; an empty
+// box still books one.
+TEST_P(SkannemodusTest, AQuantityThatIsNoNumberBooksNoScan)
+{
+    inWindow(1, [&] {
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("B-2")));
+        const struct {
+            QString text, why;
+        } refused[] = {
+            {QStringLiteral("1/2"), QStringLiteral("\"1/2\" er ikke et gyldig antall")},
+            {QStringLiteral("12abc34"), QStringLiteral("\"12abc34\" er ikke et gyldig antall")},
+            {QStringLiteral("1e3"), QStringLiteral("\"1e3\" er ikke et gyldig antall")},
+            {QStringLiteral("NaN"), QStringLiteral("\"NaN\" er ikke et gyldig antall")},
+            {QStringLiteral("0"), QStringLiteral("Antallet kan ikke være 0")},
+        };
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.text.toStdString());
+            form().Antall->setText(c.text);
+            form().DBGrid->setFocus();
+            scan(QStringLiteral("A-1"));
+            EXPECT_EQ(status(), c.why + QStringLiteral(": \"A-1\" — ikke bokført"));
+            EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
+            EXPECT_EQ(form().focusWidget(), form().Antall);
+            EXPECT_EQ(form().Antall->selectedText(), c.text);
+        }
+        EXPECT_TRUE(lineTexts("VARENR").isEmpty());
+
+        // Corrected in the box, the next scan books.
+        form().Antall->setText(QStringLiteral("1 000"));
+        scan(QStringLiteral("A-1"));
+        EXPECT_TRUE(status().startsWith(QStringLiteral("Bokført 1"))) << status().toStdString();
+        form().Antall->clear();
+        scan(QStringLiteral("C-3"));
+        EXPECT_TRUE(status().startsWith(QStringLiteral("Bokført 1 stk C-3 "))) << status().toStdString();
+    });
+    EXPECT_EQ(lineTexts("ANTALL"), (QStringList{QStringLiteral("1000"), QStringLiteral("1")}));
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("A-1")), -990);
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("B-2")), 5);
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("C-3")), 3);
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+}
+
 TEST_P(SkannemodusTest, ScansBySupplierNumberWithinTheSelectionShown)
 {
     setLeverVarenr(QStringLiteral("C-3"), QStringLiteral("7070123"));

@@ -122,7 +122,6 @@ TEST_P(VelgvareTest, QuantityTextsAndLongNumbers)
         QString lineNr;
     };
     const Case cases[] = {
-        {QStringLiteral("A-1"), QStringLiteral("abc"), 10, QStringLiteral("A-1")},
         {QStringLiteral("A-1"), QStringLiteral("-1"), 11, QStringLiteral("A-1")},
         {QStringLiteral("LANGT-VARENUMMER-9"), QStringLiteral("1"), 3, QStringLiteral("LANGT-VARENU")},
     };
@@ -135,10 +134,99 @@ TEST_P(VelgvareTest, QuantityTextsAndLongNumbers)
         EXPECT_DOUBLE_EQ(stockOf(c.nr), c.stockAfter) << c.quantity.toStdString();
         EXPECT_EQ(lineTexts("VARENR").constLast(), c.lineNr);
     }
-    // Even a quantity of nothing stamps the day of withdrawal.
+    // A return stamps the day of withdrawal too.
     ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
     EXPECT_EQ(items().fieldByName(QStringLiteral("SistUt"))->asDateTime().date(), today());
-    EXPECT_EQ(lineTexts("VARENR").size(), 3);
+    EXPECT_EQ(lineTexts("VARENR").size(), 2);
+}
+
+// "Hent" books only a number in the locale's form. Anything else, and 0, is
+// refused before the window goes, whether by "V&elg" or by Enter in the box:
+// a message says why, the focus is back in the box with its text selected,
+// and nothing is booked (no stock, no line, no day of withdrawal).
+TEST_P(VelgvareTest, AQuantityThatIsNoNumberIsRefusedAndBooksNothing)
+{
+    const QString notBooked = QStringLiteral("Ingenting er bokført.");
+    const struct {
+        QString text, message;
+    } refused[] = {
+        {QStringLiteral("1/2"), QStringLiteral("\"1/2\" er ikke et gyldig antall")},
+        {QStringLiteral("2x3"), QStringLiteral("\"2x3\" er ikke et gyldig antall")},
+        {QStringLiteral("12abc34"), QStringLiteral("\"12abc34\" er ikke et gyldig antall")},
+        {QStringLiteral("1e3"), QStringLiteral("\"1e3\" er ikke et gyldig antall")},
+        {QStringLiteral("abc"), QStringLiteral("\"abc\" er ikke et gyldig antall")},
+        {QStringLiteral("NaN"), QStringLiteral("\"NaN\" er ikke et gyldig antall")},
+        {QStringLiteral("2-3"), QStringLiteral("\"2-3\" er ikke et gyldig antall")},
+        {QStringLiteral("1 00"), QStringLiteral("\"1 00\" er ikke et gyldig antall")},
+        {QStringLiteral("1") + QString(400, QLatin1Char('0')),
+         QStringLiteral("\"1") + QString(23, QLatin1Char('0')) + QChar(0x2026) + QStringLiteral("\" er ikke et gyldig antall")},
+        {QStringLiteral("0"), QStringLiteral("Antallet kan ikke være 0")},
+        {QStringLiteral("0,00"), QStringLiteral("Antallet kan ikke være 0")},
+        {QStringLiteral("-0"), QStringLiteral("Antallet kan ikke være 0")},
+        {QString(), QStringLiteral("Skriv antallet som skal tas ut")},
+        {QStringLiteral("  "), QStringLiteral("Skriv antallet som skal tas ut")},
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"V&elg", [&] { form().VelgKnapp->click(); }},
+        {"Enter", [&] { QTest::keyClick(form().Antall, Qt::Key_Return); }},
+    };
+    for (const auto& c : refused) {
+        for (const auto& [way, choose] : ways) {
+            SCOPED_TRACE(c.text.toStdString() + " by " + way);
+            withWindow(1, [&] {
+                ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+                form().Antall->setText(c.text);
+                form().DBGrid->setFocus();
+                const auto seen = AnswerModal(QStringLiteral("O&k"));
+                choose();
+                EXPECT_TRUE(seen->answered);
+                EXPECT_TRUE(seen->texts.contains(c.message)) << seen->texts.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(seen->texts.contains(notBooked)) << seen->texts.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(form().isVisible()) << "the window stays for the quantity to be corrected";
+                EXPECT_EQ(form().focusWidget(), form().Antall);
+                EXPECT_EQ(form().Antall->selectedText(), c.text);
+                EXPECT_EQ(form().Antall->text(), c.text);
+                form().AvbrytKnapp->click();
+            });
+            EXPECT_FALSE(form().isVisible());
+            EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+        }
+    }
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("A-1")), 10);
+    EXPECT_TRUE(lineTexts("VARENR").isEmpty());
+    const std::optional<Value> sistUt = storedField(QStringLiteral("A-1"), "SistUt");
+    ASSERT_TRUE(sistUt.has_value());
+    EXPECT_TRUE(sistUt->isNull()) << "no day of withdrawal stamped";
+
+    // The forms that book, as they did before; a minus puts stock back.
+    const struct {
+        QString text;
+        double quantity;
+    } booked[] = {
+        {QStringLiteral("2"), 2},
+        {QStringLiteral("2,5"), 2.5},
+        {QStringLiteral("2.5"), 2.5},
+        {QStringLiteral("1 000"), 1000},
+        {QStringLiteral("1") + QChar(0x00A0) + QStringLiteral("000"), 1000}, // as the locale writes it
+        {QStringLiteral("-1"), -1},
+    };
+    double stock = 10;
+    for (const auto& b : booked) {
+        for (const auto& [way, choose] : ways) {
+            SCOPED_TRACE(b.text.toStdString() + " by " + way);
+            withWindow(1, [&] {
+                ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
+                form().Antall->setText(b.text);
+                choose();
+            });
+            EXPECT_FALSE(form().isVisible());
+            stock -= b.quantity;
+            EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("A-1")), stock);
+            EXPECT_EQ(lineTexts("ANTALL").constLast().toDouble(), b.quantity);
+        }
+    }
+    EXPECT_EQ(lineTexts("VARENR").size(), 2 * int(std::size(booked)));
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
 }
 
 TEST_P(VelgvareTest, ADoubleChooseBooksOnce)
