@@ -22,5 +22,7 @@ void SisteVerdier::setTilTid(const QString& s)
 
 void SisteVerdier::Reset()
 {
+    const int beholdes = beholdes_; // scopes alive stay so
     *this = SisteVerdier();
+    beholdes_ = beholdes;
 }

@@ -37,7 +37,23 @@ struct SisteVerdier {
 
     void Reset(); // the values of a fresh start
 
+    // While one lives, a saved withdrawal line hands nothing on: a line that
+    // the user neither booked nor typed (an old one marked read, or given the
+    // register's cost price) leaves the next booking where the last one went.
+    class Behold {
+    public:
+        explicit Behold(SisteVerdier& s) : s_(s) { ++s_.beholdes_; }
+        ~Behold() { --s_.beholdes_; }
+        Behold(const Behold&) = delete;
+        Behold& operator=(const Behold&) = delete;
+
+    private:
+        SisteVerdier& s_;
+    };
+    bool beholdes() const { return beholdes_ > 0; }
+
 private:
+    int beholdes_ = 0; // Behold scopes alive
     QString firmaNavn_;
     QString initialer_;
     QString fraTid_ = QStringLiteral("08:00");

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <QDate>
+#include <optional>
 
 // Rules and operations of the withdrawal lines, the item register and the
 // shop sales.
@@ -52,6 +53,10 @@ bool VareTableBeforePost(TDataFiler& m, Table& t)
     if (!t.fieldByName(QStringLiteral("TOTAL"))->setValue(Value::real(number(t, "SUM") * number(t, "ANTALL"))))
         return t.fail(QStringLiteral("Summen blir for stor: pris ganger antall er ikke et tall som kan lagres"));
     SisteVerdier& s = m.Siste;
+    // The next booking goes where the last one booked or typed went, not
+    // where an old line marked read or repriced lies.
+    if (s.beholdes())
+        return true;
     s.ProsjektNr = double(t.fieldByName(QStringLiteral("PROSJEKTNR"))->asInteger());
     s.SystemNr = double(t.fieldByName(QStringLiteral("SYSTEMNR"))->asInteger());
     s.UtstyrNr = number(t, "UTSTYRNR");
@@ -361,7 +366,12 @@ bool TDataFiler::OppdaterKostPris()
     if (!EditRecord(lines))
         return false;
     lines.fieldByName(QStringLiteral("SUM"))->setValue(items.fieldByName(QStringLiteral("Kostpris"))->value());
-    // The save recomputes the total; a line that we put into edit is not left there.
+    // The save recomputes the total; a line that we put into edit is not left
+    // there, and hands its numbers on to no booking. A line the user was
+    // typing is saved as typed, and hands them on.
+    std::optional<SisteVerdier::Behold> behold;
+    if (!wasEditing)
+        behold.emplace(Siste);
     if (PostRecord(lines))
         return true;
     if (!wasEditing)

@@ -96,15 +96,17 @@ void TVareVindu::HentVareClick()
 
 void TVareVindu::UtforKnappClick()
 {
-    if (Table* t = lines(); t && t->isOpen() && !t->isEmpty())
-        MerkSomAvlest(*t);
+    TDataFiler* d = DataFiler();
+    if (Table* t = lines(); d && t && t->isOpen() && !t->isEmpty())
+        MerkSomAvlest(*t, d->Siste);
 }
 
 void TVareVindu::MerkAlleSomAvlest()
 {
-    if (Table* t = lines()) {
+    TDataFiler* d = DataFiler();
+    if (Table* t = lines(); d && t) {
         BusyCursor busy;
-        ::MerkAlleSomAvlest(*t);
+        ::MerkAlleSomAvlest(*t, d->Siste);
     }
 }
 

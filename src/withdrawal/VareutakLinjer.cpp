@@ -5,6 +5,7 @@
 #include "data/engine/Table.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -54,21 +55,25 @@ QString field10(double v)
 
 } // namespace
 
-bool MerkSomAvlest(Table& lines)
+bool MerkSomAvlest(Table& lines, SisteVerdier& siste)
 {
+    std::optional<SisteVerdier::Behold> behold;
+    if (lines.state() == Table::State::Browse)
+        behold.emplace(siste);
     if (!EditRecord(lines))
         return false;
     lines.fieldByName(QStringLiteral("AVLEST"))->setValue(Value::boolean(true));
     return PostRecord(lines);
 }
 
-void MerkAlleSomAvlest(Table& lines)
+void MerkAlleSomAvlest(Table& lines, SisteVerdier& siste)
 {
     if (!lines.isOpen())
         return;
     ControlsSuspended quiet(lines);
     lines.first();
-    forEachLineToEnd(lines, [&lines] { return MerkSomAvlest(lines); });
+    // A line being typed is saved as typed before the walk; every line it marks stands still.
+    forEachLineToEnd(lines, [&lines, &siste] { return MerkSomAvlest(lines, siste); });
 }
 
 void OppdaterKostPriser(TDataFiler& module)

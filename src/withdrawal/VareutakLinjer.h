@@ -1,18 +1,22 @@
 #pragma once
 #include <QString>
 
+struct SisteVerdier;
 class Table;
 class TDataFiler;
 
 // Work on the lines of the withdrawal list's current view. Each one keeps the
-// grid quiet while it runs and lets it update again however it ends.
+// grid quiet while it runs and lets it update again however it ends. None of
+// them hands a line's numbers on to the next booking (siste, the module's
+// last-used values): that one goes where the last line booked or typed went.
 
-// The current line marked as read, through the save rules.
-bool MerkSomAvlest(Table& lines);
+// The current line marked as read, through the save rules. A line the user
+// is still typing is saved with its mark as the typed line it is.
+bool MerkSomAvlest(Table& lines, SisteVerdier& siste);
 // Every line of the view marked as read, from the first one; every line the
 // view showed ends read, also when marking takes it out of the view. A line
 // that cannot be saved ends the work after its error.
-void MerkAlleSomAvlest(Table& lines);
+void MerkAlleSomAvlest(Table& lines, SisteVerdier& siste);
 // The register's cost price on every line from the current one to the end of the view.
 void OppdaterKostPriser(TDataFiler& module);
 

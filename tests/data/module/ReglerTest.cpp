@@ -121,11 +121,23 @@ TEST_F(ReglerLinjer, SavedLineHandsItsNumbersToTheNextNewLine)
     EXPECT_FALSE(f(lines(), "TOTAL").isNull());
     EXPECT_EQ(module->Siste.ProsjektNr, 1300);
 
-    // Marking an old line as read makes its numbers the last-used ones.
+    // An old line saved while a Behold lives (marked read, given a cost
+    // price) hands nothing on ...
     ASSERT_TRUE(lines().first());
     ASSERT_EQ(f(lines(), "PROSJEKTNR").asFloat(), 1200);
+    {
+        const SisteVerdier::Behold behold(module->Siste);
+        ASSERT_TRUE(EditRecord(lines()));
+        f(lines(), "AVLEST").setAsBoolean(true);
+        f(lines(), "ANTALL").setAsFloat(2);
+        ASSERT_TRUE(PostRecord(lines()));
+    }
+    EXPECT_EQ(f(lines(), "TOTAL").asFloat(), 25) << "the total is worked out all the same";
+    EXPECT_EQ(module->Siste.ProsjektNr, 1300);
+    EXPECT_EQ(module->Siste.Avdeling, 2);
+    // ... while editing one, as typing in the grid does, makes its numbers the last-used ones.
     ASSERT_TRUE(EditRecord(lines()));
-    f(lines(), "AVLEST").setAsBoolean(true);
+    f(lines(), "TEKST1").setAsString(QStringLiteral("rettet"));
     ASSERT_TRUE(PostRecord(lines()));
     EXPECT_EQ(module->Siste.ProsjektNr, 1200);
 }
@@ -290,7 +302,14 @@ TEST_F(ReglerVarer, CostPriceUpdateRecomputesTheTotal)
     module->OppdaterKostPris();
     EXPECT_EQ(f(lines(), "SUM").asFloat(), 20);
     EXPECT_EQ(f(lines(), "TOTAL").asFloat(), 40);
-    EXPECT_EQ(module->Siste.ProsjektNr, 777) << "... and the saved line's numbers become the last-used ones";
+    EXPECT_EQ(module->Siste.ProsjektNr, 0) << "... and the repriced line's numbers go on to no booking";
+
+    // A line being typed is saved as typed, its cost price with it, and hands its numbers on.
+    ASSERT_TRUE(EditRecord(lines()));
+    f(lines(), "PROSJEKTNR").setAsFloat(778);
+    module->OppdaterKostPris();
+    EXPECT_EQ(lines().state(), Table::State::Browse);
+    EXPECT_EQ(module->Siste.ProsjektNr, 778);
 }
 
 TEST_F(ReglerVarer, ALineThatCannotBeSavedPutsTheStockBack)

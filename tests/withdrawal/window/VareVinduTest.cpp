@@ -262,8 +262,79 @@ TEST_P(VareVinduTest, MarkingAsReadLeavesEveryShownLineRead)
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_FALSE(lines().controlsDisabled());
     EXPECT_EQ(column("AVLEST"), (QStringList{"1", "1", "1", "1"}));
-    // The last line saved gives the numbers of the next new one.
+    // The next new line still gets the numbers of the last line typed, not of a line marked.
+    EXPECT_EQ(module->Siste.ProsjektNr, 1200);
     EXPECT_EQ(module->Siste.SystemNr, 3);
+}
+
+// The next booking goes where the last line booked or typed went: an old line
+// of another project marked read, alone or with every line shown, does not
+// take it there.
+TEST_P(VareVinduTest, MarkingOldLinesReadLeavesTheNextBookingWhereTheLastOneWent)
+{
+    // Project B's lines, not yet read, then a line typed on project A.
+    addLine({2000, 7, 70, "CD", 3, 1, false, 4});
+    addLine({2000, 8, 80, "CD", 3, 2, false, 5});
+    addLine({2000, 9, 90, "AB", 3, 3, false, 6});
+    addLine({1200, 3, 17, "AB", 12.5, 1, false, 2});
+    auto book = [&](const QString& varenr) {
+        QTimer::singleShot(0, [&] {
+            TVareUttakForm& f = *VareUttakForms().form;
+            ASSERT_TRUE(module->FinnVareNr(varenr));
+            f.Antall->setText(QStringLiteral("1"));
+            f.VelgKnapp->click();
+        });
+        window->HentVareClick();
+    };
+    // The numbers of the newest line: project, order, equipment, department.
+    auto newest = [&] {
+        QStringList n;
+        for (const char* f : {"PROSJEKTNR", "SYSTEMNR", "UTSTYRNR", "TIMETYPE2"})
+            n << column(f).constLast();
+        return n;
+    };
+    const QStringList a{"1200", "3", "17", "2"};
+    book(QStringLiteral("AB"));
+    ASSERT_EQ(column("VARENR").size(), 5);
+    ASSERT_EQ(newest(), a) << "booked on project A";
+
+    // One old line marked read.
+    window->FilterClick(FilterKnapp::FilterAv);
+    ASSERT_TRUE(standOn("CD", 2000));
+    window->UtforKnapp->click();
+    ASSERT_EQ(column("AVLEST"), (QStringList{"1", "0", "0", "0", "0"}));
+    book(QStringLiteral("CD"));
+    ASSERT_EQ(column("VARENR").size(), 6);
+    EXPECT_EQ(newest(), a) << "after marking one line of project B read";
+
+    // Every line of project B that is not read yet, marked at once.
+    ASSERT_TRUE(standOn("AB", 2000));
+    window->FilterClick(FilterKnapp::IkkeAvlest);
+    ASSERT_EQ(shown("ANTALL").size(), 2);
+    rightPress(window->UtforKnapp);
+    ASSERT_EQ(column("AVLEST"), (QStringList{"1", "1", "1", "0", "0", "0"}));
+    window->FilterClick(FilterKnapp::FilterAv);
+    book(QStringLiteral("AB"));
+    ASSERT_EQ(column("VARENR").size(), 7);
+    EXPECT_EQ(newest(), a) << "after marking every line of project B read";
+
+    // The cost prices of old lines move it no more than marking does.
+    lines().first();
+    window->SpeedButton6->click();
+    book(QStringLiteral("CD"));
+    ASSERT_EQ(column("VARENR").size(), 8);
+    EXPECT_EQ(newest(), a) << "after the cost prices of every line";
+
+    // A line the user is typing when it is marked is a typed line: the next booking follows it.
+    window->FilterClick(FilterKnapp::FilterAv);
+    ASSERT_TRUE(standOn("AB", 2000));
+    ASSERT_TRUE(EditRecord(lines()));
+    lines().fieldByName(QStringLiteral("PROSJEKTNR"))->setAsFloat(3000);
+    window->UtforKnapp->click();
+    EXPECT_EQ(lines().state(), Table::State::Browse);
+    book(QStringLiteral("AB"));
+    ASSERT_EQ(column("VARENR").size(), 9);
+    EXPECT_EQ(newest(), (QStringList{"3000", "9", "90", "6"}));
 }
 
 TEST_P(VareVinduTest, ARefusedLineEndsTheWorkWithOneMessage)
