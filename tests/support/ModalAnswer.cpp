@@ -16,6 +16,7 @@ struct Pending {
     bool close = false;
     ModalInspector inspect;
     std::shared_ptr<ModalSeen> seen;
+    std::function<bool(QWidget*)> ready; // none: at once
     // The modal window up when the answer was queued: the answer is for the
     // next one, not for it (a window that runs the test's steps).
     QPointer<QWidget> before = QApplication::activeModalWidget();
@@ -67,6 +68,18 @@ void tick()
     }
     if (w.queue.front().before == modal)
         return;
+    if (w.queue.front().ready && !w.queue.front().ready(modal)) {
+        // The answer is not for this window, or the ask it waits for never comes.
+        if (w.waitingSince != modal) {
+            w.waitingSince = modal;
+            w.grace = QDeadlineTimer(3000);
+        } else if (w.grace.hasExpired()) {
+            w.unexpected << modal->windowTitle() + QStringLiteral(": not the one for ") + w.queue.front().button;
+            modal->close();
+            w.waitingSince = nullptr;
+        }
+        return;
+    }
     Pending p = std::move(w.queue.front());
     w.queue.pop_front();
     record(modal, *p.seen);
@@ -101,6 +114,12 @@ std::shared_ptr<ModalSeen> enqueue(Pending p)
 std::shared_ptr<ModalSeen> AnswerModal(const QString& buttonText, ModalInspector inspect)
 {
     return enqueue(Pending{buttonText, false, std::move(inspect), nullptr});
+}
+
+std::shared_ptr<ModalSeen> AnswerModalWhen(const QString& buttonText, std::function<bool(QWidget*)> ready,
+                                           ModalInspector inspect)
+{
+    return enqueue(Pending{buttonText, false, std::move(inspect), nullptr, std::move(ready)});
 }
 
 std::shared_ptr<ModalSeen> CloseModal(ModalInspector inspect)

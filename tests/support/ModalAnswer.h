@@ -18,6 +18,11 @@ struct ModalSeen {
 using ModalInspector = std::function<void(QWidget*)>;
 
 std::shared_ptr<ModalSeen> AnswerModal(const QString& buttonText, ModalInspector inspect = {});
+// The same answer, given only once ready holds of the window: one that stays
+// up while it asks again and again (a progress window's "Avbryt") is answered
+// at the ask the test means.
+std::shared_ptr<ModalSeen> AnswerModalWhen(const QString& buttonText, std::function<bool(QWidget*)> ready,
+                                           ModalInspector inspect = {});
 std::shared_ptr<ModalSeen> CloseModal(ModalInspector inspect = {});
 
 // Modal windows that showed with no answer queued; they were closed after a

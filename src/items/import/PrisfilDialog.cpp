@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -374,11 +375,19 @@ void TPrisfilForm::Importer()
     fremdrift.setWindowTitle(QStringLiteral("Importer prisfil"));
     fremdrift.setWindowModality(Qt::WindowModal);
     fremdrift.setMinimumDuration(400);
+    // The end reached clears no "Avbryt" given at the last ask.
+    fremdrift.setAutoReset(false);
     fremdrift.setValue(0);
     Resultat r;
     QString feil;
-    const Utfall u = utfoerPlan(varer_, plan_, ny_, [&](int gjort, int) {
+    const Utfall u = utfoerPlan(varer_, plan_, ny_, [&](int gjort, int alle) {
         fremdrift.setValue(gjort);
+        // An import that asks more than once is up from its first ask, and
+        // hears "Avbryt" at each one, the one that shows it included.
+        if (gjort < alle)
+            fremdrift.show();
+        if (fremdrift.isVisible())
+            QCoreApplication::processEvents();
         return !fremdrift.wasCanceled();
     }, &r, &feil);
     fremdrift.reset();

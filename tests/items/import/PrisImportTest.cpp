@@ -67,24 +67,7 @@ protected:
     }
 
     // Every row of the register and of its stock history, every column as text.
-    QStringList dump()
-    {
-        QStringList rows;
-        for (const QString& t : {items().sqlNameOf(items().tableName), items().sqlNameOf(QStringLiteral("Lagerbevegelser"))}) {
-            QString err;
-            EXPECT_TRUE(items().connection()->query(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" ORDER BY 1"), {},
-                                                    [&](const RowReader& r) {
-                                                        QStringList cols;
-                                                        for (int i = 0; i < r.columnCount(); ++i)
-                                                            cols << (r.isNull(i) ? QStringLiteral("<null>") : r.text(i));
-                                                        rows << cols.join(QLatin1Char('|'));
-                                                        return true;
-                                                    },
-                                                    &err))
-                << err.toStdString();
-        }
-        return rows;
-    }
+    QStringList dump() { return storedRows(items().tableName) + storedRows(QStringLiteral("Lagerbevegelser")); }
 
     double number(const QString& nr, const char* field)
     {

@@ -6,12 +6,18 @@
 #include "items/import/PrisSammendrag.h"
 #include "items/import/PrisfilDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -110,6 +116,85 @@ TEST_P(PrisfilDialogTest, ASavedMappingIsOfferedWithTheNextFile)
     form->Tallform->setCurrentIndex(1);
     EXPECT_EQ(form->plan().nye.size(), 2u);
     EXPECT_EQ(form->plan().nye[1].etter[prisfil::KTekst].toText(), QStringLiteral("Bøy æøå"));
+}
+
+// "Importer" asks its progress window whether to go on every so many items
+// and once more at the end, after every statement has run. "Avbryt" at the
+// first ask, at one in the middle or at the last leaves every item as it was
+// stored, and the window open for another look.
+TEST_P(PrisfilDialogTest, AnImportCancelledAtAnyAskLeavesTheRegisterAsItWas)
+{
+    // Changes and new items enough for three asks on either engine: a server
+    // takes thousands of items to a statement.
+    constexpr int endrede = 250, nye = 5001, total = endrede + nye;
+    QByteArray fil = "Varenr;Tekst;Innpris\n";
+    for (int i = 0; i < endrede; ++i) {
+        const QString nr = QStringLiteral("V-%1").arg(i, 4, 10, QLatin1Char('0'));
+        addItem({nr, QStringLiteral("Vare"), {}, double(i % 3), 1});
+        fil += (nr + QStringLiteral(";Vare;%1\n").arg(i + 2)).toUtf8();
+    }
+    for (int i = 0; i < nye; ++i)
+        fil += QStringLiteral("N-%1;Ny vare;3\n").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+    auto stored = [this] { return storedRows(items().tableName) + storedRows(QStringLiteral("Lagerbevegelser")); };
+    const QStringList foer = stored();
+
+    // Each ask is the progress window told how many items are written, then
+    // its events: slowed a little here, so that the answer comes at the ask it is meant for.
+    struct Asks : QObject {
+        std::vector<int> seen;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* d = qobject_cast<QProgressDialog*>(o);
+            if (d && e->type() == QEvent::Show) {
+                seen.push_back(d->value());
+                QThread::msleep(8);
+                connect(d->findChild<QProgressBar*>(), &QProgressBar::valueChanged, this, [this](int v) {
+                    if (v > 0) {
+                        seen.push_back(v);
+                        QThread::msleep(8);
+                    }
+                });
+            }
+            return false;
+        }
+    } asks;
+    qApp->installEventFilter(&asks);
+    const std::pair<const char*, std::function<bool(int)>> cases[] = {
+        {"the first ask", [](int v) { return v > 0; }},
+        {"an ask in the middle", [](int v) { return v > total / 2 && v < total; }},
+        {"the last ask", [](int v) { return v == total; }},
+    };
+    for (const auto& [hva, here] : cases) {
+        SCOPED_TRACE(hva);
+        asks.seen.clear();
+        TPrisfilForm form(items(), QStringLiteral("prisliste.csv"), fil);
+        ASSERT_EQ(form.plan().endrede.size(), size_t(endrede));
+        ASSERT_EQ(form.plan().nye.size(), size_t(nye));
+        int answeredAt = -1;
+        const auto avbryt = AnswerModalWhen(
+            QStringLiteral("Avbryt"),
+            [&here](QWidget* w) {
+                auto* d = qobject_cast<QProgressDialog*>(w);
+                return d && here(d->value());
+            },
+            [&answeredAt](QWidget* w) { answeredAt = static_cast<QProgressDialog*>(w)->value(); });
+        const auto avbrutt = AnswerModal(QStringLiteral("O&k"));
+        form.ImporterKnapp->click();
+        EXPECT_TRUE(avbryt->answered);
+        EXPECT_TRUE(avbrutt->answered);
+        EXPECT_TRUE(avbrutt->texts.contains(QStringLiteral("Importen er avbrutt")))
+            << avbrutt->texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_FALSE(asks.seen.empty());
+        EXPECT_EQ(asks.seen.back(), answeredAt) << "the import stops at the ask answered";
+        EXPECT_TRUE(here(answeredAt)) << answeredAt;
+        if (answeredAt != total) {
+            EXPECT_EQ(std::count_if(asks.seen.begin(), asks.seen.end(), here), 1) << "the first ask it was meant for";
+        }
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_EQ(stored(), foer);
+        EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+    }
+    qApp->removeEventFilter(&asks);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/kt_reg.h"
 #include "data/Tableuni.h"
+#include "data/engine/SqlConnection.h"
 #include "data/engine/backends/PostgresBackend.h"
 
 #include <QUuid>
@@ -86,6 +87,25 @@ std::optional<Value> ModuleFixture::storedField(const QString& nr, const char* f
         return false;
     });
     return out;
+}
+
+QStringList ModuleFixture::storedRows(const QString& tableName)
+{
+    QStringList rows;
+    QString err;
+    EXPECT_TRUE(items().connection()->query(QStringLiteral("SELECT * FROM ") + items().sqlNameOf(tableName)
+                                                + QStringLiteral(" ORDER BY 1"),
+                                            {},
+                                            [&](const RowReader& r) {
+                                                QStringList cols;
+                                                for (int i = 0; i < r.columnCount(); ++i)
+                                                    cols << (r.isNull(i) ? QStringLiteral("<null>") : r.text(i));
+                                                rows << cols.join(QLatin1Char('|'));
+                                                return true;
+                                            },
+                                            &err))
+        << err.toStdString();
+    return rows;
 }
 
 QStringList ModuleFixture::fieldTexts(Table& t, const char* field)

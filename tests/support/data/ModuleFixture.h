@@ -45,6 +45,9 @@ protected:
     double stockOf(const QString& nr);
     // A field of an item as the database holds it; nullopt when it is not there.
     std::optional<Value> storedField(const QString& nr, const char* field);
+    // Every row of a table of the register's database ("Varer", "Lagerbevegelser")
+    // as the database holds it, every column as text, in the order of its first column.
+    QStringList storedRows(const QString& tableName);
     // A field of every record the table reads, in its order, as text.
     static QStringList fieldTexts(Table& t, const char* field);
     QString currentNr() { return items().fieldByName(QStringLiteral("Varenr"))->asString(); }
