@@ -113,7 +113,7 @@ std::shared_ptr<ModalSeen> enqueue(Pending p)
 
 std::shared_ptr<ModalSeen> AnswerModal(const QString& buttonText, ModalInspector inspect)
 {
-    return enqueue(Pending{buttonText, false, std::move(inspect), nullptr});
+    return enqueue(Pending{buttonText, false, std::move(inspect), nullptr, {}});
 }
 
 std::shared_ptr<ModalSeen> AnswerModalWhen(const QString& buttonText, std::function<bool(QWidget*)> ready,
@@ -124,7 +124,7 @@ std::shared_ptr<ModalSeen> AnswerModalWhen(const QString& buttonText, std::funct
 
 std::shared_ptr<ModalSeen> CloseModal(ModalInspector inspect)
 {
-    return enqueue(Pending{QString(), true, std::move(inspect), nullptr});
+    return enqueue(Pending{QString(), true, std::move(inspect), nullptr, {}});
 }
 
 QStringList TakeUnexpectedModals()
