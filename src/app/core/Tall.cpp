@@ -84,7 +84,11 @@ QString kroner(double v)
 std::optional<double> les(QStringView text)
 {
     const QLocale& l = locale(Grupper::Ja);
-    const QChar group = sign(l.groupSeparator()), point = sign(l.decimalPoint());
+    return les(text, sign(l.decimalPoint()), sign(l.groupSeparator()));
+}
+
+std::optional<double> les(QStringView text, QChar point, QChar group)
+{
     const auto isGroup = [group](QChar c) { return isSpace(c) || (!group.isNull() && c == group); };
     const auto isDecimal = [group, point](QChar c) {
         return (!point.isNull() && c == point)

@@ -30,5 +30,9 @@ QString kroner(double v);
 // a number too large to hold gives nothing. (ParseNumber of Felles is the
 // lenient reading that drops what it does not understand.)
 std::optional<double> les(QStringView text);
+// The same with the signs given: point the decimal sign, group a grouping
+// sign beside the spaces (a comma or point that is not the group sign also
+// counts as decimal). A supplier's price file names its own.
+std::optional<double> les(QStringView text, QChar point, QChar group);
 
 } // namespace tall

@@ -11,9 +11,10 @@ enum class Tallform {
     Punktum, // "1234.50", "1,234.50"
 };
 
-// Spaces (also the non-breaking ones) group thousands in both forms; the
-// other form's decimal sign groups them only in whole groups of three, so a
-// number of the wrong form is refused rather than read a thousand times off.
+// Spaces (also the non-breaking ones) and the other form's decimal sign group
+// thousands, in whole groups of three, so a number of the wrong form is
+// refused rather than read a thousand times off. Read as a typed number is
+// (tall::les), with the mapping's signs.
 std::optional<double> lesTall(QStringView tekst, Tallform form);
 
 } // namespace prisfil
