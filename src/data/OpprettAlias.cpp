@@ -1,5 +1,6 @@
 #include "data/OpprettAlias.h"
 
+#include "app/IniStore.h"
 #include "data/Regler.h"
 #include "data/StockCause.h"
 #include "data/engine/Engine.h"
@@ -79,5 +80,11 @@ std::optional<AliasOpprettet> OpprettAlias(Engine& engine, const QString& alias,
     }
     if (*hadHistory)
         made.tablesExisting << lagerbevegelse::kTabell;
+    // Run again after the grants, it takes back what a grant on every table gave.
+    SqlConnection* c = backend.connection(alias, error);
+    if (!c
+        || !lagerbevegelse::Opprett(*c, backend, true, alias, CurrentUser(), error, &made.historySecured)
+        || !lagerbevegelse::FratarSkriverett(*c, backend, alias, &made.historyWritesRevoked, error))
+        return std::nullopt;
     return made;
 }

@@ -118,7 +118,7 @@ void InstallStockHistory(Engine& engine)
         // allowed to add the history either.
         if (t.readOnly)
             return true;
-        if (Opprett(*t.connection(), *t.engine().backend(), onServer(t), t.databaseName, CurrentUser(), error))
+        if (Opprett(*t.connection(), *t.engine().backend(), onServer(t), t.databaseName, CurrentUser(), error, nullptr))
             return true;
         *error = QStringLiteral("Kan ikke opprette lagerbevegelsene: ") + *error;
         return false;

@@ -99,7 +99,12 @@ TLagerbevegelser::TLagerbevegelser(Table& items, QWidget* parent)
 
     bevegelser_.databaseName = items.databaseName;
     bevegelser_.tableName = lagerbevegelse::kTabell;
-    bevegelser_.definition = &lagerbevegelse::Definisjon();
+    const std::optional<bool> rolle = lagerbevegelse::HarRolle(items_, &err);
+    if (!rolle) {
+        TableError(0, QStringLiteral("Kan ikke lese lagerbevegelsene"), lagerbevegelse::kTabell, err);
+        return;
+    }
+    bevegelser_.definition = &lagerbevegelse::Definisjon(*rolle);
     bevegelser_.readOnly = true;
     kilde_.setDataSet(&bevegelser_);
     Oppdater(); // opens the history on its first range

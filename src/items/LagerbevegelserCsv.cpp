@@ -14,25 +14,30 @@ bool LagerbevegelserCsv(Table& bevegelser, const QString& fileName)
         return false;
     BusyCursor busy;
     CsvLines lines(file, QStringLiteral(";"));
-    for (const char* title : {"Tid", "Varenummer", "Årsak", "Endring", "På lager etter", "Bruker", "Uttakslinje", "Register"})
+    for (const char* title :
+         {"Tid", "Varenummer", "Årsak", "Endring", "På lager etter", "Bruker", "Rolle", "Uttakslinje", "Register"})
         lines.text(QString::fromUtf8(title));
     if (!lines.endLine())
         return false;
     const FieldDef& tid = *bevegelser.def()->field(QStringLiteral("Tid"));
-    const bool walked = WalkRegister(bevegelser,
-                                     {QStringLiteral("Tid"), QStringLiteral("Varenr"), QStringLiteral("Aarsak"),
-                                      QStringLiteral("Endring"), QStringLiteral("Beholdning"), QStringLiteral("Bruker"),
-                                      QStringLiteral("Linje"), QStringLiteral("Register")},
-                                     [&](const std::vector<const Value*>& v) {
-                                         lines.text(fieldformat::displayText(tid, *v[0]));
-                                         lines.text(v[1]->toText());
-                                         lines.text(v[2]->toText());
-                                         lines.number(*v[3]);
-                                         lines.number(*v[4]);
-                                         lines.text(v[5]->toText());
-                                         lines.number(*v[6]);
-                                         lines.text(v[7]->toText());
-                                         return lines.endLine();
-                                     });
+    // A history without the login (the embedded engine's) leaves its column empty.
+    const bool rolle = bevegelser.def()->field(QStringLiteral("Rolle")) != nullptr;
+    QStringList fields{QStringLiteral("Tid"),        QStringLiteral("Varenr"), QStringLiteral("Aarsak"),
+                       QStringLiteral("Endring"),    QStringLiteral("Beholdning"), QStringLiteral("Bruker"),
+                       QStringLiteral("Linje"),      QStringLiteral("Register")};
+    if (rolle)
+        fields << QStringLiteral("Rolle");
+    const bool walked = WalkRegister(bevegelser, fields, [&](const std::vector<const Value*>& v) {
+        lines.text(fieldformat::displayText(tid, *v[0]));
+        lines.text(v[1]->toText());
+        lines.text(v[2]->toText());
+        lines.number(*v[3]);
+        lines.number(*v[4]);
+        lines.text(v[5]->toText());
+        lines.text(rolle ? v[8]->toText() : QString());
+        lines.number(*v[6]);
+        lines.text(v[7]->toText());
+        return lines.endLine();
+    });
     return walked && lines.flush() && file.commit();
 }

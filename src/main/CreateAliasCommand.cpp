@@ -5,6 +5,7 @@
 #include "data/OpprettAlias.h"
 #include "data/TjenerValg.h"
 #include "data/engine/Engine.h"
+#include "data/schema/LagerbevegelseTabell.h"
 #include "main/TerminalPassword.h"
 
 #include <cstdio>
@@ -60,8 +61,18 @@ int createOn(const QString& alias)
                                                      + QStringLiteral(") fantes fra før på ") + server);
     for (const QString& table : made->tablesMade)
         written = say(stdout, QStringLiteral("Laget tabellen ") + table) && written;
-    if (!made->tablesExisting.isEmpty())
-        written = say(stdout, QStringLiteral("Fantes fra før, ikke endret: ") + made->tablesExisting.join(QStringLiteral(", ")))
+    QStringList unchanged = made->tablesExisting;
+    if (made->historySecured) {
+        unchanged.removeAll(lagerbevegelse::kTabell);
+        written = say(stdout, QStringLiteral("Sikret tabellen ") + lagerbevegelse::kTabell
+                                  + QStringLiteral(": bare utløseren skriver den, og hver rad viser rollen som endret lageret"))
+                  && written;
+    }
+    if (!unchanged.isEmpty())
+        written = say(stdout, QStringLiteral("Fantes fra før, ikke endret: ") + unchanged.join(QStringLiteral(", "))) && written;
+    if (!made->historyWritesRevoked.isEmpty())
+        written = say(stdout, QStringLiteral("Tok skriveretten til ") + lagerbevegelse::kTabell + QStringLiteral(" fra: ")
+                                  + made->historyWritesRevoked.join(QStringLiteral(", ")))
                   && written;
     written = say(stdout, QStringLiteral("%1 tabeller laget, %2 fantes fra før.")
                               .arg(made->tablesMade.size())

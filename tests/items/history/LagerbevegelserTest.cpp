@@ -121,10 +121,12 @@ TEST_P(LagerbevegelserTest, CtrlPPrintsTheRowsAndTheCsvListHoldsThem)
     const QString file = tempPath(QStringLiteral("lager.csv"));
     ASSERT_TRUE(LagerbevegelserCsv(w->bevegelser(), file));
     const QString user = CurrentUser();
-    const QByteArray lines = QStringLiteral("Tid;Varenummer;Årsak;Endring;På lager etter;Bruker;Uttakslinje;Register\r\n"
-                                            "10.03.2025 12:00:00;R-1;uttak;-2;5;%1;2;%2\r\n"
-                                            "05.03.2025 12:00:00;R-1;uttak;-3;7;%1;1;%2\r\n")
-                                 .arg(user, alias)
+    // The server names the login beside the program's user; the embedded engine has none.
+    const QString role = onServer() ? serverUser() : QString();
+    const QByteArray lines = QStringLiteral("Tid;Varenummer;Årsak;Endring;På lager etter;Bruker;Rolle;Uttakslinje;Register\r\n"
+                                            "10.03.2025 12:00:00;R-1;uttak;-2;5;%1;%3;2;%2\r\n"
+                                            "05.03.2025 12:00:00;R-1;uttak;-3;7;%1;%3;1;%2\r\n")
+                                 .arg(user, alias, role)
                                  .toLatin1();
     EXPECT_EQ(readFile(file), lines);
 }
