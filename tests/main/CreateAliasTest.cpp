@@ -100,12 +100,12 @@ TEST_F(CreateAliasTest, AFreshDatabaseIsSetUpAndAStaffMemberBooksAtOnce)
                                      " AND indexname IN ('Varer$VARENR', 'VAREUTAK$VARENR')) <> 2"
                                      " THEN RAISE 'uten indeks'; END IF; END $$")));
 
-    // The grants of the README's set-up, and nothing more.
+    // The grants of the README's set-up, and nothing more, but its REVOKE:
+    // the second run below takes those rights back.
     ASSERT_TRUE(admin(QStringLiteral("GRANT CONNECT ON DATABASE ") + database_ + QStringLiteral(" TO ") + staff_
                       + QStringLiteral("; GRANT USAGE ON SCHEMA lager TO ") + staff_
                       + QStringLiteral("; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA lager TO ") + staff_
-                      + QStringLiteral("; GRANT USAGE ON ALL SEQUENCES IN SCHEMA lager TO ") + staff_
-                      + QStringLiteral("; REVOKE UPDATE, DELETE ON lager.\"Lagerbevegelser\" FROM ") + staff_));
+                      + QStringLiteral("; GRANT USAGE ON ALL SEQUENCES IN SCHEMA lager TO ") + staff_));
 
     EnvironmentStartup({QStringLiteral("-autologon"), QStringLiteral("--user"), staff_});
     {
@@ -126,15 +126,29 @@ TEST_F(CreateAliasTest, AFreshDatabaseIsSetUpAndAStaffMemberBooksAtOnce)
         EXPECT_EQ(items.fieldByName(QStringLiteral("PaaLager"))->asFloat(), 7);
     }
     EnvironmentShutdown();
+    // The booking's history row names the program's user and the login.
+    EXPECT_TRUE(admin(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM lager.\"Lagerbevegelser\" WHERE \"Aarsak\" = 'uttak'"
+                                     " AND \"Endring\" = -3 AND \"Bruker\" = '")
+                      + staff_.toUpper() + QStringLiteral("' AND \"Rolle\" = '") + staff_
+                      + QStringLiteral("') THEN RAISE 'uten rolle'; END IF; END $$")));
 
-    // Once more: everything is there, nothing is made and nothing changes.
+    // Once more: everything is there, nothing is made and nothing changes but
+    // the staff's right to write the history.
     const Run again = run({QStringLiteral("--create-alias"), QStringLiteral("Lager"), server_, QStringLiteral("--user"), administrator});
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.startsWith(QStringLiteral("Aliaset Lager (skjemaet lager) fantes fra før på ") + server_));
     EXPECT_FALSE(again.out.contains(QStringLiteral("Laget tabellen")));
     EXPECT_TRUE(again.out.contains(QStringLiteral("\n0 tabeller laget, ")));
+    EXPECT_TRUE(again.out.contains(QStringLiteral("\nTok skriveretten til Lagerbevegelser fra: ") + staff_ + QLatin1Char('\n')))
+        << again.out.toStdString();
+    EXPECT_FALSE(again.out.contains(QStringLiteral("Sikret")));
+    // The staff still read the history; they may no longer write it.
     EXPECT_TRUE(admin(QStringLiteral("DO $$ BEGIN IF (SELECT \"PaaLager\" FROM lager.\"Varer\") <> 7"
                                      " OR (SELECT count(*) FROM lager.\"VAREUTAK\") <> 1"
+                                     " OR has_table_privilege('")
+                      + staff_ + QStringLiteral("', 'lager.\"Lagerbevegelser\"', 'INSERT')"
+                                               " OR NOT has_table_privilege('")
+                      + staff_ + QStringLiteral("', 'lager.\"Lagerbevegelser\"', 'SELECT')"
                                      " THEN RAISE 'endret'; END IF; END $$")));
 }
 

@@ -113,10 +113,13 @@ const QString kRolle = QStringLiteral("Rolle");
 // name is qualified, and the temporary schema comes last: nothing a session
 // makes of its own takes the place of a table, function or type the body
 // names. It runs for the register's item table alone (%3), so the staff
-// cannot hang it on a table of their own. The row keeps the login that made
-// the change (session_user, which no client can change) beside the user the
-// program tells. %1 is the register's schema, %2 the history's key sequence
-// and %3 the item table, both as quoted literals.
+// cannot hang it on a table of their own, and writes no row while the
+// history (%4) has a trigger besides its guards: one that a grant of every
+// right let the staff hang on it would run as the owner. The row keeps the
+// login that made the change (session_user, which no client can change)
+// beside the user the program tells. %1 is the register's schema; %2 the
+// history's key sequence, %3 the item table and %4 the history as quoted
+// literals; %5 the guards' names.
 const char* const kServerFunction = R"(CREATE OR REPLACE FUNCTION %1."lagerbevegelse"() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, %1, pg_temp AS $lager$
 DECLARE
@@ -131,6 +134,10 @@ DECLARE
 BEGIN
     IF TG_RELID <> %3::pg_catalog.regclass THEN
         RAISE EXCEPTION 'lagerbevegelsene føres bare for registerets varer' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_catalog.pg_trigger t WHERE t.tgrelid = %4::pg_catalog.regclass
+               AND t.tgname NOT IN (%5)) THEN
+        RAISE EXCEPTION 'lagerbevegelsene har en fremmed utløser' USING ERRCODE = 'insufficient_privilege';
     END IF;
     IF TG_OP <> 'INSERT' THEN
         foer := COALESCE(OLD."PaaLager", 0);
@@ -183,13 +190,15 @@ struct ServerNames {
     QString owner;    // the history's owner, quoted
     QString items;    // the item table as a quoted literal
     QString sequence; // the history's key sequence as a quoted literal
+    QString history;  // the history as a quoted literal
 };
 
 bool serverNames(SqlConnection& c, Backend& b, const QString& alias, ServerNames* names, QString* error)
 {
     QString schema, owner;
     if (!c.query(QStringLiteral("SELECT n.nspname, pg_catalog.pg_get_userbyid(h.relowner), pg_catalog.quote_literal(t.oid::regclass::text),"
-                                " pg_catalog.quote_literal(pg_catalog.pg_get_serial_sequence(?, '_rowkey'))"
+                                " pg_catalog.quote_literal(pg_catalog.pg_get_serial_sequence(?, '_rowkey')),"
+                                " pg_catalog.quote_literal(h.oid::regclass::text)"
                                 " FROM pg_catalog.pg_class t JOIN pg_catalog.pg_namespace n ON n.oid = t.relnamespace,"
                                 " pg_catalog.pg_class h WHERE t.oid = ?::regclass AND h.oid = ?::regclass"),
                  {Value::text(b.tableSqlName(alias, kTabell)), Value::text(b.tableSqlName(alias, kVarer)),
@@ -199,6 +208,7 @@ bool serverNames(SqlConnection& c, Backend& b, const QString& alias, ServerNames
                      owner = r.text(1);
                      names->items = r.text(2);
                      names->sequence = r.isNull(3) ? QString() : r.text(3);
+                     names->history = r.text(4);
                      return false;
                  },
                  error))
@@ -228,7 +238,9 @@ bool serverCreate(SqlConnection& c, Backend& b, const QString& alias, QString* e
         return false;
     const QString function = n.schema + QStringLiteral(".\"lagerbevegelse\"()"), guard = n.schema + QStringLiteral(".\"lagerbevegelse_vakt\"()");
     const QStringList statements{
-        QString::fromUtf8(kServerFunction).arg(n.schema, n.sequence, n.items),
+        QString::fromUtf8(kServerFunction)
+            .arg(n.schema, n.sequence, n.items, n.history,
+                 QLatin1Char('\'') + kVakt + QStringLiteral("', '") + kVaktTom + QLatin1Char('\'')),
         QString::fromUtf8(kGuardFunction).arg(n.schema),
         QStringLiteral("ALTER FUNCTION ") + function + QStringLiteral(" OWNER TO ") + n.owner,
         QStringLiteral("ALTER FUNCTION ") + guard + QStringLiteral(" OWNER TO ") + n.owner,
