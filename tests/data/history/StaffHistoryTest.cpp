@@ -27,7 +27,9 @@ protected:
         ASSERT_TRUE(PostgresBackend::parseServerName(serverAddress(), &a));
         admin(QStringLiteral("CREATE ROLE ") + staff_ + QStringLiteral(" LOGIN"));
         roleMade_ = true;
-        admin(QStringLiteral("GRANT CONNECT ON DATABASE ") + a.database + QStringLiteral(" TO ") + staff_);
+        // No GRANT CONNECT: every role may connect to the test database, and
+        // tests running side by side would update its access list at once
+        // ("tuple concurrently updated").
         admin(QStringLiteral("GRANT USAGE ON SCHEMA ") + schema_ + QStringLiteral(" TO ") + staff_);
         admin(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA ") + schema_
               + QStringLiteral(" TO ") + staff_);
