@@ -28,15 +28,17 @@ bool LagerbevegelserCsv(Table& bevegelser, const QString& fileName)
     if (rolle)
         fields << QStringLiteral("Rolle");
     const bool walked = WalkRegister(bevegelser, fields, [&](const std::vector<const Value*>& v) {
+        // Item numbers come from suppliers' files, names from logins: none
+        // may become a spreadsheet's formula.
         lines.text(fieldformat::displayText(tid, *v[0]));
-        lines.text(v[1]->toText());
+        lines.textNeverFormula(v[1]->toText());
         lines.text(v[2]->toText());
         lines.number(*v[3]);
         lines.number(*v[4]);
-        lines.text(v[5]->toText());
-        lines.text(rolle ? v[8]->toText() : QString());
+        lines.textNeverFormula(v[5]->toText());
+        lines.textNeverFormula(rolle ? v[8]->toText() : QString());
         lines.number(*v[6]);
-        lines.text(v[7]->toText());
+        lines.textNeverFormula(v[7]->toText());
         return lines.endLine();
     });
     return walked && lines.flush() && file.commit();

@@ -129,6 +129,13 @@ TEST_P(LagerbevegelserTest, CtrlPPrintsTheRowsAndTheCsvListHoldsThem)
                                  .arg(user, alias, role)
                                  .toLatin1();
     EXPECT_EQ(readFile(file), lines);
+
+    // A name that a spreadsheet would run is written as text.
+    sql(QStringLiteral("UPDATE %1 SET \"Bruker\" = ? WHERE \"_rowkey\" = ?"),
+        {Value::text(QStringLiteral("=HYPERLINK(1)")), Value::integer(-2)});
+    ASSERT_TRUE(w->bevegelser().refresh());
+    ASSERT_TRUE(LagerbevegelserCsv(w->bevegelser(), file));
+    EXPECT_TRUE(readFile(file).contains(";'=HYPERLINK(1);")) << readFile(file).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LagerbevegelserTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
