@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "ModuleFixture.h"
+#include "WaitUntil.h"
 
 #include "data/Tableuni.h"
 #include "data/engine/Table.h"
@@ -88,10 +89,10 @@ TEST_P(LiveRefreshTest, AnotherProgramsBookingShowsInBothWindows)
     ASSERT_EQ(shownStock(), 10);
     activate(window.get());
     bookElsewhere();
-    QTRY_COMPARE_WITH_TIMEOUT(lineGrid()->gridModel()->rowCount(), 1, 3000);
+    ASSERT_TRUE(WaitUntil([&] { return lineGrid()->gridModel()->rowCount() == 1; }, 3000)) << "the line in the main window";
     EXPECT_EQ(cell(lineGrid(), 0, "VARENR"), QStringLiteral("AB"));
     activate(&form);
-    QTRY_COMPARE_WITH_TIMEOUT(shownStock(), 9.0, 3000);
+    ASSERT_TRUE(WaitUntil([&] { return shownStock() == 9.0; }, 3000)) << "the stock in the register window";
     EXPECT_EQ(items().fieldByName(QStringLiteral("PaaLager"))->asFloat(), 9);
     EXPECT_EQ(currentNr(), QStringLiteral("AB"));
 }
@@ -109,7 +110,7 @@ TEST_P(LiveRefreshTest, TheRecordBeingEditedWaitsUntilItIsCancelled)
     EXPECT_EQ(items().fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("Rør 28 mm"));
     EXPECT_EQ(items().fieldByName(QStringLiteral("PaaLager"))->asFloat(), 10);
     ASSERT_TRUE(items().cancel());
-    QTRY_COMPARE_WITH_TIMEOUT(shownStock(), 9.0, 3000);
+    ASSERT_TRUE(WaitUntil([&] { return shownStock() == 9.0; }, 3000)) << "the stock once the edit is cancelled";
     EXPECT_EQ(cell(itemGrid(), 0, "Tekst"), QStringLiteral("Rør 22 mm"));
 }
 
