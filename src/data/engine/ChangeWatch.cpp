@@ -3,7 +3,28 @@
 #include "data/engine/SqlConnection.h"
 #include "data/engine/Table.h"
 
+#include <QDeadlineTimer>
+#include <algorithm>
+#include <map>
 #include <set>
+
+namespace {
+
+// When a link that went is next made anew, and the pause after a failure.
+// One schedule a connection, however many windows watch it, so that an
+// absent server costs one connect at a time.
+struct Retry {
+    QDeadlineTimer due;
+    int pauseMs = ChangeWatch::kFirstPauseMs;
+};
+
+std::map<const SqlConnection*, Retry>& retries() // keys only compared
+{
+    static std::map<const SqlConnection*, Retry> r;
+    return r;
+}
+
+} // namespace
 
 ChangeWatch::ChangeWatch(QObject* parent) : QObject(parent)
 {
@@ -39,9 +60,35 @@ void ChangeWatch::follow()
     }
 }
 
+void ChangeWatch::listenAgain()
+{
+    std::set<SqlConnection*> asked;
+    for (const Watched& w : tables_) {
+        if (!w.conn || !asked.insert(w.conn).second)
+            continue;
+        if (w.conn->hearsChanges()) {
+            retries().erase(w.conn);
+            continue;
+        }
+        Retry& r = retries().try_emplace(w.conn, Retry{QDeadlineTimer(kFirstPauseMs)}).first->second;
+        // Inside a unit of work the link is not made anew: the unit fails, and then it is.
+        if (!r.due.hasExpired() || w.conn->transactionDepth() > 0)
+            continue;
+        // Once it listens again it tells that anything may have changed meanwhile.
+        QString err;
+        if (w.conn->listenForChanges(&err)) {
+            retries().erase(w.conn);
+        } else {
+            r.pauseMs = std::min(r.pauseMs * 2, kLongestPauseMs);
+            r.due = QDeadlineTimer(r.pauseMs);
+        }
+    }
+}
+
 void ChangeWatch::tick()
 {
     follow();
+    listenAgain();
     if (!polling_)
         return;
     std::set<SqlConnection*> asked;

@@ -116,6 +116,9 @@ public:
     // Whether another connection committed since the last ask; true at once
     // where the database tells by itself.
     virtual bool pollChanges(QString* error) = 0;
+    // False once the link that listened is lost (a server restarted): nothing
+    // is heard until listenForChanges has made it anew.
+    virtual bool hearsChanges() const { return true; }
 
 protected:
     void tellChange(const QString& table) { changeHandlers_.tell(table); }

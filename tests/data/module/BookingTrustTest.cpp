@@ -1,5 +1,5 @@
 #include "ModuleFixture.h"
-#include "PrivatePostgres.h"
+#include "OnPrivateServer.h"
 
 #include "app/kt_reg.h"
 #include "data/Lagerjournal.h"
@@ -523,19 +523,7 @@ TEST_P(BookingTrustTest, ADeadlockWithAnotherClientIsBookedAgainUnseen)
 INSTANTIATE_TEST_SUITE_P(Backends, BookingTrustTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
 
 // The same on a server of the test's own, which it restarts.
-class ServerRestartTest : public BookingTrustTest {
-protected:
-    void SetUp() override
-    {
-        QString why;
-        if (!server.start(&why))
-            GTEST_SKIP() << why.toStdString();
-        BookingTrustTest::SetUp();
-    }
-    QString serverAddress() const override { return server.address(); }
-    QString serverUser() const override { return PrivatePostgres::user(); }
-    PrivatePostgres server;
-};
+using ServerRestartTest = OnPrivateServer<BookingTrustTest>;
 
 TEST_P(ServerRestartTest, BookingsGoOnOnceTheServerIsBack)
 {

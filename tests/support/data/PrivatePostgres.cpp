@@ -107,6 +107,18 @@ bool PrivatePostgres::restart(const QString& mode)
     return pgctl({QStringLiteral("-m"), mode, QStringLiteral("restart")});
 }
 
+bool PrivatePostgres::stop()
+{
+    running_ = !pgctl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")});
+    return !running_;
+}
+
+bool PrivatePostgres::startAgain()
+{
+    running_ = pgctl({QStringLiteral("start")});
+    return running_;
+}
+
 QString PrivatePostgres::address() const
 {
     return QStringLiteral("uttak@127.0.0.1:") + QString::number(port_);

@@ -13,6 +13,9 @@ public:
     bool start(QString* why);
     // pg_ctl restart with the given shutdown mode ("fast", "immediate").
     bool restart(const QString& mode);
+    // Away until started again, on the same port.
+    bool stop();
+    bool startAgain();
     QString address() const; // "database@127.0.0.1:port"
     static QString user() { return QStringLiteral("postgres"); }
 

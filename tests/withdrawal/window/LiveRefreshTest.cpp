@@ -1,8 +1,10 @@
 #include "EngineFixture.h"
 #include "ModuleFixture.h"
+#include "OnPrivateServer.h"
 #include "WaitUntil.h"
 
 #include "data/Tableuni.h"
+#include "data/engine/ChangeWatch.h"
 #include "data/engine/Table.h"
 #include "items/LetUnit.h"
 #include "items/Velgvare.h"
@@ -10,6 +12,7 @@
 #include "widgets/DbGridModel.h"
 #include "withdrawal/Vareutak.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -115,6 +118,42 @@ TEST_P(LiveRefreshTest, TheRecordBeingEditedWaitsUntilItIsCancelled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LiveRefreshTest, ::testing::ValuesIn(EngineBackends()));
+
+// An idle program whose server restarts listens again by itself, and shows
+// what was booked while it heard nothing.
+using LiveRefreshRestartTest = OnPrivateServer<LiveRefreshTest>;
+
+TEST_P(LiveRefreshRestartTest, BookingsShowAgainOnceTheServerIsBack)
+{
+    int lines = 0;
+    const auto shows = [&] { return lineGrid()->gridModel()->rowCount() == lines; };
+    for (const char* mode : {"fast", "immediate"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(server.restart(QLatin1String(mode)));
+        const QDeadlineTimer back(2000 + ChangeWatch::kFirstPauseMs);
+        // Booked before this program has run its event loop again: it never hears of this one.
+        bookElsewhere();
+        ++lines;
+        ASSERT_TRUE(WaitUntil(shows, int(back.remainingTime()))) << "the booking made while the link was down";
+        bookElsewhere();
+        ++lines;
+        ASSERT_TRUE(WaitUntil(shows, 2000)) << "a booking once it listens again";
+    }
+}
+
+TEST_P(LiveRefreshRestartTest, ItKeepsTryingWhileTheServerStaysAway)
+{
+    ASSERT_TRUE(server.stop());
+    // Long enough for the first tries to fail, each pause longer.
+    QTest::qWait(2500);
+    ASSERT_TRUE(server.startAgain());
+    const QDeadlineTimer back(2000 + 4 * ChangeWatch::kFirstPauseMs);
+    bookElsewhere();
+    ASSERT_TRUE(WaitUntil([&] { return lineGrid()->gridModel()->rowCount() == 1; }, int(back.remainingTime())))
+        << "the booking once the server is back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, LiveRefreshRestartTest, ::testing::Values(Engine::tcpIp()));
 
 class LiveRefreshOffTest : public LiveRefreshTest {
 protected:

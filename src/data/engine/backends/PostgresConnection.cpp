@@ -470,13 +470,21 @@ void PostgresConnection::renewLink()
 
 bool PostgresConnection::listenForChanges(QString* error)
 {
-    if (listening_)
+    if (listening_ && !broken_)
         return true;
+    // On a link given up the statement makes it anew first, which listens again by itself.
     if (!exec(QStringLiteral("LISTEN ") + QLatin1String(kChangeChannel), {}, error))
         return false;
-    listening_ = true;
-    watchSocket();
+    if (!listening_) {
+        listening_ = true;
+        watchSocket();
+    }
     return true;
+}
+
+bool PostgresConnection::hearsChanges() const
+{
+    return !broken_ && PQstatus(conn_) == CONNECTION_OK;
 }
 
 void PostgresConnection::watchSocket()

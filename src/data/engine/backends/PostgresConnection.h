@@ -48,6 +48,7 @@ public:
     static constexpr const char* kChangeChannel = "uttak_endring";
     bool listenForChanges(QString* error) override;
     bool pollChanges(QString*) override { return true; }
+    bool hearsChanges() const override;
 
     // "?" placeholders as the server's "$1", "$2", ...
     static QString numberPlaceholders(const QString& sql);
