@@ -44,8 +44,8 @@ QString helpText()
 
 QString versionText()
 {
-    return QStringLiteral("uttak ") + ProgramVersion::suite + QLatin1Char('-') + ProgramVersion::buildNr
-           + QStringLiteral(" (") + ProgramVersion::buildDate + QStringLiteral(")\n");
+    return QStringLiteral("uttak ") + ProgramVersion::release + QStringLiteral(" (") + ProgramVersion::buildDate
+           + QStringLiteral(")\n");
 }
 
 } // namespace

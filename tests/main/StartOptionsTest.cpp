@@ -35,7 +35,8 @@ QStringList everythingIn(const QString& folder)
 
 TEST(StartOptionsTest, HelpAndVersionAnswerWithoutTouchingSettingsOrLog)
 {
-    const QString version = QStringLiteral("uttak ") + ProgramVersion::suite + QLatin1Char('-') + ProgramVersion::buildNr;
+    // The form of the package's version.
+    const QString version = QStringLiteral("uttak " UTTAK_PACKAGE_VERSION " (");
     struct Case {
         QStringList arguments;
         QStringList printed; // each on standard output
