@@ -95,10 +95,16 @@ TEST_F(CreateAliasTest, AFreshDatabaseIsSetUpAndAStaffMemberBooksAtOnce)
     for (const char* table : {"VAREUTAK", "Varer", "Lagerbevegelser", "Lever", "fv99"})
         EXPECT_TRUE(made.out.contains(QStringLiteral("\nLaget tabellen ") + QLatin1String(table) + QLatin1Char('\n'))) << table;
     EXPECT_TRUE(made.out.contains(QStringLiteral(" tabeller laget, 0 fantes fra før.\n")));
-    // The staff may not index a table: the item-number searches have theirs already.
+    // The staff may not index a table: the item-number searches have theirs
+    // already, the items the one of their order.
     EXPECT_TRUE(admin(QStringLiteral("DO $$ BEGIN IF (SELECT count(*) FROM pg_indexes WHERE schemaname = 'lager'"
-                                     " AND indexname IN ('Varer$VARENR', 'VAREUTAK$VARENR')) <> 2"
+                                     " AND indexname IN ('Varer$_orden', 'VAREUTAK$VARENR')) <> 2"
+                                     " OR (SELECT count(*) FROM pg_indexes WHERE schemaname = 'lager'"
+                                     " AND tablename = 'Varer') <> 2"
                                      " THEN RAISE 'uten indeks'; END IF; END $$")));
+    // A second index on the item number, as older versions made, is the
+    // owner's to drop: the staff start with it.
+    ASSERT_TRUE(admin(QStringLiteral("CREATE INDEX \"Varer$VARENR\" ON lager.\"Varer\" (\"Varenr\")")));
 
     // The grants of the README's set-up, and nothing more, but its REVOKE:
     // the second run below takes those rights back.
@@ -131,6 +137,9 @@ TEST_F(CreateAliasTest, AFreshDatabaseIsSetUpAndAStaffMemberBooksAtOnce)
                                      " AND \"Endring\" = -3 AND \"Bruker\" = '")
                       + staff_.toUpper() + QStringLiteral("' AND \"Rolle\" = '") + staff_
                       + QStringLiteral("') THEN RAISE 'uten rolle'; END IF; END $$")));
+    // The staff's start left the older index where it was.
+    EXPECT_TRUE(admin(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = 'lager'"
+                                     " AND indexname = 'Varer$VARENR') THEN RAISE 'borte'; END IF; END $$")));
 
     // Once more: everything is there, nothing is made and nothing changes but
     // the staff's right to write the history.

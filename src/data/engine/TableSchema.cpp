@@ -4,13 +4,30 @@
 #include "data/engine/SqlConnection.h"
 #include "data/engine/TableDef.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kIndexTable = QStringLiteral("_indekser");
+// The index of a table's default order by fields; no order to choose by name.
+const QString kOrderIndex = QStringLiteral("_orden");
+// How long dropping a doubled index may wait for the table: the drop locks
+// it, and on a server every other user's reads would wait behind it.
+constexpr int kDropWaitMs = 2000;
 
 QString indexSqlName(const QString& table, const QString& index)
 {
     return table + QLatin1Char('$') + index;
+}
+
+bool sameFields(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -37,6 +54,26 @@ QString TableSchema::columnList(const QStringList& fields) const
 
 bool TableSchema::createIndex(const QString& name, const QStringList& fields, bool remember, QString* error)
 {
+    // An index over the same fields in the same order serves this name as
+    // well; a second one would only make every write slower.
+    const std::optional<std::vector<RealIndex>> real = realIndexes(error);
+    if (!real)
+        return false;
+    const bool covered =
+        std::any_of(real->begin(), real->end(), [&](const RealIndex& r) { return sameFields(r.fields, fields); });
+    if (!covered && !createSqlIndex(name, fields, remember, error))
+        return false;
+    if (!remember)
+        return true;
+    const Value table = Value::text(def_.tableName.toUpper()), index = Value::text(name.toUpper());
+    return c_.exec(QStringLiteral("DELETE FROM ") + metaTable() + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
+                   {table, index}, error)
+           && c_.exec(QStringLiteral("INSERT INTO ") + metaTable() + QStringLiteral(" VALUES (?, ?, ?)"),
+                      {table, index, Value::text(fields.join(QLatin1Char(';')))}, error);
+}
+
+bool TableSchema::createSqlIndex(const QString& name, const QStringList& fields, bool refusalIsFine, QString* error)
+{
     // Only a table's owner may index it on a server: staff who use the tables
     // their administrator made still get the order they ask for, without the
     // speed of an index. The attempt is a savepoint of its own, so that the
@@ -51,21 +88,63 @@ bool TableSchema::createIndex(const QString& name, const QStringList& fields, bo
             c_.rollback();
             return false;
         }
-    } else {
-        const bool mayGoOn = remember && c_.lastErrorKind() == SqlErrorKind::NotAllowed;
-        c_.rollback();
-        if (!mayGoOn) {
-            *error = refused;
-            return false;
-        }
-    }
-    if (!remember)
         return true;
-    const Value table = Value::text(def_.tableName.toUpper()), index = Value::text(name.toUpper());
-    return c_.exec(QStringLiteral("DELETE FROM ") + metaTable() + QStringLiteral(" WHERE tabell = ? AND indeks = ?"),
-                   {table, index}, error)
-           && c_.exec(QStringLiteral("INSERT INTO ") + metaTable() + QStringLiteral(" VALUES (?, ?, ?)"),
-                      {table, index, Value::text(fields.join(QLatin1Char(';')))}, error);
+    }
+    const bool mayGoOn = refusalIsFine && c_.lastErrorKind() == SqlErrorKind::NotAllowed;
+    c_.rollback();
+    if (!mayGoOn)
+        *error = refused;
+    return mayGoOn;
+}
+
+std::optional<std::vector<TableSchema::RealIndex>> TableSchema::realIndexes(QString* error) const
+{
+    const std::optional<QStringList> there = backend_.indexesOf(alias_, def_.tableName, error);
+    if (!there)
+        return std::nullopt;
+    std::vector<RealIndex> real;
+    const auto add = [&](const QString& name, const QStringList& fields) {
+        const QString sqlName = indexSqlName(def_.tableName, name);
+        for (const QString& t : *there)
+            if (t.compare(sqlName, Qt::CaseInsensitive) == 0) {
+                real.push_back({t, fields});
+                return;
+            }
+    };
+    if (!def_.orderFields.isEmpty())
+        add(kOrderIndex, def_.orderFields);
+    if (!c_.query(QStringLiteral("SELECT indeks, felt FROM ") + metaTable() + QStringLiteral(" WHERE tabell = ? ORDER BY indeks"),
+                  {Value::text(def_.tableName.toUpper())},
+                  [&](const RowReader& r) {
+                      add(r.text(0), r.text(1).split(QLatin1Char(';'), Qt::SkipEmptyParts));
+                      return true;
+                  },
+                  error))
+        return std::nullopt;
+    return real;
+}
+
+void TableSchema::dropDoubledIndexes()
+{
+    QString ignored;
+    const std::optional<std::vector<RealIndex>> real = realIndexes(&ignored);
+    if (!real)
+        return;
+    std::vector<RealIndex> kept;
+    for (const RealIndex& idx : *real) {
+        if (std::none_of(kept.begin(), kept.end(), [&](const RealIndex& k) { return sameFields(k.fields, idx.fields); })) {
+            kept.push_back(idx);
+            continue;
+        }
+        // Only the owner may drop it; anyone else goes on with both.
+        c_.setRequestTimeout(kDropWaitMs);
+        if (c_.begin(&ignored)) {
+            if (!c_.exec(QStringLiteral("DROP INDEX ") + backend_.tableSqlName(alias_, idx.sqlName), {}, &ignored)
+                || !c_.commit(&ignored))
+                c_.rollback();
+        }
+        c_.setRequestTimeout(def_.requestTimeoutMs);
+    }
 }
 
 bool TableSchema::ensureFilterIndexes(const QStringList& existing, QString* error)
@@ -109,6 +188,12 @@ bool TableSchema::ensureCreated(QString* error)
     if (!exists)
         return false;
     if (*exists) {
+        // Older versions made a remembered index beside the order index over
+        // the same field; that double is dropped once per connection.
+        if (!def_.orderFields.isEmpty() && !c_.tableEnsured(sqlName_)) {
+            dropDoubledIndexes();
+            c_.noteTableEnsured(sqlName_);
+        }
         if (def_.filterFields.isEmpty())
             return true;
         // A table made before its filter indexes were declared gets them now.
@@ -132,7 +217,7 @@ bool TableSchema::ensureCreated(QString* error)
         ok = ok && createIndex(idx.name, idx.fields, true, error);
     // An order by fields needs its index as much as a named one does.
     if (!def_.orderFields.isEmpty())
-        ok = ok && createIndex(QStringLiteral("_orden"), def_.orderFields, false, error);
+        ok = ok && createIndex(kOrderIndex, def_.orderFields, false, error);
     ok = ok && ensureFilterIndexes({}, error);
     if (!ok || !c_.commit(error)) {
         c_.rollback();

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class Backend;
 class SqlConnection;
@@ -11,7 +12,9 @@ struct TableDef;
 // How one declared table lives in its database: made on first open with its
 // declared indexes, and every named index (declared or added at run time)
 // remembered with its fields in a small table of the database's own, so an
-// order can be chosen by name. No state of its own beyond what it is given.
+// order can be chosen by name. A name over the fields of an index that is
+// there already stands for that one: no second index of the same fields is
+// made. No state of its own beyond what it is given.
 class TableSchema {
 public:
     TableSchema(SqlConnection& c, Backend& backend, const QString& alias, const TableDef& def);
@@ -26,9 +29,23 @@ public:
     std::optional<QStringList> indexFields(const QString& name, QString* error) const;
 
 private:
+    struct RealIndex {
+        QString sqlName; // as the database spells it
+        QStringList fields;
+    };
+
     QString metaTable() const;
     QString columnList(const QStringList& fields) const;
     bool createIndex(const QString& name, const QStringList& fields, bool remember, QString* error);
+    // The real index; false with error set when it cannot be made, unless the
+    // refusal is fine and the server's (this user may not index the table).
+    bool createSqlIndex(const QString& name, const QStringList& fields, bool refusalIsFine, QString* error);
+    // The order index and the remembered ones that the database really has,
+    // the order index first.
+    std::optional<std::vector<RealIndex>> realIndexes(QString* error) const;
+    // A remembered index over the same fields as one before it is dropped
+    // where this user may; its name stays, for the one kept.
+    void dropDoubledIndexes();
     // The indexes of the filtered fields; those already there are left alone.
     bool ensureFilterIndexes(const QStringList& existing, QString* error);
 

@@ -86,6 +86,47 @@ TEST_P(SuiteTablesTest, FilteredFieldsOfTheLinesHaveTheirIndexes)
     EXPECT_EQ(filterIndexes(), expected);
 }
 
+// The items are in order of their number, and the item search asks for that
+// order by name: one index serves both, also in a database where an older
+// version made a second one.
+TEST_P(SuiteTablesTest, ItemsHaveOneIndexOnTheItemNumber)
+{
+    const auto indexes = [this] {
+        QString err;
+        const std::optional<QStringList> all = engine_->backend()->indexesOf(alias_, QStringLiteral("Varer"), &err);
+        EXPECT_TRUE(all.has_value()) << err.toStdString();
+        QStringList names = all.value_or(QStringList()).filter(QStringLiteral("$"));
+        names.sort();
+        return names;
+    };
+    const QStringList one{QStringLiteral("Varer$_orden")};
+    auto items = suite(QStringLiteral("Varer"));
+    ASSERT_TRUE(items->addIndex(QStringLiteral("VARENR"), {QStringLiteral("Varenr")})) << items->lastError().toStdString();
+    EXPECT_EQ(indexes(), one);
+    ASSERT_TRUE(items->setIndexName(QStringLiteral("VARENR")));
+    ASSERT_TRUE(items->append());
+    items->fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("K-10"));
+    ASSERT_TRUE(items->post()) << items->lastError().toStdString();
+    EXPECT_TRUE(items->findKey({Value::text(QStringLiteral("K-10"))}));
+
+    QString err;
+    ASSERT_TRUE(items->connection()->exec(QStringLiteral("CREATE INDEX \"Varer$VARENR\" ON ")
+                                              + engine_->backend()->tableSqlName(alias_, QStringLiteral("Varer"))
+                                              + QStringLiteral(" (\"Varenr\")"),
+                                          {}, &err))
+        << err.toStdString();
+    items->close();
+    std::unique_ptr<Engine> next = newEngine();
+    next->catalog = &SuiteCatalog();
+    Table again(*next);
+    again.databaseName = alias_;
+    again.tableName = QStringLiteral("Varer");
+    ASSERT_TRUE(again.open()) << again.lastError().toStdString();
+    EXPECT_EQ(indexes(), one) << "the owner's next start drops the second";
+    ASSERT_TRUE(again.setIndexName(QStringLiteral("VARENR")));
+    EXPECT_TRUE(again.findKey({Value::text(QStringLiteral("K-10"))}));
+}
+
 TEST_P(SuiteTablesTest, ShopSaleNeedsItsRequiredFields)
 {
     auto shop = suite(QStringLiteral("butikk"));
