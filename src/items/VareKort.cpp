@@ -62,6 +62,40 @@ int ValueOfRight()
     return Page().PageHalfWidth + 50;
 }
 
+void Header()
+{
+    PageHeader(kTitle, true);
+}
+
+// Every row passes here with the current row on its top, before it is drawn:
+// rows that would reach the bottom margin go to a new page under a fresh head.
+// The company line stands inside that margin, so a row above it never meets
+// it. True when the page was broken.
+bool BreakUnlessRoom(int lines)
+{
+    if (!PageRowsPast(lines))
+        return false;
+    PageNewPage();
+    Header();
+    PageFeed(1);
+    return true;
+}
+
+// A row that begins the given number of lines further down.
+void RowAfter(double lines)
+{
+    PageFeed(lines);
+    BreakUnlessRoom(1);
+}
+
+// A section's heading goes with its first row, a blank line below it, so that
+// it never stands alone at a page's foot.
+void Heading(const QString& text)
+{
+    BreakUnlessRoom(3);
+    PageHeading(text);
+}
+
 // A row of a label and its value at 0 and 25 and a second pair in the right
 // half; an empty label leaves its pair out.
 struct Row {
@@ -71,7 +105,7 @@ struct Row {
 void Rows(std::initializer_list<Row> rows)
 {
     for (const Row& r : rows) {
-        PageFeed(1);
+        RowAfter(1);
         if (!r.label.isEmpty()) {
             PageText(0, r.label);
             PageText(25, r.value);
@@ -83,19 +117,14 @@ void Rows(std::initializer_list<Row> rows)
     }
 }
 
-void Header()
-{
-    PageHeader(kTitle, true);
-}
-
 void Generelt(Table& v)
 {
-    PageHeading(QStringLiteral("Generelt"));
+    Heading(QStringLiteral("Generelt"));
     Rows({{U("Varenr:"), Text(&v, "Varenr")},
           {U("Varenavn:"), Text(&v, "Tekst")},
           {U("Interntekst:"), Text(&v, "Interntekst")},
           {U("Enhet:"), Text(&v, "Enhet")}});
-    PageFeed(2);
+    RowAfter(2);
     PageCheckBox(0, U("Arbeid"), Checked(v, "Arbeid"));
     PageCheckBox(50, U("Vare-element"), Checked(v, "Egenproduksjon"));
     PageFeed(2);
@@ -103,7 +132,7 @@ void Generelt(Table& v)
 
 void Lager(Table& v)
 {
-    PageHeading(QStringLiteral("Lager"));
+    Heading(QStringLiteral("Lager"));
     struct Stock {
         const char *label, *field, *label2, *amount;
     };
@@ -111,13 +140,13 @@ void Lager(Table& v)
                            Stock{"Posisjon:", "Posisjon", "Ibestilling:", "Bestillt"},
                            Stock{"Sist inn:", "SistInn", "Iordre:", "Iordre"},
                            Stock{"Sist ut:", "SistUt", "Minimum:", "Minimum"}}) {
-        PageFeed(1);
+        RowAfter(1);
         PageText(0, U(s.label));
         PageText(25, Text(&v, s.field));
         PageText(LeftOfRight(), U(s.label2));
         PageTextRight(0, Amount(v, s.amount));
     }
-    PageFeed(2);
+    RowAfter(2);
     PageText(0, U("Leverandør:"));
     PageText(25, Text(&v, "Levernr") + QStringLiteral(" ") + Text(&v, "LeverNavn"));
 }
@@ -132,8 +161,8 @@ void Priser(Table& v)
 
     // The heading takes a row of its own: on the supplier's row its band would cover that line.
     PageFeed(1);
-    PageHeading(QStringLiteral("Priser"));
-    PageFeed(1);
+    Heading(QStringLiteral("Priser"));
+    RowAfter(1);
     PageFontStyle(PageBold);
     PageText(0, QStringLiteral("Pr. ") + Text(&v, "Enhet"));
     if (omregnet)
@@ -151,7 +180,7 @@ void Priser(Table& v)
                            Price{"Påslag:", "Paaslag", "Fraktpris", true},
                            Price{"Utpris:", "Utpris", "LeverUtpris", false}}) {
         const QString end = p.markup ? suffix : QString();
-        PageFeed(1);
+        RowAfter(1);
         PageText(0, U(p.label));
         PageTextRight(right, Amount(v, p.own) + end);
         if (omregnet) {
@@ -159,7 +188,7 @@ void Priser(Table& v)
             PageTextRight(0, Amount(v, p.supplier) + end);
         }
     }
-    PageFeed(2);
+    RowAfter(2);
     PageCheckBox(0, U("Øreavrunding"), Checked(v, "IBestilling"));
     PageCheckBox(50, U("Påslag i prosent"), Checked(v, "PaaslagProsent"));
     PageFeed(2);
@@ -168,37 +197,36 @@ void Priser(Table& v)
 // The sections of the item's second record.
 void Teknisk(Table* v2)
 {
-    PageHeading(QStringLiteral("Teknisk"));
+    Heading(QStringLiteral("Teknisk"));
     Rows({{U("Leverandør ID:"), Text(v2, "VendorID"), U("Komponent ID:"), Text(v2, "KomponentID")},
           {U("Leverandør NR:"), Text(v2, "VendorNR"), U("Komponent NR:"), Text(v2, "KomponentNR")},
           {U("Standard:"), Text(v2, "Standard")}});
     PageFeed(2);
-    PageHeading(U("Mål/vekt"));
+    Heading(U("Mål/vekt"));
     Rows({{U("Vekt:"), Text(v2, "Vekt"), U("Lengde:"), Text(v2, "Lengde")},
           {U("Volum:"), Text(v2, "Volum"), U("Høyde:"), Text(v2, "Høyde")},
           {QString(), QString(), U("Bredde:"), Text(v2, "Bredde")}});
     PageFeed(1);
-    PageHeading(QStringLiteral("Mappe/fil"));
+    Heading(QStringLiteral("Mappe/fil"));
     Rows({{U("Mappe:"), Text(v2, "Mappe")}, {U("Tegningsfil"), Text(v2, "Tegningsfil")}});
     PageFeed(2);
 }
 
-// The note runs on over as many pages as it needs, each under a fresh head.
+// The note runs on over as many pages as it needs, each under a fresh head
+// and its heading again; the heading goes with the line below it.
 void Notat(const QStringList& lines)
 {
     if (lines.isEmpty())
         return;
+    BreakUnlessRoom(2);
     PageHeading(kNotat);
     for (const QString& line : lines) {
-        PageText(0, line);
-        PageFeed(1);
-        if (PageRowsPast(2)) {
-            PageNewPage();
-            Header();
-            PageFeed(1);
+        if (BreakUnlessRoom(1)) {
             PageHeading(kNotat);
             PageFeed(1);
         }
+        PageText(0, line);
+        PageFeed(1);
     }
 }
 
