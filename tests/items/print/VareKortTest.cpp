@@ -11,6 +11,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -374,6 +375,93 @@ TEST_P(VareKortTest, LongNoteRunsOnUnderAFreshHeadEveryLineOnceInOrder)
     EXPECT_EQ(printed, note);
 }
 
+TEST_P(VareKortTest, EveryRowFitsAboveTheBottomMarginAndTheFooterOnEachPage)
+{
+    struct Margins {
+        const char* what;
+        int sides, top, bottom;
+    };
+    // The deep bottoms bring the foot to the note's heading and to the heading "Mappe/fil".
+    const Margins margins[] = {{"standard 25 mm", 25, 25, 25},
+                               {"10 mm", 10, 10, 10},
+                               {"deep bottom", 25, 25, 75},
+                               {"deeper bottom", 25, 25, 90}};
+    const QString tegningsfil = QStringLiteral("/prosjekter/2024/vvs/tegninger/kobberrør-15mm-detalj-rev-c.dwg");
+    QStringList longNote;
+    for (int i = 1; i <= 120; ++i)
+        longNote << QStringLiteral("linje %1").arg(i);
+    struct Card {
+        const char* what;
+        QStringList note;
+    };
+    const Card cards[] = {{"long note", longNote}, {"every fixed row filled", {QStringLiteral("kort notat")}}};
+    const QStringList headings{QStringLiteral("Generelt"), QStringLiteral("Lager"),    QStringLiteral("Priser"),
+                               QStringLiteral("Teknisk"),  QString::fromUtf8("Mål/vekt"), QStringLiteral("Mappe/fil"),
+                               QStringLiteral("Notat:")};
+
+    addPipe(QStringLiteral("10"), true);
+    addPipeDetails();
+    ASSERT_TRUE(EditRecord(extra()));
+    fill(extra(), {{"Tegningsfil", tegningsfil}});
+    ASSERT_TRUE(PostRecord(extra())) << extra().lastError().toStdString();
+
+    for (const Card& card : cards) {
+        // The card's texts in order on a printer's page tall enough for all of it.
+        RecordingCanvas tall(600);
+        Page().PageCanvas = &tall;
+        Page().PageToPrinter = true;
+        const QStringList events = printer.events;
+        PageGeometry(4960, 10 * 7016, kScale);
+        VareKortDraw(items(), &extra(), card.note);
+        Page().PageToPrinter = false;
+        ASSERT_EQ(printer.events, events); // no page broken
+        QStringList whole;
+        for (const Drawn* t : tall.texts())
+            whole << t->text;
+
+        for (const Margins& m : margins) {
+            SCOPED_TRACE(std::string(card.what) + ", " + m.what);
+            for (const char* key : {"Skriver_VenstreMarg", "Skriver_HoyreMarg"})
+                WriteIniInteger(QLatin1String(key), m.sides);
+            WriteIniInteger(QStringLiteral("Skriver_ToppMarg"), m.top);
+            WriteIniInteger(QStringLiteral("Skriver_BunnMarg"), m.bottom);
+            printer.recorder.clear();
+            ASSERT_TRUE(SkrivUtVareKort(items(), &extra(), card.note));
+            const UtskriftState& s = Page();
+            const QRect printable(QPoint(s.PageLeftPx, s.PageTopPx), QPoint(s.PageRightPx, s.PageBottomPx));
+            auto box = [](const Drawn* t) { return QRect(t->points[0], QSize(rightEnd(t) - t->points[0].x(), height(t))); };
+
+            QStringList printed;
+            for (int page = 1; page <= printer.page; ++page) {
+                SCOPED_TRACE(page);
+                const auto texts = printer.recorder.texts(page);
+                const auto footer = std::find_if(texts.begin(), texts.end(),
+                                                 [](const Drawn* t) { return t->text == PageCompanyLine(); });
+                ASSERT_NE(footer, texts.end());
+                ASSERT_GT((*footer)->points[0].y(), s.PageBottomPx);
+                const QString* last = nullptr;
+                for (const Drawn* t : texts) {
+                    if (t == *footer)
+                        continue;
+                    EXPECT_TRUE(printable.contains(box(t))) << t->text.toStdString();
+                    EXPECT_FALSE(box(t).intersects(box(*footer))) << t->text.toStdString();
+                    last = &t->text;
+                    // Without the page's head, and the note's heading only where the note begins.
+                    if (t->text != QStringLiteral("Rørlegger AS") && t->text != QStringLiteral("VARE-DATA")
+                        && !(t->text == QStringLiteral("Notat:") && printed.contains(t->text)))
+                        printed << t->text;
+                }
+                ASSERT_NE(last, nullptr);
+                EXPECT_FALSE(headings.contains(*last)) << last->toStdString();
+            }
+            EXPECT_EQ(printed, whole.mid(3)); // the tall page's head and footer
+            if (card.note.size() > 1 || m.bottom > 25) {
+                EXPECT_GE(printer.page, 2);
+            }
+        }
+    }
+}
+
 TEST_P(VareKortTest, DrawnAloneUnderTheHourglassWithoutTouchingTheDocument)
 {
     // Notes the cursor at every text.
@@ -444,6 +532,65 @@ TEST_P(VareKortTest, RealPrintToPdfReadsBack)
     EXPECT_TRUE(PdfHasLine(lines, QStringLiteral("Påslag: 25,00 % Påslag: 30,00 %"))) << all.toStdString();
     EXPECT_TRUE(PdfHasLine(lines, QStringLiteral("Notatlinje 70 om røret"))) << all.toStdString();
     EXPECT_EQ(all.count(QStringLiteral("Notatlinje 70 om røret")), 1);
+}
+
+// A fresh install: 25 mm margins and no fonts chosen, whose stand-in is taller
+// than the recording canvas's, so the fixed rows reach the page's foot.
+TEST_P(VareKortTest, PdfOfALongCardKeepsEveryWordBetweenTheMarginsAndAboveTheFooter)
+{
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    for (const char* key : {"Skriver_VenstreMarg", "Skriver_ToppMarg", "Skriver_HoyreMarg", "Skriver_BunnMarg"})
+        WriteIniInteger(QLatin1String(key), 25);
+    for (const char* key : {"Skriver_Font", "Skriver_HeaderFont"})
+        WriteIniString(QLatin1String(key), QString());
+    WriteIniString(QStringLiteral("Firma_Telefon"), QStringLiteral("55 12 34 56"));
+    WriteIniString(QStringLiteral("Firma_OrgNr"), QStringLiteral("987 654 321"));
+    addPipe(QStringLiteral("10"), true);
+    addPipeDetails();
+    ASSERT_TRUE(EditRecord(extra()));
+    fill(extra(), {{"Tegningsfil", QStringLiteral("/prosjekter/2024/vvs/tegninger/kobberrør-15mm-detalj-rev-c.dwg")}});
+    ASSERT_TRUE(PostRecord(extra())) << extra().lastError().toStdString();
+    QStringList note;
+    for (int i = 1; i <= 70; ++i)
+        note << QStringLiteral("Notatlinje %1 om røret").arg(i);
+    const QString pdf = tempPath(QStringLiteral("varekort-lang.pdf"));
+    QtPrinterPort port(pdf);
+    SetPrinter(&port);
+    ASSERT_TRUE(SkrivUtVareKort(items(), &extra(), note));
+
+    const std::vector<PdfPage> pages = PdfPages(pdf);
+    ASSERT_GE(pages.size(), 2u);
+    QStringList noteNumbers;
+    for (size_t n = 0; n < pages.size(); ++n) {
+        SCOPED_TRACE(n + 1);
+        const PdfPage& page = pages[n];
+        const double pt = page.height / port.pageHeight(); // points a device pixel
+        const double top = Page().PageTopPx * pt, bottom = Page().PageBottomPx * pt, slack = 1.0;
+        const auto telefon = std::find_if(page.words.begin(), page.words.end(),
+                                          [](const PdfWord& w) { return w.text == QStringLiteral("Telefon:"); });
+        ASSERT_NE(telefon, page.words.end());
+        const double footer = telefon->box.top();
+        EXPECT_GT(footer, bottom);
+        std::vector<const PdfWord*> notes;
+        for (size_t i = 0; i < page.words.size(); ++i) {
+            const PdfWord& w = page.words[i];
+            if (std::abs(w.box.top() - footer) < slack)
+                continue; // the company line
+            EXPECT_GE(w.box.top(), top - slack) << w.text.toStdString();
+            EXPECT_LE(w.box.bottom(), bottom + slack) << w.text.toStdString();
+            EXPECT_LE(w.box.bottom(), footer) << w.text.toStdString();
+            if (w.text == QStringLiteral("Notatlinje") && i + 1 < page.words.size())
+                notes.push_back(&page.words[i + 1]);
+        }
+        std::stable_sort(notes.begin(), notes.end(), [](const PdfWord* a, const PdfWord* b) { return a->box.top() < b->box.top(); });
+        for (const PdfWord* w : notes)
+            noteNumbers << w->text;
+    }
+    QStringList expected;
+    for (int i = 1; i <= 70; ++i)
+        expected << QString::number(i);
+    EXPECT_EQ(noteNumbers, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, VareKortTest, ::testing::ValuesIn(EngineBackends()));

@@ -44,35 +44,45 @@ inline bool PdfHasLine(const QStringList& lines, const QString& words)
     return false;
 }
 
-// The words of a PDF's first page with their boxes in points (pdftotext -bbox),
-// and the page's width.
+// The words of a PDF's pages with their boxes in points (pdftotext -bbox),
+// and each page's size.
 struct PdfWord {
     QString text;
     QRectF box;
 };
 struct PdfPage {
-    double width = 0;
+    double width = 0, height = 0;
     std::vector<PdfWord> words;
 };
 
-inline PdfPage PdfFirstPage(const QString& pdf)
+// Pages first to last (0: to the end).
+inline std::vector<PdfPage> PdfPages(const QString& pdf, int first = 1, int last = 0)
 {
+    QStringList args{QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(first)};
+    if (last > 0)
+        args << QStringLiteral("-l") << QString::number(last);
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
     if (!p.waitForFinished(30000))
         return {};
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    PdfPage page;
-    const QRegularExpression pageTag(QStringLiteral(R"re(<page width="([0-9.]+)")re"));
-    if (const auto m = pageTag.match(html); m.hasMatch())
-        page.width = m.captured(1).toDouble();
-    const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
+    std::vector<PdfPage> pages;
+    const QRegularExpression tag(QStringLiteral(
+        R"re(<page width="([0-9.]+)" height="([0-9.]+)"|<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        page.words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        if (!m.captured(1).isEmpty())
+            pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        else if (!pages.empty())
+            pages.back().words.push_back(
+                {m.captured(7), QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                       QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))});
     }
-    return page;
+    return pages;
+}
+
+inline PdfPage PdfFirstPage(const QString& pdf)
+{
+    std::vector<PdfPage> pages = PdfPages(pdf, 1, 1);
+    return pages.empty() ? PdfPage{} : std::move(pages.front());
 }
