@@ -31,8 +31,7 @@ protected:
             return;
         ResetUtskrift();
         ResetPrintForm();
-        for (const char* key : {"Skriver_VenstreMarg", "Skriver_ToppMarg", "Skriver_HoyreMarg", "Skriver_BunnMarg"})
-            WriteIniInteger(QLatin1String(key), 10);
+        pageMargins(10, 10, 10);
         WriteIniString(QStringLiteral("Skriver_Font"), QStringLiteral("Arial"));
         WriteIniString(QStringLiteral("Skriver_HeaderFont"), QStringLiteral("Arial"));
     }
@@ -45,6 +44,15 @@ protected:
     }
 
     Table& extra() { return *module->table(QStringLiteral("VareTable2")); }
+
+    // The page engine's margins in millimetres, left and right alike.
+    static void pageMargins(int sides, int top, int bottom)
+    {
+        WriteIniInteger(QStringLiteral("Skriver_VenstreMarg"), sides);
+        WriteIniInteger(QStringLiteral("Skriver_HoyreMarg"), sides);
+        WriteIniInteger(QStringLiteral("Skriver_ToppMarg"), top);
+        WriteIniInteger(QStringLiteral("Skriver_BunnMarg"), bottom);
+    }
 
     static void fill(Table& t, std::initializer_list<std::pair<const char*, QString>> values)
     {
@@ -93,7 +101,8 @@ protected:
         ASSERT_TRUE(PostRecord(items())) << items().lastError().toStdString();
     }
 
-    void addPipeDetails()
+    // The pipe's second record, its drawing file a long path when asked.
+    void addPipeDetails(bool longDrawingFile = false)
     {
         ASSERT_TRUE(InsertRecord(extra()));
         fill(extra(), {{"Varenr", QStringLiteral("K-100")},
@@ -108,7 +117,8 @@ protected:
                        {"Høyde", QStringLiteral("15")},
                        {"Bredde", QStringLiteral("16")},
                        {"Mappe", QStringLiteral("/tegninger/vvs")},
-                       {"Tegningsfil", QStringLiteral("k100.dwg")}});
+                       {"Tegningsfil", longDrawingFile ? QStringLiteral("/prosjekter/2024/vvs/tegninger/kobberrør-15mm-detalj-rev-c.dwg")
+                                                       : QStringLiteral("k100.dwg")}});
         ASSERT_TRUE(PostRecord(extra())) << extra().lastError().toStdString();
     }
 
@@ -386,7 +396,6 @@ TEST_P(VareKortTest, EveryRowFitsAboveTheBottomMarginAndTheFooterOnEachPage)
                                {"10 mm", 10, 10, 10},
                                {"deep bottom", 25, 25, 75},
                                {"deeper bottom", 25, 25, 90}};
-    const QString tegningsfil = QStringLiteral("/prosjekter/2024/vvs/tegninger/kobberrør-15mm-detalj-rev-c.dwg");
     QStringList longNote;
     for (int i = 1; i <= 120; ++i)
         longNote << QStringLiteral("linje %1").arg(i);
@@ -400,10 +409,7 @@ TEST_P(VareKortTest, EveryRowFitsAboveTheBottomMarginAndTheFooterOnEachPage)
                                QStringLiteral("Notat:")};
 
     addPipe(QStringLiteral("10"), true);
-    addPipeDetails();
-    ASSERT_TRUE(EditRecord(extra()));
-    fill(extra(), {{"Tegningsfil", tegningsfil}});
-    ASSERT_TRUE(PostRecord(extra())) << extra().lastError().toStdString();
+    addPipeDetails(true);
 
     for (const Card& card : cards) {
         // The card's texts in order on a printer's page tall enough for all of it.
@@ -421,10 +427,7 @@ TEST_P(VareKortTest, EveryRowFitsAboveTheBottomMarginAndTheFooterOnEachPage)
 
         for (const Margins& m : margins) {
             SCOPED_TRACE(std::string(card.what) + ", " + m.what);
-            for (const char* key : {"Skriver_VenstreMarg", "Skriver_HoyreMarg"})
-                WriteIniInteger(QLatin1String(key), m.sides);
-            WriteIniInteger(QStringLiteral("Skriver_ToppMarg"), m.top);
-            WriteIniInteger(QStringLiteral("Skriver_BunnMarg"), m.bottom);
+            pageMargins(m.sides, m.top, m.bottom);
             printer.recorder.clear();
             ASSERT_TRUE(SkrivUtVareKort(items(), &extra(), card.note));
             const UtskriftState& s = Page();
@@ -540,17 +543,13 @@ TEST_P(VareKortTest, PdfOfALongCardKeepsEveryWordBetweenTheMarginsAndAboveTheFoo
 {
     if (!HavePdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    for (const char* key : {"Skriver_VenstreMarg", "Skriver_ToppMarg", "Skriver_HoyreMarg", "Skriver_BunnMarg"})
-        WriteIniInteger(QLatin1String(key), 25);
+    pageMargins(25, 25, 25);
     for (const char* key : {"Skriver_Font", "Skriver_HeaderFont"})
         WriteIniString(QLatin1String(key), QString());
     WriteIniString(QStringLiteral("Firma_Telefon"), QStringLiteral("55 12 34 56"));
     WriteIniString(QStringLiteral("Firma_OrgNr"), QStringLiteral("987 654 321"));
     addPipe(QStringLiteral("10"), true);
-    addPipeDetails();
-    ASSERT_TRUE(EditRecord(extra()));
-    fill(extra(), {{"Tegningsfil", QStringLiteral("/prosjekter/2024/vvs/tegninger/kobberrør-15mm-detalj-rev-c.dwg")}});
-    ASSERT_TRUE(PostRecord(extra())) << extra().lastError().toStdString();
+    addPipeDetails(true);
     QStringList note;
     for (int i = 1; i <= 70; ++i)
         note << QStringLiteral("Notatlinje %1 om røret").arg(i);
