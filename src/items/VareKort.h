@@ -3,8 +3,9 @@
 
 class Table;
 
-// The item card of the item editor: every field of the current item on one
-// page (the note may run on over more), drawn by the page engine.
+// The item card of the item editor: every field of the current item and its
+// note, drawn by the page engine; a row that would reach the bottom margin
+// runs on to a new page under a fresh head.
 
 // Draws the card of the current records onto the page engine's surface; it
 // neither begins nor ends a document. varer2 may be null or stand on no
