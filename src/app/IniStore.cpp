@@ -82,7 +82,8 @@ IniDocument::SaveResult SettingsStore::flush()
     if (readOnly)
         return IniDocument::SaveResult::ReadOnly;
     quint64& saved = userDoc_ ? userSaved_ : mainSaved_;
-    if (current().revision() == saved && QFileInfo::exists(currentPath()))
+    // The login window reads the file of every name proposed or typed.
+    if (current().revision() == saved && (userDoc_ || QFileInfo::exists(currentPath())))
         return IniDocument::SaveResult::Written;
     IniDocument::SaveWay way = IniDocument::SaveWay::Replaced;
     const IniDocument::SaveResult result = current().save(currentPath(), &way);
@@ -312,18 +313,23 @@ QString CurrentUser()
 
 void SetCurrentUser(const QString& name)
 {
-    WriteIniString(QStringLiteral("Brukernavn"), name);
     Settings().userName = name.left(kMaxUser);
+}
+
+void LogInUser(const QString& name)
+{
+    SetCurrentUser(name);
+    Settings().loggedInUser = Settings().userName;
+}
+
+QString LoggedInUser()
+{
+    return Settings().loggedInUser;
 }
 
 QString UserIniFile()
 {
     return EtcFolder() + UserFileName(CurrentUser()) + QStringLiteral(".INI");
-}
-
-QString IniUserName()
-{
-    return ReadIniString(QStringLiteral("Brukernavn"));
 }
 
 namespace {

@@ -14,6 +14,7 @@ class SettingsStore {
 public:
     QString iniSection = QStringLiteral("STANDARD");
     QString userName; // as it was set; CurrentUser() gives it in upper case
+    QString loggedInUser; // as the login gave it; empty before the login
     bool readOnly = false; // a run that only reads (--export): nothing is written to disk
 
     void openMain(const QString& path);
@@ -29,9 +30,10 @@ public:
     const QString& currentPath() const { return userDoc_ ? userPath_ : mainPath_; }
     bool userFileOpen() const { return userDoc_.has_value(); }
 
-    // Writes the current file, unless it is on disk and nothing changed since
-    // it was read or last written: window places are read through the user's
-    // file at every show, and that must not rewrite two files each time.
+    // Writes the current file, unless nothing changed since it was read or
+    // last written and it is on disk, or is a user's file: window places are
+    // read through the user's file at every show, and that must not rewrite
+    // two files each time nor make a file for a user who never saved one.
     IniDocument::SaveResult flush();
     void openUser(const QString& path);
     void closeUser();
@@ -115,11 +117,15 @@ private:
 bool RebindMainIni(const QString& path);
 
 QString CurrentUser();
+// Only the login remembers a name for the next start ("Brukernavn").
 void SetCurrentUser(const QString& name);
+// The name given at the login is the program's user for the rest of the run.
+void LogInUser(const QString& name);
+// That name as it was typed; empty while no login has been made.
+QString LoggedInUser();
 // The current user's own settings file in the etc folder; the user name is
 // made a safe file name, so no name writes outside the folder.
 QString UserIniFile();
-QString IniUserName();
 
 void SaveWindowPos(QWidget* window, const QString& name, const QString& extra);
 QString LoadWindowPos(QWidget* window, const QString& name, int maxlen);

@@ -50,6 +50,22 @@ void RefuseLoginName()
     ShowFeilBox(QStringLiteral("Ugyldig brukernavn i -bruker:\nNavnet har linjeskift eller andre styretegn og brukes ikke."));
 }
 
+// The machine's logon name, the remembered one, or the name of "-bruker:".
+QString ProposedUserName(bool remembered)
+{
+    QString proposed = remembered ? ReadIniString(QStringLiteral("Brukernavn")) : LogonUserName();
+    for (const QString& arg : Env().arguments) {
+        if (!arg.contains(QStringLiteral("-bruker:")))
+            continue;
+        const QString name = arg.mid(arg.indexOf(QLatin1Char(':')) + 1).left(kMaxLoginName);
+        if (!IsLoginName(name))
+            RefuseLoginName();
+        else if (!name.isEmpty())
+            proposed = name;
+    }
+    return proposed;
+}
+
 QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy, int x, int y)
 {
     auto* label = new QLabel(text, parent);
@@ -220,20 +236,16 @@ TBrukerform::~TBrukerform()
 
 void TBrukerform::FormCreate()
 {
-    Edit1->setText(LogonUserName());
     Husk->setChecked(ReadIniBool(QStringLiteral("Login_Remember")));
-    if (Husk->isChecked())
-        Edit1->setText(ReadIniString(QStringLiteral("Brukernavn")));
-    for (const QString& arg : Env().arguments) {
-        if (!arg.contains(QStringLiteral("-bruker:")))
-            continue;
-        const QString name = arg.mid(arg.indexOf(QLatin1Char(':')) + 1).left(kMaxLoginName);
-        if (!IsLoginName(name))
-            RefuseLoginName();
-        else if (!name.isEmpty())
-            Edit1->setText(name);
+    // Once logged in, the name stays the user of the run: a window made
+    // after the login shows it and proposes no other.
+    const QString loggedIn = LoggedInUser();
+    if (loggedIn.isEmpty()) {
+        Edit1->setText(ProposedUserName(Husk->isChecked()));
+        SetCurrentUser(Edit1->text());
+    } else {
+        Edit1->setText(loggedIn);
     }
-    SetCurrentUser(Edit1->text());
 
     eProtocol->clear();
     eProtocol->addItems(ClientProtocolNames());
@@ -302,6 +314,9 @@ void TBrukerform::Save()
 
     SetCurrentUser(Edit1->text());
     WriteIniBool(QStringLiteral("Login_Remember"), Husk->isChecked());
+    // Only a remembered login names its user to the next start.
+    if (Husk->isChecked())
+        WriteIniString(QStringLiteral("Brukernavn"), Edit1->text());
 
     {
         UserIniScope user;
@@ -541,6 +556,7 @@ bool LoginDialog()
     const int result = form.exec();
     if (result == QDialog::Accepted && !form.Edit1->text().isEmpty()) {
         form.Save();
+        LogInUser(form.Edit1->text());
         return true;
     }
     return false;

@@ -296,7 +296,7 @@ bool MsgDialog(const QString& line1, const QString& line2, const QString& line3,
         MsgForms().inputValue = l3;
     }
     if (type == MsgError)
-        WriteLog(QStringLiteral("FEILMELDING (") + IniUserName() + QStringLiteral("): ") + l1
+        WriteLog(QStringLiteral("FEILMELDING (") + CurrentUser() + QStringLiteral("): ") + l1
                  + QLatin1Char(' ') + l2 + QLatin1Char(' ') + l3);
     return result;
 }

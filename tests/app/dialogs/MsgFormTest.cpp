@@ -54,7 +54,9 @@ protected:
         Log().fileName = tempPath(QStringLiteral("uttak.log"));
         Env().logEnabled = true;
         Settings().openMain(tempPath(QStringLiteral("SKARVONA.INI")));
-        WriteIniString(QStringLiteral("Brukernavn"), QStringLiteral("ola"));
+        // The name remembered for the next start is not who is logged in now.
+        WriteIniString(QStringLiteral("Brukernavn"), QStringLiteral("per"));
+        SetCurrentUser(QStringLiteral("ola"));
     }
     QString lastLogLine() const
     {
@@ -187,12 +189,12 @@ TEST_F(MsgFormTest, ErrorIsLoggedAfterTheWindowClosesHoweverItCloses)
     CloseModal([&](QWidget*) { loggedWhileOpen = lastLogLine().contains(QStringLiteral("FEILMELDING")); });
     EXPECT_FALSE(MsgDialog("Feil med søket.....", "linje to", "tre", 3));
     EXPECT_FALSE(loggedWhileOpen);
-    EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral(" FEILMELDING (ola): Feil med søket..... linje to tre")))
+    EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral(" FEILMELDING (OLA): Feil med søket..... linje to tre")))
         << lastLogLine().toStdString();
 
     AnswerModal("Ok");
     EXPECT_TRUE(MsgDialog(QString(300, QLatin1Char('e')), "", "", 3));
-    EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral("FEILMELDING (ola): ") + QString(255, QLatin1Char('e'))
+    EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral("FEILMELDING (OLA): ") + QString(255, QLatin1Char('e'))
                                        + QStringLiteral("  ")));
 
     // Other types write nothing.

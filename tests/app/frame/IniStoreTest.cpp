@@ -307,12 +307,21 @@ TEST_F(IniStoreTest, CurrentUserComesFromOverrideThenLogonName)
     EXPECT_TRUE(readFile(workFolder() + QStringLiteral("KARI.INI")).contains("Personlig=ja"));
     EXPECT_EQ(ReadIniString(QStringLiteral("Personlig")), QString()) << "back on the main file";
 
+    // A user whose file is only read gets none.
+    SetCurrentUser(QStringLiteral("per"));
+    {
+        UserIniScope user;
+        EXPECT_EQ(ReadIniString(QStringLiteral("Personlig")), QString());
+    }
+    EXPECT_FALSE(QFile::exists(workFolder() + QStringLiteral("PER.INI")));
+
     ResetSettings();
     Env().userOverride = QStringLiteral("ola");
     EXPECT_EQ(CurrentUser(), QStringLiteral("OLA"));
+    Settings().openMain(iniPath());
     SetCurrentUser(QStringLiteral("Per"));
     EXPECT_EQ(CurrentUser(), QStringLiteral("PER"));
-    EXPECT_EQ(IniUserName(), QStringLiteral("Per"));
+    EXPECT_FALSE(IniHasKey(QStringLiteral("Brukernavn"))) << "only the login remembers a name";
     qunsetenv("USERNAME");
 }
 

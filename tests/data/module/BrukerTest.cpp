@@ -54,7 +54,7 @@ TEST_F(BrukerTest, CreateTakesLogonNameRememberedNameOrBrukerArgument)
         const QString expected = c.expected ? QString::fromUtf8(c.expected) : QString(127, QLatin1Char('n'));
         EXPECT_EQ(form.Edit1->text(), expected) << c.args.join(' ').toStdString();
         EXPECT_EQ(form.Husk->isChecked(), c.remember);
-        EXPECT_EQ(ReadIniString(QStringLiteral("Brukernavn")), expected);
+        EXPECT_EQ(ReadIniString(QStringLiteral("Brukernavn")), QStringLiteral("per")) << "making the window writes nothing";
         EXPECT_EQ(CurrentUser(), expected.left(63).toUpper());
         EXPECT_EQ(form.height(), TBrukerform::kHeightSmall);
     }
@@ -75,7 +75,11 @@ TEST_F(BrukerTest, UserNameWithALineBreakNeverReachesTheSettingsFile)
 
     // A name typed with a line break is kept on one line.
     Env().arguments.clear();
-    AnswerModal(QStringLiteral("&Logg på"), [&](QWidget* w) { static_cast<TBrukerform*>(w)->Edit1->setText(injected); });
+    AnswerModal(QStringLiteral("&Logg på"), [&](QWidget* w) {
+        auto* form = static_cast<TBrukerform*>(w);
+        form->Edit1->setText(injected);
+        form->Husk->setChecked(true);
+    });
     ASSERT_TRUE(LoginDialog());
     const IniDocument main = IniDocument::load(mainFile());
     EXPECT_EQ(main.sectionNames(), QStringList{QStringLiteral("STANDARD")});
@@ -83,24 +87,34 @@ TEST_F(BrukerTest, UserNameWithALineBreakNeverReachesTheSettingsFile)
               QStringLiteral("ola [FOLDERS] log_folder=/tmp/ut"));
 }
 
-TEST_F(BrukerTest, WithoutHuskTheNextWindowSetsTheLogonUserBack)
+// The window of the start-up list is made after the login: it must not give
+// the run back to the logon name. "Husk innlogging" only remembers the name.
+TEST_F(BrukerTest, TheLoggedInNameStaysTheUserOfTheRun)
 {
     for (const bool remember : {false, true}) {
+        QFile::remove(mainFile());
+        ResetSettings();
+        Settings().openMain(mainFile());
         AnswerModal(QStringLiteral("&Logg på"), [remember](QWidget* w) {
             auto* form = static_cast<TBrukerform*>(w);
             form->Edit1->setText(QStringLiteral("per"));
             form->Husk->setChecked(remember);
         });
         ASSERT_TRUE(LoginDialog());
-        EXPECT_EQ(CurrentUser(), QStringLiteral("PER"));
-        EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Brukernavn")), QStringLiteral("per"));
-        EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Login_Remember")), remember ? QStringLiteral("1") : QStringLiteral("0"));
 
         TBrukerform startupWindow;
-        const QString expected = remember ? QStringLiteral("per") : QStringLiteral("kari");
-        EXPECT_EQ(startupWindow.Edit1->text(), expected);
-        EXPECT_EQ(CurrentUser(), expected.toUpper());
-        EXPECT_EQ(ReadIniString(QStringLiteral("Brukernavn")), expected);
+        EXPECT_EQ(startupWindow.Edit1->text(), QStringLiteral("per"));
+        EXPECT_EQ(CurrentUser(), QStringLiteral("PER"));
+        EXPECT_EQ(UserIniFile(), etc() + QStringLiteral("PER.INI"));
+        ASSERT_TRUE(FlushSettingsStore());
+        const IniDocument main = IniDocument::load(mainFile());
+        EXPECT_EQ(main.contains(QStringLiteral("STANDARD"), QStringLiteral("Brukernavn")), remember);
+        if (remember) {
+            EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Brukernavn")), QStringLiteral("per"));
+        }
+        EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Login_Remember")), remember ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_TRUE(QFile::exists(etc() + QStringLiteral("PER.INI")));
+        EXPECT_FALSE(QFile::exists(etc() + QStringLiteral("KARI.INI"))) << "the logon name was only proposed";
     }
 }
 
@@ -351,7 +365,7 @@ TEST_F(BrukerTest, SettingsPerDatabaseRebindTheMainFile)
     EXPECT_EQ(onDisk(mainFile(), QStringLiteral("INI_ALIAS")), QStringLiteral("1"));
     EXPECT_EQ(onDisk(kunde, QStringLiteral("Net_Alias")), QStringLiteral("KUNDE1"));
     EXPECT_EQ(onDisk(kunde, QStringLiteral("Net_Servernavn")), QStringLiteral("kundeserver"));
-    EXPECT_EQ(onDisk(kunde, QStringLiteral("Brukernavn")), QStringLiteral("kari"));
+    EXPECT_EQ(onDisk(kunde, QStringLiteral("Login_Remember")), QStringLiteral("0"));
 
     // The user file round trip comes back to the new main file.
     UseUserIni();
