@@ -2,11 +2,15 @@
 #include "FrameFixture.h"
 #include "UserRun.h"
 
+#include "app/core/IniDocument.h"
+#include "app/platform/MachineInfo.h"
 #include "data/engine/Engine.h"
 
 #include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -278,6 +282,59 @@ TEST_P(ProgramDriveTest, TabAfterATypedItemNumberGoesOnToTheQuantity)
     ASSERT_EQ(run.failures(), QStringList()) << run.report();
     EXPECT_EQ(run.seen(QStringLiteral("typed.quantity.column")), "antall");
     EXPECT_EQ(run.seen(QStringLiteral("typed.lines.0")), shown("B-2", "3,00", "7", "21,00", "0", "NEI", "NEI", "0", "Vare"));
+}
+
+// A staff user logs in with a name of his own, not the machine's account,
+// and leaves "Husk innlogging" off: everything he does is his, at the next
+// start as well, and the account he sits at gets nothing.
+TEST_P(ProgramDriveTest, TheNameTypedAtLoginIsTheUserOfTheWholeRun)
+{
+    const QString home = userFolder(QStringLiteral("user1"));
+    const QString etc = home + QStringLiteral("/Skarvona/etc/");
+    writeFile(etc + QStringLiteral("SKARVONA.INI"), "[STANDARD]\r\nLogToFile=1\r\n");
+    // On the server the name is its login; the embedded file takes any.
+    const QString name = onServer() ? qEnvironmentVariable("UTTAK_TEST_PG_USER") : QStringLiteral("anne");
+    const QString user = name.toUpper();
+    const QString account = LogonUserName();
+    ASSERT_NE(user, account.toUpper()) << "the login must name someone else than the machine's account";
+    const QString typed = onServer() ? login() : name;
+
+    UserRun seed(QStringLiteral("item:X-9:Skruer:2:100"), home, typed);
+    seed.start();
+    ASSERT_TRUE(seed.finish()) << seed.report();
+    ASSERT_EQ(seed.failures(), QStringList()) << seed.report();
+    UserRun booking(QStringLiteral("book:X-9:1"), home, typed);
+    booking.start();
+    ASSERT_TRUE(booking.finish()) << booking.report();
+    ASSERT_EQ(booking.failures(), QStringList()) << booking.report();
+    ASSERT_EQ(booking.seen(QStringLiteral("booked")), "1") << booking.report();
+    EXPECT_EQ(booking.seen(QStringLiteral("login.user")), account) << "a name not remembered is not proposed again";
+
+    SqlConnection* c = stored(home);
+    using enum ColumnKind;
+    EXPECT_EQ(rows(c, QStringLiteral("Lagerbevegelser"), {{"Varenr", Text}, {"Aarsak", Text}, {"Endring", Float}, {"Bruker", Text}},
+                   QStringLiteral("\"Tid\"")),
+              (QStringList{QStringLiteral("X-9|redigert|100|") + user, QStringLiteral("X-9|uttak|-1|") + user}));
+
+    // His own settings file and the main one; nothing for the account.
+    EXPECT_TRUE(QFile::exists(etc + user + QStringLiteral(".INI")));
+    EXPECT_FALSE(QFile::exists(etc + account.toUpper() + QStringLiteral(".INI")));
+    const IniDocument own = IniDocument::load(etc + user + QStringLiteral(".INI"));
+    EXPECT_FALSE(own.value(QStringLiteral("VINDU-VAREUTTAK"), QStringLiteral("Width")).isEmpty());
+    const IniDocument main = IniDocument::load(etc + QStringLiteral("SKARVONA.INI"));
+    EXPECT_EQ(main.value(QStringLiteral("STANDARD"), QStringLiteral("Login_Remember")), "0");
+    for (const IniDocument* doc : {&main, &own})
+        EXPECT_FALSE(doc->contains(QStringLiteral("STANDARD"), QStringLiteral("Brukernavn")));
+
+    // The log names him from the login to the last table closed.
+    const QStringList log =
+        QString::fromLatin1(readFile(home + QStringLiteral("/Skarvona/log/uttak.log"))).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(log.filter(QStringLiteral(" FF: VestkorrEngine.UserName=")).size(), 2);
+    EXPECT_EQ(log.filter(QStringLiteral(" FF: VestkorrEngine.UserName=") + user).size(), 2);
+    const QStringList tables = log.filter(QRegularExpression(QStringLiteral(" DB: .* (\xe5pnes|lukkes) av ")));
+    EXPECT_FALSE(tables.filter(QStringLiteral(" lukkes av ")).isEmpty()) << "the tables are closed at the end";
+    for (const QString& line : tables)
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" av ") + user)) << line.toStdString();
 }
 
 // Two users on two machines book the same item at the same time on one

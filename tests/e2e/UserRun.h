@@ -9,8 +9,8 @@
 // it playing one scenario (tests/clients/driver).
 class UserRun {
 public:
-    // appData: the user's own, fresh folder; login: "user|alias|protocol|server"
-    // to type into the login window, empty to log in as it stands.
+    // appData: the user's own, fresh folder; login: "user|alias|protocol|server",
+    // or only "user", to type into the login window; empty to log in as it stands.
     UserRun(const QString& scenario, const QString& appData, const QString& login = {}, const QString& shot = {});
 
     void start();

@@ -15,7 +15,7 @@
 //   guide                        the tour of the user guide, a picture of each step (GuideTour.cpp)
 // UTTAK_DRIVER_OUT names the output file, UTTAK_DRIVER_SHOT a PNG of the main
 // window, UTTAK_DRIVER_SHOTS the folder of the guide's pictures,
-// UTTAK_DRIVER_LOGIN "user|alias|protocol|server" to type into the login window.
+// UTTAK_DRIVER_LOGIN "user|alias|protocol|server", or only "user", to type into the login window.
 
 using namespace userdriver;
 
@@ -204,10 +204,11 @@ void UserDriver::login()
                 record(QStringLiteral("login.user"), user->text());
             // A user on a fresh machine: name, then the options under "Alternativer >>".
             const QStringList options = loginOptions_.split(QLatin1Char('|'));
+            if (!loginOptions_.isEmpty())
+                retype(labelled(w, QStringLiteral("&Brukernavn:")), options[0]);
             if (options.size() == 4) {
                 const QString labels[] = {QStringLiteral("&Brukernavn:"), QStringLiteral("Database (alias): "),
                                           QStringLiteral("Protokoll:"), QStringLiteral("Database-server:")};
-                retype(labelled(w, labels[0]), options[0]);
                 click(buttonWithText(w, QStringLiteral("Alternativer >>")));
                 for (int i = 1; i < 4; ++i) {
                     QWidget* field = labelled(w, labels[i]);
