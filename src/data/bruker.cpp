@@ -271,7 +271,7 @@ void TBrukerform::LoadSettings()
     // An unknown mode stays as it was written: the connection says what is wrong with it.
     QString mode = ReadIniString(QStringLiteral("Net_SSLModus"));
     if (mode.isEmpty())
-        mode = pgtls::DefaultMode();
+        mode = pgtls::DefaultMode(ReadIniString(QStringLiteral("Net_SSLRotCA")));
     if (eSslModus->findText(mode) < 0)
         eSslModus->addItem(mode);
     eSslModus->setCurrentText(mode);

@@ -123,6 +123,23 @@ std::pair<QString, QString> SplitPath(const QString& path)
     return {path.left(sep + 1), path.mid(sep + 1)};
 }
 
+// The binding's own section for one read or write.
+class SectionScope {
+public:
+    explicit SectionScope(const OppsettBinding& b)
+        : previous_(IniSection())
+    {
+        if (!b.section.isEmpty())
+            SetIniSection(b.section);
+    }
+    ~SectionScope() { SetIniSection(previous_); }
+    SectionScope(const SectionScope&) = delete;
+    SectionScope& operator=(const SectionScope&) = delete;
+
+private:
+    QString previous_;
+};
+
 } // namespace
 
 bool TimeIsEmpty(const QString& maskedText)
@@ -132,6 +149,7 @@ bool TimeIsEmpty(const QString& maskedText)
 
 void LesBinding(const OppsettBinding& b)
 {
+    const SectionScope scope(b);
     switch (b.type) {
     case OppsettType::Text:
         SetTextOf(b.control, b.row, b.shown ? b.shown() : ReadIniString(b.key));
@@ -212,11 +230,13 @@ QString VistVerdi(const OppsettBinding& b)
 
 bool SkalSkrives(const OppsettBinding& b, const QString& lastVist)
 {
+    const SectionScope scope(b);
     return VistVerdi(b) != lastVist || (b.type == OppsettType::Secret && LiesReadable(b.key));
 }
 
 bool SkrivBinding(const OppsettBinding& b)
 {
+    const SectionScope scope(b);
     switch (b.type) {
     case OppsettType::Text:
         WriteIniString(b.saveKey.isEmpty() ? b.key : b.saveKey, TextOf(b.control, b.row).left(kMaxText));

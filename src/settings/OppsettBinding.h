@@ -33,6 +33,7 @@ struct OppsettBinding {
     QString (*shown)() = nullptr; // Text: the value the program reads the key as, when not the stored text
     QString extraKey = {}; // Folder: a string setting also written; FolderAndFile: the file-name key
     int row = -1;          // the row of a grid control
+    QString section = {};  // the settings section of key, when not the dialog's own
 };
 
 // The message and caption of a standard-text file that cannot be read.

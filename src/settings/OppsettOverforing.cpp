@@ -34,9 +34,8 @@ void TOppsettDialog::SendKnappClick()
         // A refused upload has been shown by the transfer, a missing server
         // setting too; a connection that failed only went to the log.
         if (FtpLastError() == kFtpNoUploadConnection && !FtpGlobals().server.isEmpty())
-            MsgDialog(QStringLiteral("Kan ikke koble til ") + FtpGlobals().server,
-                      QStringLiteral("Filen ") + file + QStringLiteral(" og filene etter er ikke sendt."), QString(),
-                      MsgError);
+            MsgDialog(QStringLiteral("Kan ikke koble til ") + FtpGlobals().server, FtpLastReason(),
+                      QStringLiteral("Filen ") + file + QStringLiteral(" og filene etter er ikke sendt."), MsgError);
         return;
     }
 }
@@ -45,7 +44,7 @@ void TOppsettDialog::HentFraServerKnappClick()
 {
     if (!FetchConfigFiles(eConfigServer->text(), eConfigID->text(), eConfigPassord->text(), eConfigBruker->isChecked(),
                           eConfigHosts->isChecked()))
-        MsgDialog(QStringLiteral("Oppsettet kunne ikke hentes fra serveren."),
-                  QStringLiteral("Filene som ikke kom, er som før."), QString(), MsgError);
+        MsgDialog(QStringLiteral("Oppsettet kunne ikke hentes fra serveren."), FtpLastReason(),
+                  QStringLiteral("Filene som ikke kom, er som før."), MsgError);
     Les();
 }

@@ -7,6 +7,7 @@
 
 #include "settings/PrinterCombo.h"
 #include "settings/RadioGroup.h"
+#include "tools/ftptls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,11 @@ void TOppsettDialog::lagBindinger()
     add(T::Text, QStringLiteral("ConfigID"), eConfigID);
     add(T::Secret, QStringLiteral("ConfigPassord"), eConfigPassord);
     add(T::Bool, QStringLiteral("ConfigBruker"), eConfigBruker);
+    // The encryption of the FTP account, a missing mode shown as the transfer takes it.
+    const QString ftp = QStringLiteral("SERVER-SETTING-FTP");
+    b.push_back({.type = T::Text, .key = ftptls::kModeKey, .control = eConfigTls, .shown = ftptls::StoredMode,
+                 .section = ftp});
+    b.push_back({.type = T::Text, .key = ftptls::kCaKey, .control = eConfigRotCA, .section = ftp});
 
     // "&Firma"
     add(T::Text, QStringLiteral("Firma_Navn"), bNavn);

@@ -1,8 +1,10 @@
 // The pages of the databases, the folders and the servers.
 #include "settings/OppsettSkjema.h"
 #include "settings/Timesetu.h"
+#include "tools/ftptls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -205,15 +207,25 @@ QWidget* TOppsettDialog::lagSystem()
     Rad(konfigGrid, 0, 0, QStringLiteral("Servernavn:"), eConfigServer, 2);
     Rad(konfigGrid, 1, 0, QStringLiteral("BrukerID:"), eConfigID, 2);
     Rad(konfigGrid, 2, 0, QStringLiteral("Passord:"), eConfigPassord, 2);
+    // Editable, so that a mode the list does not know is shown as it is written.
+    eConfigTls = new QComboBox(konfig);
+    eConfigTls->setObjectName(QStringLiteral("eConfigTls"));
+    eConfigTls->setEditable(true);
+    eConfigTls->addItems(ftptls::Modes());
+    eConfigTls->setToolTip(QStringLiteral("Kryptering av forbindelsen til FTP-serveren"));
+    eConfigRotCA = Felt(konfig, "eConfigRotCA");
+    eConfigRotCA->setToolTip(QStringLiteral("Fil med rotsertifikatet (CA) som FTP-serverens sertifikat må være utstedt av"));
+    Rad(konfigGrid, 3, 0, QStringLiteral("Kryptering (TLS):"), eConfigTls, 2);
+    Rad(konfigGrid, 4, 0, QStringLiteral("Rotsertifikat (CA):"), eConfigRotCA, 2);
     SendKnapp = Knapp(konfig, "SendKnapp", QStringLiteral("Send til server"));
     HentFraServerKnapp = Knapp(konfig, "HentFraServerKnapp", QStringLiteral("Hent fra server"));
-    konfigGrid->addWidget(SendKnapp, 3, 1);
-    konfigGrid->addWidget(HentFraServerKnapp, 3, 2);
+    konfigGrid->addWidget(SendKnapp, 5, 1);
+    konfigGrid->addWidget(HentFraServerKnapp, 5, 2);
     eConfigBruker = Boks(konfig, "eConfigBruker", QStringLiteral("Ta med brukeroppsett i send/hent"));
     eConfigHosts = Boks(konfig, "eConfigHosts", QStringLiteral("Ta med hosts/lmhosts"));
-    konfigGrid->addWidget(eConfigBruker, 4, 0, 1, 3);
-    konfigGrid->addWidget(eConfigHosts, 5, 0, 1, 3);
-    konfigGrid->setRowStretch(6, 1);
+    konfigGrid->addWidget(eConfigBruker, 6, 0, 1, 3);
+    konfigGrid->addWidget(eConfigHosts, 7, 0, 1, 3);
+    konfigGrid->setRowStretch(8, 1);
     columns->addWidget(konfig, 1);
     return page;
 }

@@ -86,7 +86,8 @@ public:
     QLineEdit *rapport, *vRapport, *kopimappe, *SyncEdit, *eDatabase, *eDokument, *eKundemappe, *eLeverandormappe,
         *PDFmappe;
     // "&System"
-    QLineEdit *intranett, *internett, *eServer, *eConfigServer, *eConfigID, *eConfigPassord;
+    QLineEdit *intranett, *internett, *eServer, *eConfigServer, *eConfigID, *eConfigPassord, *eConfigRotCA;
+    QComboBox* eConfigTls;
     QPushButton *IntranettKnapp, *SendKnapp, *HentFraServerKnapp;
     QCheckBox *eConfigBruker, *eConfigHosts, *MtoF;
 

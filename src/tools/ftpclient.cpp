@@ -29,6 +29,23 @@ size_t discard(char*, size_t size, size_t count, void*)
     return size * count;
 }
 
+// The failures of the encryption itself: a server without TLS, a certificate
+// that is not trusted or not for the host, a CA file that cannot be read.
+bool TlsRefused(CURLcode code)
+{
+    switch (code) {
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 FtpClient::FtpClient(QObject* parent)
@@ -92,8 +109,15 @@ bool FtpClient::perform(const QString& remote, bool nobody, Transfer* transfer)
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(StallTimeout));
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-    if (RequireTls)
+    const std::string caFile = QFile::encodeName(CaFile).toStdString();
+    if (Encryption != Tls::None) {
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        const bool verify = Encryption == Tls::Verified;
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
+        if (verify && !caFile.empty())
+            curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
+    }
     curl_easy_setopt(c, CURLOPT_NOBODY, nobody ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
     if (transfer) {
@@ -123,6 +147,8 @@ bool FtpClient::perform(const QString& remote, bool nobody, Transfer* transfer)
         error_ = transfer->file->errorString();
     } else {
         error_ = QString::fromLocal8Bit(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+        if (TlsRefused(result))
+            error_.prepend(QStringLiteral("Den krypterte forbindelsen til FTP-serveren ble avvist: "));
     }
     return false;
 }

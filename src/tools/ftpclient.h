@@ -18,7 +18,12 @@ public:
     int Port = 21;
     QString Username;
     QString Password; // sent to the server only, never logged or put in a URL
-    bool RequireTls = false; // explicit FTPS for the control and data connections
+    // Explicit FTPS for the control and data connections: none, encrypted
+    // only, or with a certificate that a trusted CA issued for Host.
+    enum class Tls { None, Unverified, Verified };
+    Tls Encryption = Tls::Verified;
+    QString CaFile; // the CA a Verified certificate must come from; empty: the system's
+    bool Verified() const { return Encryption == Tls::Verified; }
     int ConnectTimeout = 15; // seconds for resolving, connecting, greeting and login
     int StallTimeout = 30;   // seconds without an answer or a byte before giving up
     qint64 MaxSize = -1;     // bytes a download may grow to; below 0 no limit
@@ -39,7 +44,8 @@ public:
     bool Put(const QString& localFile, const QString& remote);
     void Disconnect();
 
-    // Why the last call failed, in the library's words (never the password).
+    // Why the last call failed, in the library's words (never the password);
+    // a refused encryption says so first.
     const QString& ErrorText() const { return error_; }
 
 signals:

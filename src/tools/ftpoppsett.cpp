@@ -3,6 +3,7 @@
 #include "app/IniStore.h"
 #include "app/dialogs/MsgForm.h"
 #include "app/platform/Secrets.h"
+#include "tools/ftptls.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -90,7 +91,9 @@ void TServerOppsettForm::FormShow()
     ePassord->setEchoMode(QLineEdit::Password);
     const int port = ReadIniInteger(QStringLiteral("port"));
     ePort->setValue(port >= 1 && port <= 65535 ? port : kDefaultPort);
-    SSL->setChecked(ReadIniBool(QStringLiteral("ssl")));
+    // The box shows whether the link is encrypted, a missing mode as the default.
+    sslShown_ = ftptls::StoredMode() != ftptls::Modes().first();
+    SSL->setChecked(sslShown_);
     SetIniSection(previous);
 }
 
@@ -104,7 +107,9 @@ void TServerOppsettForm::Lagre()
     WriteIniString(QStringLiteral("username"), eBrukernavn->text());
     WriteIniString(QStringLiteral("password"), ProtectSecret(ePassord->text()));
     WriteIniInteger(QStringLiteral("port"), ePort->value());
-    WriteIniBool(QStringLiteral("ssl"), SSL->isChecked());
+    // Only a box the user changed names a mode: "require" or a default stays as it was.
+    if (SSL->isChecked() != sslShown_)
+        WriteIniString(ftptls::kModeKey, SSL->isChecked() ? ftptls::DefaultMode() : ftptls::Modes().first());
     SetIniSection(previous);
 }
 

@@ -36,6 +36,7 @@ protected:
 private:
     void OkKnappClick();
     QString kind_;
+    bool sslShown_ = false;
 };
 
 // Shows the window modally with the given caption; true when it was stored.

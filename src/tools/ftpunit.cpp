@@ -11,6 +11,7 @@
 #include "data/bruker.h"
 #include "tools/ftpclient.h"
 #include "tools/ftpoppsett.h"
+#include "tools/ftpvern.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,7 +70,8 @@ void ReadStoredAccount(FtpState& s)
     const int port = ReadIniInteger(QStringLiteral("port"));
     s.port = port >= 1 && port <= 65535 ? port : kStandardPort;
     s.folder = ReadIniString(QStringLiteral("folder")).trimmed();
-    s.ssl = ReadIniBool(QStringLiteral("ssl"));
+    s.tlsMode = ftptls::StoredMode();
+    s.caFile = ReadIniString(ftptls::kCaKey).trimmed();
     const int maxSize = ReadIniInteger(QStringLiteral("maxsize"));
     s.maxSize = maxSize > 0 ? maxSize : kFtpDefaultMaxSize;
     ResetIniSection();
@@ -151,8 +153,12 @@ bool LoadFtpSettings()
     if (s.password.isEmpty())
         s.password = kAnonymous;
     if (s.server.isEmpty()) {
-        MsgDialog(QStringLiteral("Ingen FTP-server er angitt."), QStringLiteral("Se Oppsett FTP-server."), QString(),
-                  MsgError);
+        s.lastReason = QStringLiteral("Ingen FTP-server er angitt.");
+        MsgDialog(s.lastReason, QStringLiteral("Se Oppsett FTP-server."), QString(), MsgError);
+        return false;
+    }
+    if (!ftptls::ClientTls(s.tlsMode, &s.lastReason)) {
+        MsgDialog(s.lastReason, QString(), QString(), MsgError);
         return false;
     }
     return true;
@@ -161,6 +167,11 @@ bool LoadFtpSettings()
 int FtpLastError()
 {
     return FtpGlobals().lastError;
+}
+
+QString FtpLastReason()
+{
+    return FtpGlobals().lastReason;
 }
 
 QString RemoteFilePath(const QString& folder, const QString& fileName)
@@ -176,10 +187,10 @@ bool UploadFile(const QString& localPath)
     return form.SendFil(localPath);
 }
 
-bool DownloadFile(const QString& localPath)
+bool DownloadFile(const QString& localPath, bool settingsFile)
 {
     TFTPform form;
-    return form.HentFil(localPath);
+    return form.HentFil(localPath, settingsFile);
 }
 
 QStringList ConfigFiles(bool userFile, bool hostsFiles)
@@ -205,11 +216,15 @@ bool FetchConfigFiles(const QString& server, const QString& user, const QString&
     if (!FlushSettingsStore())
         return false;
     Settings().close();
-    bool all = true;
-    for (const QString& file : files)
-        all = DownloadFile(file) && all;
+    // The main file and the user's own come first.
+    const int settingsFiles = userFile ? 2 : 1;
+    QString firstReason;
+    for (int i = 0; i < files.size(); ++i)
+        if (!DownloadFile(files[i], i < settingsFiles) && firstReason.isEmpty())
+            firstReason = FtpLastReason();
     Settings().openMain(MainIniFile());
-    return all;
+    FtpGlobals().lastReason = firstReason;
+    return firstReason.isEmpty();
 }
 
 void InstallFtpLoginHook()
@@ -305,7 +320,10 @@ void TFTPform::prepareClient()
     IdFTP1->Port = s.port;
     IdFTP1->Username = s.user;
     IdFTP1->Password = s.password;
-    IdFTP1->RequireTls = s.ssl;
+    // An unknown mode never connects: LoadFtpSettings has refused it.
+    QString unknown;
+    IdFTP1->Encryption = ftptls::ClientTls(s.tlsMode, &unknown).value_or(FtpClient::Tls::Verified);
+    IdFTP1->CaFile = s.caFile;
     IdFTP1->ConnectTimeout = s.connectTimeout;
     IdFTP1->StallTimeout = s.stallTimeout;
     // The server is known only now; the window showed the one before.
@@ -316,6 +334,7 @@ void TFTPform::prepareClient()
 QString TFTPform::StartSession(const QString& localPath)
 {
     FtpGlobals().lastError = 0;
+    FtpGlobals().lastReason.clear();
     show();
     const QString name = FileNamePart(localPath);
     ftpfil->setText(name);
@@ -335,6 +354,7 @@ bool TFTPform::SendFil(const QString& localPath)
     if (!info.isFile() || !info.isReadable()) {
         WriteLog(QStringLiteral("FTP: Kan ikke finne filstørrelse, avbryter."));
         s.lastError = kFtpDownloadFailed;
+        s.lastReason = QStringLiteral("Finner ikke filen ") + localPath;
         close();
         return false;
     }
@@ -344,7 +364,9 @@ bool TFTPform::SendFil(const QString& localPath)
     prepareClient();
     WriteLog(QStringLiteral("FTP: Kobler til ") + s.server + QStringLiteral(" som bruker ") + s.user);
     if (!haveServer || !IdFTP1->Connect()) {
-        WriteLog(QStringLiteral("FTP: Feil nr. 502, kunne ikke koble til"));
+        if (haveServer)
+            s.lastReason = IdFTP1->ErrorText();
+        WriteLog(QStringLiteral("FTP: Feil nr. 502, kunne ikke koble til: ") + s.lastReason);
         s.lastError = kFtpNoUploadConnection;
         close();
         return false;
@@ -357,12 +379,13 @@ bool TFTPform::SendFil(const QString& localPath)
     close();
     if (!sent) {
         s.lastError = kFtpDownloadFailed;
+        s.lastReason = why;
         MsgDialog(QStringLiteral("Kan ikke laste opp filen ") + localPath, why, QString(), MsgError);
     }
     return sent;
 }
 
-bool TFTPform::HentFil(const QString& localPath)
+bool TFTPform::HentFil(const QString& localPath, bool settingsFile)
 {
     FtpState& s = FtpGlobals();
     const QString name = StartSession(localPath);
@@ -379,6 +402,8 @@ bool TFTPform::HentFil(const QString& localPath)
     repaint();
 
     bool connected = haveServer && IdFTP1->Connect();
+    if (haveServer && !connected)
+        s.lastReason = IdFTP1->ErrorText();
     qint64 size = -1;
     if (connected) {
         switch (IdFTP1->Size(remote, size)) {
@@ -387,10 +412,12 @@ bool TFTPform::HentFil(const QString& localPath)
             IdFTP1->Disconnect();
             WriteLog(QStringLiteral("FTP: ") + s.server + QStringLiteral(" frakoblet"));
             s.lastError = kFtpDownloadFailed;
+            s.lastReason = QStringLiteral("Finner ikke filen ") + remote + QStringLiteral(" på FTP-serveren.");
             close();
             return false;
         case FtpClient::SizeResult::Failed:
             connected = false;
+            s.lastReason = IdFTP1->ErrorText();
             IdFTP1->Disconnect();
             break;
         case FtpClient::SizeResult::Known:
@@ -401,6 +428,7 @@ bool TFTPform::HentFil(const QString& localPath)
                 IdFTP1->Disconnect();
                 WriteLog(QStringLiteral("FTP: Kobler fra."));
                 s.lastError = kFtpDownloadFailed;
+                s.lastReason = QStringLiteral("Filen ") + remote + QStringLiteral(" på FTP-serveren er for stor.");
                 close();
                 return false;
             }
@@ -409,7 +437,7 @@ bool TFTPform::HentFil(const QString& localPath)
     }
     if (!connected) {
         WriteLog(QStringLiteral("FTP: Feil nr. 501, kunne ikke koble til ") + s.server +
-                 QStringLiteral(" med brukernavn ") + s.user);
+                 QStringLiteral(" med brukernavn ") + s.user + QStringLiteral(": ") + s.lastReason);
         s.lastError = kFtpNoDownloadConnection;
     } else {
         WriteLog(QStringLiteral("FTP: Tilkoblet, henter filen ") + remote);
@@ -422,6 +450,7 @@ bool TFTPform::HentFil(const QString& localPath)
                 WriteLog(QStringLiteral("FTP: Feil nr. 500, kan ikke laste ned filen ") + localPath +
                          QStringLiteral(". Sjekk at filen ikke er i bruk."));
             s.lastError = kFtpDownloadFailed;
+            s.lastReason = IdFTP1->ErrorText();
             DiscardPartial(temporary);
         }
         IdFTP1->Disconnect();
@@ -431,10 +460,16 @@ bool TFTPform::HentFil(const QString& localPath)
 
     if (s.lastError == 0) {
         // An empty copy is no configuration: the local file stays.
-        if (QFileInfo(temporary).size() > 0)
-            swapIn(localPath, temporary, previous);
-        else
+        if (QFileInfo(temporary).size() == 0) {
             s.lastError = kFtpDownloadFailed;
+            s.lastReason = QStringLiteral("Filen ") + remote + QStringLiteral(" på FTP-serveren er tom.");
+        } else if (settingsFile && !IdFTP1->Verified() && !KeepLocalConnectionKeys(localPath, temporary)) {
+            s.lastError = kFtpDownloadFailed;
+            s.lastReason = QStringLiteral("Kan ikke skrive ") + temporary;
+            DiscardPartial(temporary);
+        } else {
+            swapIn(localPath, temporary, previous);
+        }
     }
     return s.lastError == 0;
 }
@@ -452,6 +487,7 @@ void TFTPform::swapIn(const QString& localPath, const QString& temporary, const 
     }
     // The fetched copy is not in place: the earlier version goes back.
     FtpGlobals().lastError = kFtpDownloadFailed;
+    FtpGlobals().lastReason = QStringLiteral("Kan ikke gi ") + temporary + QStringLiteral(" navnet ") + localPath;
     if (moved && QFile::rename(previous, localPath))
         WriteLog(QStringLiteral("FTP: endret navn på ") + previous + QStringLiteral(" til ") + localPath);
 }

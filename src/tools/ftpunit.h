@@ -1,4 +1,6 @@
 #pragma once
+#include "tools/ftptls.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -21,9 +23,11 @@ struct FtpState {
     QString password; // at most 255; "anonymous" when empty; held in memory only
     int port = 21;
     QString folder; // remote folder text; the file name is appended to it
-    bool ssl = false;
+    QString tlsMode = ftptls::DefaultMode(); // "sslmodus", or what a machine set up before it chose
+    QString caFile;                          // "sslrotca": the firm's CA for a verified certificate
     qint64 maxSize = kFtpDefaultMaxSize; // bytes a download may have, from "maxsize"
     int lastError = 0;                   // 0, 500, 501 or 502
+    QString lastReason;                  // why the transfer failed, in the system's and the library's words
 
     int connectTimeout = 15; // seconds
     int stallTimeout = 30;   // seconds
@@ -47,6 +51,7 @@ void SetFtpAccount(const QString& server, const QString& user, const QString& pa
 // replaced) the account read before stays. False when no server is set.
 bool LoadFtpSettings();
 int FtpLastError();
+QString FtpLastReason();
 // Where a file goes on the server, the same way up and down: the file name in
 // the remote folder, or in the login folder when no folder is set.
 QString RemoteFilePath(const QString& folder, const QString& fileName);
@@ -54,7 +59,9 @@ QString RemoteFilePath(const QString& folder, const QString& fileName);
 // One transfer, each in its own window. True when the file went across (and,
 // for a download, was swapped in); the last error tells why not.
 bool UploadFile(const QString& localPath);
-bool DownloadFile(const QString& localPath);
+// A settings file fetched without a verified certificate keeps its local
+// connection keys (KeepLocalConnectionKeys).
+bool DownloadFile(const QString& localPath, bool settingsFile = false);
 
 // The configuration files in their transfer order: the main settings file,
 // the user's own file, the hosts files; all of them in the program's folders.
@@ -62,7 +69,7 @@ QStringList ConfigFiles(bool userFile, bool hostsFiles);
 // Fetches the configuration files with the stored account: the store is
 // written and closed while its files are replaced, then opened again. False
 // when one did not come (a store that cannot be written fetches none, so no
-// change is lost).
+// change is lost); the last reason is then the first failure's.
 bool FetchConfigFiles(const QString& server, const QString& user, const QString& password, bool userFile = true,
                       bool hostsFiles = true);
 // Lets the login window fetch the configuration ("Bruk oppsett på server").
@@ -84,7 +91,7 @@ public:
     QLabel* Panel(int index) const;
 
     bool SendFil(const QString& localPath);
-    bool HentFil(const QString& localPath);
+    bool HentFil(const QString& localPath, bool settingsFile = false);
 
     void FormShow();
     void IdFTP1Connected();

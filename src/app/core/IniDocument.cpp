@@ -175,6 +175,24 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     ++revision_;
 }
 
+void IniDocument::remove(const QString& section, const QString& key)
+{
+    const auto found = sectionIndex_.constFind(fold(sectionName(section)));
+    if (found == sectionIndex_.cend())
+        return;
+    Section& s = sections_[*found];
+    const QString folded = fold(keyName(key));
+    const auto gone = std::erase_if(s.lines, [&folded](const Line& l) { return !l.key.isEmpty() && fold(l.key) == folded; });
+    if (gone == 0)
+        return;
+    std::vector<Line> lines = std::move(s.lines);
+    s.lines.clear();
+    s.index.clear();
+    for (Line& l : lines)
+        addLine(s, std::move(l));
+    ++revision_;
+}
+
 QString IniDocument::keyName(const QString& key)
 {
     QString name = oneLine(key).replace(QLatin1Char('='), QLatin1Char(' ')).trimmed();

@@ -42,6 +42,8 @@ public:
     QString value(const QString& section, const QString& key) const;
     // A key with nothing left after cleaning is not written.
     void setValue(const QString& section, const QString& key, const QString& value);
+    // Takes every line of the key out of the section.
+    void remove(const QString& section, const QString& key);
     // Counts the changes: a value written as it stood is no change.
     quint64 revision() const { return revision_; }
     QStringList sectionNames() const;

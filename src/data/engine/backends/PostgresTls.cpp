@@ -7,14 +7,14 @@ QStringList Modes()
     return {QStringLiteral("disable"), QStringLiteral("prefer"), QStringLiteral("require"), QStringLiteral("verify-full")};
 }
 
-QString DefaultMode()
+QString DefaultMode(const QString& rootCert)
 {
-    return QStringLiteral("prefer");
+    return rootCert.isEmpty() ? QStringLiteral("prefer") : QStringLiteral("verify-full");
 }
 
 std::optional<QString> ConnectOptions(const QString& mode, const QString& rootCert, QString* error)
 {
-    const QString chosen = mode.trimmed().isEmpty() ? DefaultMode() : mode.trimmed();
+    const QString chosen = mode.trimmed().isEmpty() ? DefaultMode(rootCert) : mode.trimmed();
     if (!Modes().contains(chosen)) {
         *error = QStringLiteral("Ugyldig Net_SSLModus \"") + mode + QStringLiteral("\": bruk ")
                  + Modes().mid(0, 3).join(QStringLiteral(", ")) + QStringLiteral(" eller ") + Modes().last();

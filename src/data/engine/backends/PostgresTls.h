@@ -7,9 +7,12 @@
 // ("Net_SSLModus", "Net_SSLRotCA") and what libpq is told of it.
 namespace pgtls {
 
-// The modes a setting may name, weakest first; an empty setting is "prefer", as libpq's default.
+// The modes a setting may name, weakest first.
 QStringList Modes();
-QString DefaultMode();
+// The mode of an empty setting: with the firm's CA file "verify-full", since
+// "prefer" would go on unencrypted after a certificate that fails the check;
+// without one "prefer", as libpq's default.
+QString DefaultMode(const QString& rootCert);
 
 // The connection options for libpq ("sslmode=...", and "sslrootcert=..." when
 // a CA file is named), separated by ";" as Qt's driver takes them; nullopt

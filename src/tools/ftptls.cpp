@@ -1,0 +1,40 @@
+#include "tools/ftptls.h"
+
+#include "app/IniStore.h"
+
+namespace ftptls {
+
+QStringList Modes()
+{
+    return {QStringLiteral("disable"), QStringLiteral("require"), QStringLiteral("verify-full")};
+}
+
+QString DefaultMode()
+{
+    return QStringLiteral("verify-full");
+}
+
+QString StoredMode()
+{
+    const QString mode = ReadIniString(kModeKey).trimmed();
+    if (!mode.isEmpty())
+        return mode;
+    const QString box = ReadIniString(QStringLiteral("ssl")).trimmed();
+    if (!box.isEmpty())
+        return ReadIniBool(QStringLiteral("ssl")) ? DefaultMode() : Modes().first();
+    return DefaultMode();
+}
+
+std::optional<FtpClient::Tls> ClientTls(const QString& mode, QString* error)
+{
+    const qsizetype i = Modes().indexOf(mode);
+    if (i < 0) {
+        *error = QStringLiteral("Ugyldig sslmodus \"") + mode + QStringLiteral("\" under SERVER-SETTING-FTP: bruk ")
+                 + Modes().mid(0, 2).join(QStringLiteral(", ")) + QStringLiteral(" eller ") + Modes().last();
+        return std::nullopt;
+    }
+    const FtpClient::Tls tls[] = {FtpClient::Tls::None, FtpClient::Tls::Unverified, FtpClient::Tls::Verified};
+    return tls[i];
+}
+
+} // namespace ftptls
