@@ -139,7 +139,7 @@ TEST_F(OppsettTypeTest, WithEveryKeyAbsentEveryControlShowsWhatTheProgramThenUse
         else
             EXPECT_EQ(e->text(), QString()) << name.toStdString();
     }
-    EXPECT_EQ(edits, 101); // every edit of the eleven pages was looked at
+    EXPECT_EQ(edits, 102); // every edit of the eleven pages was looked at
     // A delete asks and a new record is saved at once while their keys are missing.
     for (QCheckBox* b : dialog->findChildren<QCheckBox*>()) {
         EXPECT_EQ(b->isChecked(), b == dialog->LagreNyPost || b == dialog->SlettPost) << b->objectName().toStdString();
@@ -157,6 +157,7 @@ TEST_F(OppsettTypeTest, WithEveryKeyAbsentEveryControlShowsWhatTheProgramThenUse
     EXPECT_EQ(Shown(dialog->BrevSkriver), QStringLiteral("Skriver A"));
     EXPECT_EQ(Shown(dialog->FakturaDager), QString());
     EXPECT_EQ(Shown(dialog->FontHeader), QString());
+    EXPECT_EQ(Shown(dialog->eConfigTls), QStringLiteral("verify-full")) << "the FTP account's TLS";
     EXPECT_FALSE(dialog->saved);
 }
 

@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 #include "ModalAnswer.h"
 #include "PrivatePostgres.h"
+#include "TestCertificates.h"
 
 #include "app/IniStore.h"
 #include "app/Program.h"
@@ -20,32 +21,6 @@ namespace {
 
 const QString kPassword = QStringLiteral("Hylle7-skrue!");
 
-bool openssl(const QString& folder, const QStringList& args)
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.start(QStringLiteral("openssl"), args);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// A CA of its own (name.crt, name.key) in folder.
-bool makeCa(const QString& folder, const QString& name)
-{
-    return openssl(folder, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                            "-keyout", name + ".key", "-out", name + ".crt", "-days", "2", "-subj", "/CN=" + name});
-}
-
-// The server's certificate for 127.0.0.1, issued by the CA "ca".
-bool makeServerCertificate(const QString& folder)
-{
-    QFile ext(folder + QStringLiteral("/san.ext"));
-    return ext.open(QIODevice::WriteOnly) && ext.write("subjectAltName=IP:127.0.0.1\n") > 0 && ext.flush()
-           && openssl(folder, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                               "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"})
-           && openssl(folder, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
-                               "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile", "san.ext"});
-}
-
 bool copyToServer(const QString& from, const QString& to)
 {
     return QFile::copy(from, to) && PrivatePostgres::giveToServer(to);
@@ -58,7 +33,8 @@ bool appendTo(const QString& path, const QByteArray& text, QIODevice::OpenMode m
 }
 
 // A server of the test's own that speaks TLS with a certificate made here and
-// takes the staff's logins by password (SCRAM) over TLS only.
+// takes the staff's logins by password (SCRAM) over TLS only; "per" may also
+// log in unencrypted, so that a link that gives up its encryption shows.
 class ServerTlsTest : public FrameFixture {
 protected:
     static void SetUpTestSuite()
@@ -69,7 +45,7 @@ protected:
         }
         certs_ = std::make_unique<QTemporaryDir>();
         const QString folder = certs_->path();
-        if (!makeCa(folder, QStringLiteral("ca")) || !makeCa(folder, QStringLiteral("annen")) || !makeServerCertificate(folder)) {
+        if (!MakeCa(folder, QStringLiteral("ca")) || !MakeCa(folder, QStringLiteral("annen")) || !MakeServerCertificate(folder)) {
             skipReason_ = "openssl could not make the certificates";
             return;
         }
@@ -82,7 +58,8 @@ protected:
                                "password_encryption = 'scram-sha-256'\n")
                    && appendTo(data + QStringLiteral("/pg_hba.conf"),
                                "local all all trust\nhost all postgres 127.0.0.1/32 trust\n"
-                               "hostssl all all 127.0.0.1/32 scram-sha-256\n",
+                               "hostssl all all 127.0.0.1/32 scram-sha-256\n"
+                               "host all per 127.0.0.1/32 scram-sha-256\n",
                                QIODevice::Truncate);
         };
         QString why;
@@ -91,7 +68,8 @@ protected:
             server_.reset();
             return;
         }
-        if (!server_->sql(QStringLiteral("CREATE ROLE kari LOGIN PASSWORD '") + kPassword + QLatin1Char('\'')))
+        if (!server_->sql(QStringLiteral("CREATE ROLE kari LOGIN PASSWORD '") + kPassword + QLatin1Char('\''))
+            || !server_->sql(QStringLiteral("CREATE ROLE per LOGIN PASSWORD '") + kPassword + QLatin1Char('\'')))
             skipReason_ = "the role could not be made";
     }
     static void TearDownTestSuite()
@@ -106,6 +84,20 @@ protected:
             GTEST_SKIP() << skipReason_;
     }
     static QString cert(const char* name) { return certs_->filePath(QString::fromLatin1(name)); }
+
+    // The settings of a start: the server with the given TLS lines in the
+    // main file, the user's sealed password in the user's own.
+    void prepareStart(const QString& user, const QString& password, const QByteArray& tlsLines)
+    {
+        ResetFrame();
+        ResetProgram();
+        writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"),
+                  "[STANDARD]\r\nLogToFile=1\r\nNet_Protokoll=TCP/IP\r\nNet_Servernavn=" + server_->address().toLatin1()
+                      + "\r\n" + tlsLines);
+        EnvironmentStartup({QStringLiteral("-autologon"), QStringLiteral("--user"), user});
+        UserIniScope scope;
+        WriteIniString(QStringLiteral("Net_Passord"), ProtectSecret(password));
+    }
 
     // Connects as kari the way the settings would.
     static bool connect(Engine& e, const QString& mode, const QString& ca, const QString& password, QString* error)
@@ -171,16 +163,8 @@ TEST_F(ServerTlsTest, TheStartLogsInOverTlsAndThePasswordStaysOutOfTheLog)
         bool connects;
     };
     for (const Run& run : {Run{kPassword, true}, Run{QStringLiteral("Gammelt-passord9"), false}}) {
-        ResetFrame();
-        ResetProgram();
-        writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"),
-                  "[STANDARD]\r\nLogToFile=1\r\nNet_Protokoll=TCP/IP\r\nNet_Servernavn=" + server_->address().toLatin1()
-                      + "\r\nNet_SSLModus=verify-full\r\nNet_SSLRotCA=" + cert("ca.crt").toLocal8Bit() + "\r\n");
-        EnvironmentStartup({QStringLiteral("-autologon"), QStringLiteral("--user"), QStringLiteral("kari")});
-        {
-            UserIniScope user;
-            WriteIniString(QStringLiteral("Net_Passord"), ProtectSecret(run.password));
-        }
+        prepareStart(QStringLiteral("kari"), run.password,
+                     "Net_SSLModus=verify-full\r\nNet_SSLRotCA=" + cert("ca.crt").toLocal8Bit() + "\r\n");
         Engine engine;
         std::shared_ptr<ModalSeen> box;
         if (!run.connects)
@@ -203,6 +187,50 @@ TEST_F(ServerTlsTest, TheStartLogsInOverTlsAndThePasswordStaysOutOfTheLog)
     }
 }
 
+// A CA file with no mode is a check of the certificate: one of another CA
+// ends the start, though the server would take the login unencrypted. Only a
+// machine that names "prefer" goes on without the encryption.
+TEST_F(ServerTlsTest, TheStartWithTheCaFileOfAnotherAuthorityIsRefused)
+{
+    struct Run {
+        const char* what;
+        QByteArray tls;
+        bool connects;
+        bool encrypted;
+    };
+    const QByteArray other = "Net_SSLRotCA=" + cert("annen.crt").toLocal8Bit() + "\r\n";
+    const Run runs[] = {
+        {"another CA, no mode", other, false, false},
+        {"the right CA, no mode", "Net_SSLRotCA=" + cert("ca.crt").toLocal8Bit() + "\r\n", true, true},
+        {"another CA, prefer named", other + "Net_SSLModus=prefer\r\n", true, false},
+    };
+    for (const Run& run : runs) {
+        prepareStart(QStringLiteral("per"), kPassword, run.tls);
+        Engine engine;
+        std::shared_ptr<ModalSeen> box = run.connects ? nullptr : AnswerModal(QStringLiteral("Ok"));
+        {
+            TDataFiler module(engine);
+            module.DataFilerCreate();
+        }
+        ASSERT_EQ(engine.active(), run.connects) << run.what;
+        if (box) {
+            EXPECT_TRUE(box->answered) << run.what;
+            EXPECT_TRUE(box->texts.join(QLatin1Char('\n')).contains(QStringLiteral("certificate verify failed")))
+                << run.what << ": " << box->texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(Program().exitCode, 4098) << run.what;
+            continue;
+        }
+        QString err;
+        SqlConnection* c = engine.backend()->connection(QStringLiteral("public"), &err);
+        ASSERT_NE(c, nullptr) << run.what << ": " << err.toStdString();
+        Value encrypted;
+        ASSERT_TRUE(c->queryValue(QStringLiteral("SELECT count(*) FROM pg_stat_ssl WHERE pid = pg_backend_pid() AND ssl"),
+                                  {}, &encrypted, &err))
+            << err.toStdString();
+        EXPECT_EQ(encrypted.toInteger(), run.encrypted ? 1 : 0) << run.what;
+    }
+}
+
 TEST(ServerTlsOptions, ModesAndTheCaFileAsLibpqTakesThem)
 {
     struct Case {
@@ -212,6 +240,8 @@ TEST(ServerTlsOptions, ModesAndTheCaFileAsLibpqTakesThem)
     const Case cases[] = {
         {QString(), QString(), QStringLiteral("sslmode=prefer")},
         {QStringLiteral(" require "), QString(), QStringLiteral("sslmode=require")},
+        {QString(), QStringLiteral("/etc/uttak/ca.crt"), QStringLiteral("sslmode=verify-full;sslrootcert='/etc/uttak/ca.crt'")},
+        {QStringLiteral("prefer"), QStringLiteral("/etc/uttak/ca.crt"), QStringLiteral("sslmode=prefer;sslrootcert='/etc/uttak/ca.crt'")},
         {QStringLiteral("verify-full"), QStringLiteral("/etc/uttak/rot ca.crt"),
          QStringLiteral("sslmode=verify-full;sslrootcert='/etc/uttak/rot ca.crt'")},
         {QStringLiteral("verify-full"), QStringLiteral("C:\\ca\\kari's.crt"),

@@ -1,5 +1,6 @@
 #include "FtpFixture.h"
 
+#include "app/core/IniDocument.h"
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
 #include "data/bruker.h"
@@ -48,9 +49,15 @@ TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSetting
     const QStringList lines = ftpLines();
     EXPECT_EQ(lines.filter(QStringLiteral("FTP: Kobler til 127.0.0.1 som bruker kari")).size(), 4);
     EXPECT_EQ(lines.filter(QStringLiteral("FTP: Starter ny sesjon for nedlasting av ")).size(), 4);
-    EXPECT_EQ(readFile(mainFile()), fetchedMain);
+    // Over plain FTP the fetched files say nothing about where the program connects.
+    const IniDocument main = IniDocument::load(mainFile());
+    EXPECT_EQ(main.value(QStringLiteral("STANDARD"), QStringLiteral("Net_Servernavn")), QStringLiteral("lokal"));
+    EXPECT_EQ(main.value(QStringLiteral("STANDARD"), QStringLiteral("UseConfigServer")), QStringLiteral("0"));
+    EXPECT_EQ(main.value(QStringLiteral("FOLDERS"), QStringLiteral("etc\\hosts_folder")), elsewhere);
     EXPECT_TRUE(readFile(workFolder() + QStringLiteral("SKARVONA.old")).contains("konfig.skarvona.example"));
-    EXPECT_EQ(readFile(etc() + QStringLiteral("KARI.INI")), QByteArray("[STANDARD]\r\nNet_Protokoll=TCP/IP\r\n"));
+    EXPECT_FALSE(IniDocument::load(etc() + QStringLiteral("KARI.INI")).contains(QStringLiteral("STANDARD"), QStringLiteral("Net_Protokoll")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("ADVARSEL: SKARVONA.INI er hentet uten verifisert TLS og beholder sine lokale verdier for STANDARD/Net_Servernavn")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("ADVARSEL: KARI.INI er hentet uten verifisert TLS og beholder sine lokale verdier for STANDARD/Net_Protokoll")));
     EXPECT_EQ(readFile(etc() + QStringLiteral("KARI.old")), QByteArray("gammel"));
     EXPECT_EQ(readFile(hosts + QStringLiteral("hosts")), QByteArray("10.0.0.5\tff_server\n"));
     EXPECT_EQ(readFile(hosts + QStringLiteral("hosts.old")), QByteArray("gammel"));
@@ -58,8 +65,8 @@ TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSetting
 
     // The store is open again on the fetched file, and the window shows it.
     EXPECT_EQ(Settings().currentPath(), mainFile());
-    EXPECT_EQ(ReadIniString(QStringLiteral("Net_Servernavn")), QStringLiteral("fra-server"));
-    EXPECT_EQ(form.eServer->text(), QStringLiteral("fra-server"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Net_Servernavn")), QStringLiteral("lokal"));
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("lokal"));
     EXPECT_FALSE(form.UseConfigServer->isChecked());
     EXPECT_FALSE(form.ConfigServer->isEnabled());
     EXPECT_FALSE(logText().contains(QStringLiteral("hemmelig")));

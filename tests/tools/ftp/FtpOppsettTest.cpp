@@ -46,7 +46,7 @@ TEST_F(FtpOppsettTest, FieldsComeFromTheSectionAndOkStoresThemWithTheSealedPassw
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(stored(QStringLiteral("server")), QStringLiteral("ftp.firma.example"));
     EXPECT_EQ(stored(QStringLiteral("port")), QStringLiteral("990"));
-    EXPECT_EQ(stored(QStringLiteral("ssl")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("sslmodus")), QStringLiteral("verify-full"));
     EXPECT_TRUE(IsProtectedSecret(stored(QStringLiteral("password"))));
     EXPECT_EQ(UnprotectSecret(stored(QStringLiteral("password"))), QStringLiteral("nytt"));
     EXPECT_EQ(IniSection(), QStringLiteral("STANDARD"));

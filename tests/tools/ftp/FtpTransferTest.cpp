@@ -9,6 +9,7 @@
 #include "tools/ftpoppsett.h"
 #include "tools/ftpunit.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -228,7 +229,7 @@ TEST_F(FtpTransferTest, FailedDownloadsLeaveTheLocalFileAsItWas)
         int port; // 0: the server's
         const char* password;
         int lastError;
-        QStringList tail; // the lines after "Kobler til"
+        QStringList tail; // the lines after "Kobler til"; the last one begins so
     } cases[] = {
         {"missing remote file", "mangler.ini", 0, "hemmelig", 500,
          {QStringLiteral("FTP: finner ikke filen mangler.ini, avbryter forbindelse"),
@@ -236,8 +237,9 @@ TEST_F(FtpTransferTest, FailedDownloadsLeaveTheLocalFileAsItWas)
         {"zero bytes", "tom.ini", 0, "hemmelig", 500,
          {QStringLiteral("FTP: filstørrelse 0"), QStringLiteral("FTP: Tilkoblet, henter filen tom.ini"),
           QStringLiteral("FTP: Kobler fra.")}},
-        {"login refused", "tom.ini", 0, "feil", 501, {connectFailed}},
-        {"nobody listening", "tom.ini", FtpTestServer::FreePort(), "hemmelig", 501, {connectFailed}},
+        {"login refused", "tom.ini", 0, "feil", 501, {connectFailed + QStringLiteral(": ")}},
+        {"nobody listening", "tom.ini", FtpTestServer::FreePort(), "hemmelig", 501,
+         {connectFailed + QStringLiteral(": Failed to connect to 127.0.0.1 port")}},
     };
     for (const auto& c : cases) {
         storeAccount(c.port ? c.port : port, QString::fromUtf8(c.password));
@@ -255,7 +257,11 @@ TEST_F(FtpTransferTest, FailedDownloadsLeaveTheLocalFileAsItWas)
             QStringLiteral("FTP: Kobler til 127.0.0.1 som bruker kari"),
         };
         expected << c.tail;
-        EXPECT_EQ(ftpLines(), expected) << c.what;
+        const QStringList lines = ftpLines();
+        ASSERT_EQ(lines.size(), expected.size()) << c.what << ": " << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(lines.mid(0, lines.size() - 1), expected.mid(0, expected.size() - 1)) << c.what;
+        // The library's reason ends the line, with timings of its own.
+        EXPECT_TRUE(lines.last().startsWith(expected.last())) << c.what << ": " << lines.last().toStdString();
     }
 }
 
@@ -287,8 +293,12 @@ TEST_F(FtpTransferTest, FailedUploadsAreReported)
     storeAccount(port, QStringLiteral("feil"));
     EXPECT_FALSE(UploadFile(path));
     EXPECT_EQ(FtpLastError(), 502);
-    EXPECT_EQ(ftpLines().mid(1), (QStringList{QStringLiteral("FTP: Kobler til 127.0.0.1 som bruker kari"),
-                                             QStringLiteral("FTP: Feil nr. 502, kunne ikke koble til")}));
+    // The server holds a refused login back; the library's reason follows the number.
+    const QStringList lines = ftpLines().mid(1);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("FTP: Kobler til 127.0.0.1 som bruker kari"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("FTP: Feil nr. 502, kunne ikke koble til: "))) << lines[1].toStdString();
+    EXPECT_GT(lines[1].size(), QStringLiteral("FTP: Feil nr. 502, kunne ikke koble til: ").size());
 
     QFile::remove(Log().fileName);
     EXPECT_FALSE(UploadFile(local() + QStringLiteral("finnes-ikke.ini")));
@@ -384,6 +394,8 @@ TEST_F(FtpTransferTest, FirstUseWritesTheDefaultsAndAsksBeforeConnecting)
         EXPECT_EQ(f->eBrukernavn->text(), QStringLiteral("anonymous"));
         EXPECT_EQ(f->ePassord->text(), QStringLiteral("anonymous"));
         EXPECT_EQ(f->ePort->value(), 21);
+        EXPECT_TRUE(f->SSL->isChecked()) << "TLS unless the user says otherwise";
+        f->SSL->setChecked(false); // the test server has none
         f->eServer->setText(QStringLiteral("127.0.0.1"));
         f->ePort->setValue(port);
         f->eBrukernavn->setText(QStringLiteral("kari"));
@@ -403,6 +415,7 @@ TEST_F(FtpTransferTest, FirstUseWritesTheDefaultsAndAsksBeforeConnecting)
     EXPECT_EQ(doc.value(section, QStringLiteral("folder")), QString());
     EXPECT_EQ(doc.value(section, QStringLiteral("username")), QStringLiteral("kari"));
     EXPECT_EQ(doc.value(section, QStringLiteral("port")), QString::number(port));
+    EXPECT_EQ(doc.value(section, QStringLiteral("sslmodus")), QStringLiteral("disable"));
     EXPECT_TRUE(IsProtectedSecret(doc.value(section, QStringLiteral("password"))));
     EXPECT_FALSE(readFile(mainFile()).contains("hemmelig"));
 
@@ -420,7 +433,8 @@ TEST_F(FtpTransferTest, CancelledFirstUseKeepsTheDefaultsAndAnEmptyServerIsRepor
     EXPECT_EQ(FtpGlobals().port, 21);
     SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
     EXPECT_TRUE(IsProtectedSecret(ReadIniString(QStringLiteral("password"))));
-    EXPECT_FALSE(ReadIniBool(QStringLiteral("ssl")));
+    EXPECT_FALSE(IniHasKey(QStringLiteral("sslmodus")));
+    EXPECT_EQ(FtpGlobals().tlsMode, QStringLiteral("verify-full"));
 
     // A window closed without a server: the defaults come again, once.
     WriteIniString(QStringLiteral("server"), QString());
