@@ -41,14 +41,15 @@ void FtpFixture::TearDown()
     FrameFixture::TearDown();
 }
 
-FtpTestServer& FtpFixture::startServer(const QString& mode)
+FtpTestServer& FtpFixture::startServer(const QString& mode, const QStringList& modeArguments)
 {
-    server = std::make_unique<FtpTestServer>(serverRoot(), QStringLiteral("kari"), QStringLiteral("hemmelig"), mode);
+    server = std::make_unique<FtpTestServer>(serverRoot(), QStringLiteral("kari"), QStringLiteral("hemmelig"), mode,
+                                             modeArguments);
     EXPECT_TRUE(server->started()) << server->output().toStdString();
     return *server;
 }
 
-void FtpFixture::storeAccount(int port, const QString& password, const QString& folder, bool ssl)
+void FtpFixture::storeAccount(int port, const QString& password, const QString& folder, std::optional<bool> ssl)
 {
     SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
     WriteIniString(QStringLiteral("name"), QStringLiteral("Testtjener"));
@@ -57,7 +58,8 @@ void FtpFixture::storeAccount(int port, const QString& password, const QString& 
     WriteIniString(QStringLiteral("username"), QStringLiteral("kari"));
     WriteIniString(QStringLiteral("password"), ProtectSecret(password));
     WriteIniInteger(QStringLiteral("port"), port);
-    WriteIniBool(QStringLiteral("ssl"), ssl);
+    if (ssl)
+        WriteIniBool(QStringLiteral("ssl"), *ssl);
     ResetIniSection();
 }
 

@@ -31,7 +31,8 @@ QString FtpTestServer::readLog() const
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
 }
 
-FtpTestServer::FtpTestServer(const QString& root, const QString& user, const QString& password, const QString& mode)
+FtpTestServer::FtpTestServer(const QString& root, const QString& user, const QString& password, const QString& mode,
+                             const QStringList& modeArguments)
     : logFile_(QDir::cleanPath(root) + QStringLiteral(".log"))
 {
     // Another program may take the probed port before the server binds it.
@@ -45,7 +46,7 @@ FtpTestServer::FtpTestServer(const QString& root, const QString& user, const QSt
                          QStringLiteral("-p"), QString::number(port), QStringLiteral("-w"), QStringLiteral("-d"), root,
                          QStringLiteral("-u"), user, QStringLiteral("-P"), password};
         else
-            arguments = {HelperScript(), mode, QString::number(port), root, user, password};
+            arguments = QStringList{HelperScript(), mode, QString::number(port), root, user, password} + modeArguments;
         if (tryStart(port, arguments))
             port_ = port;
     }

@@ -9,8 +9,10 @@
 // fails, and dies with the test program if that crashes.
 class FtpTestServer {
 public:
-    // mode: "" for the stock pyftpdlib server, or a mode of testftpd.py.
-    FtpTestServer(const QString& root, const QString& user, const QString& password, const QString& mode = {});
+    // mode: "" for the stock pyftpdlib server, or a mode of testftpd.py with
+    // the arguments it takes after the password.
+    FtpTestServer(const QString& root, const QString& user, const QString& password, const QString& mode = {},
+                  const QStringList& modeArguments = {});
     ~FtpTestServer();
     FtpTestServer(const FtpTestServer&) = delete;
     FtpTestServer& operator=(const FtpTestServer&) = delete;
