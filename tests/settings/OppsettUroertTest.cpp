@@ -155,6 +155,8 @@ TEST_F(OppsettUroertTest, AControlTouchedAndPutBackWritesNothingAndTouchedOnceOn
         {"Skriver", "Skriver B", "STANDARD/Skriver_Index", "1"},
         {"Standard", "Lager", "STANDARD/Database_SistBrukt", "Lager"},
         {"eKundemappe", "/srv/kunder/", "FOLDERS/data\\kunder_folder", "/srv/kunder/"},
+        {"eConfigTls", "require", "SERVER-SETTING-FTP/sslmodus", "require"},
+        {"eConfigRotCA", "/etc/uttak/ftp-ca.crt", "SERVER-SETTING-FTP/sslrotca", "/etc/uttak/ftp-ca.crt"},
     };
     for (const auto& c : cases) {
         for (bool putBack : {true, false}) {

@@ -52,6 +52,45 @@ TEST_F(FtpOppsettTest, FieldsComeFromTheSectionAndOkStoresThemWithTheSealedPassw
     EXPECT_EQ(IniSection(), QStringLiteral("STANDARD"));
 }
 
+// The box shows whether the link is encrypted, a machine's old "ssl" and a
+// missing mode included; only a change of the box names a mode.
+TEST_F(FtpOppsettTest, TheSslBoxShowsTheModeAndOnlyAChangeWritesOne)
+{
+    const struct {
+        const char* lines;
+        bool checked;
+        const char* afterOk;   // sslmodus after OK with the box as shown
+        const char* afterFlip; // sslmodus after OK with the box changed
+    } cases[] = {
+        {"", true, "", "disable"},
+        {"ssl=0", false, "", "verify-full"},
+        {"ssl=1", true, "", "disable"},
+        {"sslmodus=require", true, "require", "disable"},
+        {"sslmodus=disable\r\nssl=1", false, "disable", "verify-full"},
+    };
+    for (const auto& c : cases) {
+        for (bool flip : {false, true}) {
+            storeAccount(21, QStringLiteral("hemmelig"), QString(), std::nullopt);
+            SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
+            for (const QString& line : QString::fromUtf8(c.lines).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+                WriteIniString(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+            ResetIniSection();
+            TServerOppsettForm form(QStringLiteral("FTP"));
+            form.show();
+            EXPECT_EQ(form.SSL->isChecked(), c.checked) << c.lines;
+            if (flip)
+                form.SSL->setChecked(!c.checked);
+            form.OkKnapp->click();
+            EXPECT_EQ(stored(QStringLiteral("sslmodus")), QString::fromUtf8(flip ? c.afterFlip : c.afterOk))
+                << c.lines << (flip ? " changed" : "");
+            SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
+            WriteIniString(QStringLiteral("sslmodus"), QString());
+            WriteIniString(QStringLiteral("ssl"), QString());
+            ResetIniSection();
+        }
+    }
+}
+
 TEST_F(FtpOppsettTest, DoubleClickShowsAndHidesThePassword)
 {
     TServerOppsettForm form(QStringLiteral("FTP"));
