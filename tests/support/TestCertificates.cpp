@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -13,8 +14,6 @@ bool openssl(const QString& folder, const QStringList& args)
     p.start(QStringLiteral("openssl"), args);
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
-
-} // namespace
 
 bool MakeCa(const QString& folder, const QString& name)
 {
@@ -30,4 +29,15 @@ bool MakeServerCertificate(const QString& folder)
                                "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"})
            && openssl(folder, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
                                "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile", "san.ext"});
+}
+
+} // namespace
+
+std::string MakeTestCertificates(const QString& folder)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        return "no openssl";
+    if (!MakeCa(folder, QStringLiteral("ca")) || !MakeCa(folder, QStringLiteral("annen")) || !MakeServerCertificate(folder))
+        return "openssl could not make the certificates";
+    return {};
 }

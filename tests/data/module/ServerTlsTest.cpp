@@ -14,8 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -39,16 +37,11 @@ class ServerTlsTest : public FrameFixture {
 protected:
     static void SetUpTestSuite()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
-            skipReason_ = "no openssl";
-            return;
-        }
         certs_ = std::make_unique<QTemporaryDir>();
         const QString folder = certs_->path();
-        if (!MakeCa(folder, QStringLiteral("ca")) || !MakeCa(folder, QStringLiteral("annen")) || !MakeServerCertificate(folder)) {
-            skipReason_ = "openssl could not make the certificates";
+        skipReason_ = MakeTestCertificates(folder);
+        if (!skipReason_.empty())
             return;
-        }
         server_ = std::make_unique<PrivatePostgres>();
         server_->configure = [folder](const QString& data) {
             return copyToServer(folder + QStringLiteral("/server.crt"), data + QStringLiteral("/server.crt"))

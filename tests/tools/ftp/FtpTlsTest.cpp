@@ -8,7 +8,6 @@
 #include "tools/ftpunit.h"
 
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,15 +22,8 @@ class FtpTlsTest : public FtpFixture {
 protected:
     static void SetUpTestSuite()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
-            skipReason_ = "no openssl";
-            return;
-        }
         certs_ = std::make_unique<QTemporaryDir>();
-        const QString folder = certs_->path();
-        if (!MakeCa(folder, QStringLiteral("ca")) || !MakeCa(folder, QStringLiteral("annen"))
-            || !MakeServerCertificate(folder))
-            skipReason_ = "openssl could not make the certificates";
+        skipReason_ = MakeTestCertificates(certs_->path());
     }
     static void TearDownTestSuite() { certs_.reset(); }
     void SetUp() override
