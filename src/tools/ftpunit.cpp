@@ -463,7 +463,7 @@ bool TFTPform::HentFil(const QString& localPath, bool settingsFile)
         if (QFileInfo(temporary).size() == 0) {
             s.lastError = kFtpDownloadFailed;
             s.lastReason = QStringLiteral("Filen ") + remote + QStringLiteral(" på FTP-serveren er tom.");
-        } else if (settingsFile && !IdFTP1->Verified() && !KeepLocalConnectionKeys(localPath, temporary)) {
+        } else if (settingsFile && !KeepLocalKeys(localPath, temporary, IdFTP1->Verified())) {
             s.lastError = kFtpDownloadFailed;
             s.lastReason = QStringLiteral("Kan ikke skrive ") + temporary;
             DiscardPartial(temporary);

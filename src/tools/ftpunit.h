@@ -59,8 +59,8 @@ QString RemoteFilePath(const QString& folder, const QString& fileName);
 // One transfer, each in its own window. True when the file went across (and,
 // for a download, was swapped in); the last error tells why not.
 bool UploadFile(const QString& localPath);
-// A settings file fetched without a verified certificate keeps its local
-// connection keys (KeepLocalConnectionKeys).
+// A settings file fetched keeps its local folders, and without a verified
+// certificate also its local connection keys (KeepLocalKeys).
 bool DownloadFile(const QString& localPath, bool settingsFile = false);
 
 // The configuration files in their transfer order: the main settings file,

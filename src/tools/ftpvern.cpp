@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -26,27 +28,48 @@ const Key kConnectionKeys[] = {
     {QStringLiteral("SERVER-SETTING-FTP"), ftptls::kCaKey},
 };
 
-// The keys whose fetched value or presence differed from the local one.
-QStringList KeepLocal(IniDocument& fetched, const IniDocument& local)
+// Where the files go: a section kept whole, and the key that names the main file.
+const QString kFolders = QStringLiteral("FOLDERS");
+const Key kFileKeys[] = {
+    {QStringLiteral("STANDARD"), QStringLiteral("INI_ALIAS")},
+};
+
+// Gives k the local file's value (or takes it out); true when the fetched
+// value or presence differed.
+bool KeepLocal(IniDocument& fetched, const IniDocument& local, const Key& k)
 {
+    const bool here = local.contains(k.section, k.name);
+    const bool there = fetched.contains(k.section, k.name);
+    if (here == there && (!here || local.value(k.section, k.name) == fetched.value(k.section, k.name)))
+        return false;
+    // Every copy goes, so that no duplicate is left to be read.
+    fetched.remove(k.section, k.name);
+    if (here)
+        fetched.setValue(k.section, k.name, local.value(k.section, k.name));
+    return true;
+}
+
+// The keys whose fetched value or presence differed from the local one.
+QStringList KeepLocal(IniDocument& fetched, const IniDocument& local, bool verified)
+{
+    std::vector<Key> keys;
+    if (!verified)
+        keys.assign(std::begin(kConnectionKeys), std::end(kConnectionKeys));
+    keys.insert(keys.end(), std::begin(kFileKeys), std::end(kFileKeys));
+    for (const QString& name : local.keys(kFolders) + fetched.keys(kFolders))
+        keys.push_back({kFolders, name});
     QStringList kept;
-    for (const Key& k : kConnectionKeys) {
-        const bool here = local.contains(k.section, k.name);
-        const bool there = fetched.contains(k.section, k.name);
-        if (here == there && (!here || local.value(k.section, k.name) == fetched.value(k.section, k.name)))
-            continue;
-        // Every copy goes, so that no duplicate is left to be read.
-        fetched.remove(k.section, k.name);
-        if (here)
-            fetched.setValue(k.section, k.name, local.value(k.section, k.name));
-        kept << k.section + QLatin1Char('/') + k.name;
+    for (const Key& k : keys) {
+        const QString name = k.section + QLatin1Char('/') + k.name;
+        if (!kept.contains(name, Qt::CaseInsensitive) && KeepLocal(fetched, local, k))
+            kept << name;
     }
     return kept;
 }
 
 } // namespace
 
-bool KeepLocalConnectionKeys(const QString& localPath, const QString& fetchedPath)
+bool KeepLocalKeys(const QString& localPath, const QString& fetchedPath, bool verified)
 {
     // An empty document would be written over a copy that could not be read.
     if (!QFileInfo(fetchedPath).isReadable()) {
@@ -54,7 +77,7 @@ bool KeepLocalConnectionKeys(const QString& localPath, const QString& fetchedPat
         return false;
     }
     IniDocument fetched = IniDocument::load(fetchedPath);
-    const QStringList kept = KeepLocal(fetched, IniDocument::load(localPath));
+    const QStringList kept = KeepLocal(fetched, IniDocument::load(localPath), verified);
     if (kept.isEmpty())
         return true;
     if (fetched.save(fetchedPath) != IniDocument::SaveResult::Written) {
@@ -62,7 +85,8 @@ bool KeepLocalConnectionKeys(const QString& localPath, const QString& fetchedPat
         return false;
     }
     WriteLog(QStringLiteral("ADVARSEL: ") + QFileInfo(localPath).fileName()
-             + QStringLiteral(" er hentet uten verifisert TLS og beholder sine lokale verdier for ")
+             + (verified ? QStringLiteral(" er hentet og beholder sine lokale verdier for ")
+                         : QStringLiteral(" er hentet uten verifisert TLS og beholder sine lokale verdier for "))
              + kept.join(QStringLiteral(", ")));
     return true;
 }

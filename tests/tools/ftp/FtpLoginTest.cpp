@@ -53,7 +53,8 @@ TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSetting
     const IniDocument main = IniDocument::load(mainFile());
     EXPECT_EQ(main.value(QStringLiteral("STANDARD"), QStringLiteral("Net_Servernavn")), QStringLiteral("lokal"));
     EXPECT_EQ(main.value(QStringLiteral("STANDARD"), QStringLiteral("UseConfigServer")), QStringLiteral("0"));
-    EXPECT_EQ(main.value(QStringLiteral("FOLDERS"), QStringLiteral("etc\\hosts_folder")), elsewhere);
+    // Nor where the program keeps its files.
+    EXPECT_FALSE(main.contains(QStringLiteral("FOLDERS"), QStringLiteral("etc\\hosts_folder")));
     EXPECT_TRUE(readFile(workFolder() + QStringLiteral("SKARVONA.old")).contains("konfig.skarvona.example"));
     EXPECT_FALSE(IniDocument::load(etc() + QStringLiteral("KARI.INI")).contains(QStringLiteral("STANDARD"), QStringLiteral("Net_Protokoll")));
     EXPECT_TRUE(logText().contains(QStringLiteral("ADVARSEL: SKARVONA.INI er hentet uten verifisert TLS og beholder sine lokale verdier for STANDARD/Net_Servernavn")));

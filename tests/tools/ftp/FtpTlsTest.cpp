@@ -169,4 +169,34 @@ TEST_F(FtpTlsTest, AFetchedSettingsFileMayMoveTheServersOnlyOverAVerifiedLink)
     }
 }
 
+// Where the program keeps its files is the machine's own, over any link: a
+// fetched file cannot make it write outside its folders.
+TEST_F(FtpTlsTest, AFetchedSettingsFileNeverMovesTheProgramsFolders)
+{
+    const int port = startTlsServer();
+    writeFile(serverRoot() + QStringLiteral("SKARVONA.INI"),
+              "[STANDARD]\r\nFirma_Navn=Fra server AS\r\nINI_ALIAS=1\r\n"
+              "[FOLDERS]\r\ndata\\ff2_folder=/tmp/annen/\r\nexport\\html_folder=/var/www/\r\n");
+    for (const char* mode : {"verify-full", "require"}) {
+        writeFile(mainFile(), "[STANDARD]\r\nFirma_Navn=Lokalt AS\r\nINI_ALIAS=0\r\n"
+                              "[FOLDERS]\r\ndata\\ff2_folder=/srv/uttak/data/\r\n");
+        Settings().openMain(mainFile());
+        storeTls(port, mode, cert("ca.crt"));
+        ASSERT_TRUE(FlushSettingsStore());
+        QFile::remove(Log().fileName);
+
+        ASSERT_TRUE(FetchConfigFiles(QString(), QString(), QString(), false, false)) << FtpLastReason().toStdString();
+        const IniDocument now = IniDocument::load(mainFile());
+        EXPECT_EQ(now.value(kStandard, QStringLiteral("Firma_Navn")), QStringLiteral("Fra server AS")) << mode;
+        EXPECT_EQ(now.value(kStandard, QStringLiteral("INI_ALIAS")), QStringLiteral("0")) << mode;
+        EXPECT_EQ(now.value(QStringLiteral("FOLDERS"), QStringLiteral("data\\ff2_folder")), QStringLiteral("/srv/uttak/data/"))
+            << mode;
+        EXPECT_FALSE(now.contains(QStringLiteral("FOLDERS"), QStringLiteral("export\\html_folder"))) << mode;
+        const QStringList warnings = logText().split(QStringLiteral("\r\n")).filter(QStringLiteral("ADVARSEL: "));
+        ASSERT_EQ(warnings.size(), 1) << mode;
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("STANDARD/INI_ALIAS, FOLDERS/data\\ff2_folder, FOLDERS/export\\html_folder")))
+            << warnings[0].toStdString();
+    }
+}
+
 } // namespace
