@@ -41,7 +41,9 @@ enum class ColumnKind { Integer, Float, Boolean, Text, DateTime, Bytes };
 
 // What went wrong with the last statement, beside the database's own text.
 // NotAllowed: the server's access rights refuse this user the statement.
-enum class SqlErrorKind { None, ConnectionLost, Busy, DiskFull, Constraint, TimedOut, NotAllowed, Other };
+// OutcomeUnknown: a commit whose answer was lost, and the server could not be
+// asked in time whether it took it.
+enum class SqlErrorKind { None, ConnectionLost, Busy, DiskFull, Constraint, TimedOut, NotAllowed, OutcomeUnknown, Other };
 
 class SqlConnection {
 public:

@@ -588,8 +588,8 @@ bool PostgresConnection::beginOutermost(QString* error)
 
 bool PostgresConnection::commitOutermost(QString* error)
 {
-    // The transaction's number lets a commit whose answer was lost with the
-    // link be looked up afterwards instead of guessed.
+    // The transaction's number lets a commit whose answer was lost be looked
+    // up afterwards instead of guessed.
     Value xid;
     if (!queryValue(QStringLiteral("SELECT txid_current_if_assigned()"), {}, &xid, error))
         return false;
@@ -602,26 +602,43 @@ bool PostgresConnection::commitOutermost(QString* error)
         *error = QStringLiteral("Databaseserveren avbrøt transaksjonen");
         return false;
     }
-    if (lastErrorKind() != SqlErrorKind::ConnectionLost || xid.isNull())
+    // An answer that came is the server's word; one lost with the link or
+    // not waited for any longer leaves the commit to be looked up. A
+    // transaction that wrote nothing has nothing to look up.
+    if (!broken_ || xid.isNull())
         return false;
-    const QString lostText = *error;
-    QString again;
-    if (!reconnect(&again)) {
-        *error = lostText + QStringLiteral(" (uvisst om siste lagring kom fram)");
-        return false;
-    }
-    QString status;
-    if (!query(QStringLiteral("SELECT txid_status(?::bigint)"), {Value::integer(xid.toInteger())},
-               [&](const RowReader& r) { status = r.text(0); return false; }, &again)) {
-        *error = lostText + QStringLiteral(" (uvisst om siste lagring kom fram)");
-        return false;
+    return lookUpCommit(xid.toInteger(), error);
+}
+
+// Until the limit, on a new link: the transaction is still open while its
+// server process has not yet read the end of the old link (or is held up).
+bool PostgresConnection::lookUpCommit(qint64 xid, QString* error)
+{
+    const SqlErrorKind kind = lastErrorKind();
+    const QString why = *error;
+    const QDeadlineTimer until(effectiveTimeout());
+    QString status, again;
+    if (reconnect(&again)) {
+        const auto take = [&](const RowReader& r) {
+            status = r.text(0);
+            return false;
+        };
+        bool delivered = false;
+        while (run(QStringLiteral("SELECT txid_status(?::bigint)"), {Value::integer(xid)}, take, &again, &delivered)
+               && status == QLatin1String("in progress") && !until.hasExpired())
+            QThread::msleep(quint64(std::min<qint64>(until.remainingTime(), 50)));
     }
     if (status == QLatin1String("committed")) {
         setErrorKind(SqlErrorKind::None);
         return true;
     }
-    *error = lostText;
-    setErrorKind(SqlErrorKind::ConnectionLost);
+    if (status == QLatin1String("aborted")) {
+        setErrorKind(kind);
+        *error = why + QStringLiteral("; databaseserveren bekrefter at endringen ikke ble lagret");
+        return false;
+    }
+    setErrorKind(SqlErrorKind::OutcomeUnknown);
+    *error = why + QStringLiteral("; uvisst om endringen ble lagret");
     return false;
 }
 

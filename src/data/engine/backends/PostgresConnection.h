@@ -14,7 +14,8 @@ typedef struct pg_result PGresult;
 // One connection to the database server, through the handle behind Qt SQL.
 // Every wait for the server is bounded; a link that the server dropped is made
 // anew before the next statement outside a transaction (never inside one, and
-// a write is never sent twice).
+// a write is never sent twice). A COMMIT whose answer is lost is looked up on
+// a new link before its transaction is reported either way.
 class PostgresConnection : public SqlConnection {
 public:
     struct Address {
@@ -81,6 +82,10 @@ private:
     QDeadlineTimer deadline() const;
     bool linkUsable();
     bool reconnect(QString* error);
+    // A commit whose answer was lost (error: why), looked up on a new link by
+    // the transaction's number: true when the server took it; else error says
+    // that it did not, or that this could not be found out in time.
+    bool lookUpCommit(qint64 xid, QString* error);
     bool setUpSession(QString* error);
     bool failed(PGresult* r, QString* error);
     bool lost(QString* error);
