@@ -7,6 +7,7 @@
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/Transaction.h"
+#include "data/schema/Uttaksid.h"
 
 #include <QUuid>
 
@@ -183,15 +184,21 @@ bool TDataFiler::TrekkFraLager(double quantity)
 
 namespace {
 
-// The line of a booking: the item's number, texts, unit and cost price, and the quantity.
+// The line of a booking: the item's number, texts, unit and cost price, the
+// quantity, and the booking's key (the same through every try of the booking).
 struct Uttakslinje {
     std::vector<std::pair<const char*, Value>> values;
-    bool write(Table& lines) const
+    QString key;
+    bool write(Table& lines, QString* error) const
     {
         bool ok = lines.insert();
         for (const auto& [field, v] : values)
             ok = ok && lines.fieldByName(QLatin1String(field))->setValue(v);
-        return ok && lines.post();
+        if (!ok || !lines.post()) {
+            *error = lines.lastError();
+            return false;
+        }
+        return uttaksid::Merk(lines, key, error);
     }
 };
 
@@ -225,8 +232,9 @@ Utfall bookTogether(Table& items, Table& lines, double quantity, const Uttakslin
     booking.enlist(lines);
     // The line first, so that the stock change can name it.
     SqlConnection& c = *lines.connection();
-    if (!line.write(lines))
-        u.fail(lines, lines.lastError(), c.lastErrorKind());
+    QString err;
+    if (!line.write(lines, &err))
+        u.fail(lines, err, c.lastErrorKind());
     else if (!lowerStock(items, quantity, lines.insertedKey()))
         u.fail(items, items.lastError(), c.lastErrorKind());
     else if (!booking.commit())
@@ -251,8 +259,8 @@ Utfall bookAcross(Table& items, Table& lines, double quantity, const Uttakslinje
             return u;
         }
         saving.enlist(lines);
-        if (!line.write(lines)) {
-            u.fail(lines, lines.lastError());
+        if (!line.write(lines, &err)) {
+            u.fail(lines, err);
             return u;
         }
         // The line's own key: one saved outside the view leaves the cursor on another.
@@ -318,7 +326,8 @@ bool TDataFiler::BokfoerUttak(double quantity)
                             {"TEKST2", from("Interntekst")},
                             {"ENHET", from("Enhet")},
                             {"VARENR", shortened(lines, "VARENR", from("Varenr"))},
-                            {"ANTALL", Value::real(quantity)}}};
+                            {"ANTALL", Value::real(quantity)}},
+                           uttaksid::Ny()};
     // The stock change and the line are saved together or not at all, and the
     // message comes once the booking has ended.
     const bool together = items.connection() == lines.connection();
@@ -332,9 +341,15 @@ bool TDataFiler::BokfoerUttak(double quantity)
             break;
         WriteLog(QStringLiteral("DB: uttaket tas på nytt (") + u.reason + QLatin1Char(')'));
     }
+    uttakUvisst_ = u.kind == SqlErrorKind::OutcomeUnknown;
     if (u.booked)
         return true;
-    if (u.failed->lastOutcome() != Table::Outcome::Aborted || !u.reason.isEmpty())
+    // Never booked again on its own: the line list shows what the server holds once it answers.
+    if (uttakUvisst_)
+        TableError(0, QStringLiteral("Uvisst om uttaket ble lagret"), u.failed->tableName,
+                   u.reason + QStringLiteral(". Uttakslisten viser om det ble lagret når databaseserveren svarer igjen;"
+                                             " bokfør ikke på nytt før du har sett der"));
+    else if (u.failed->lastOutcome() != Table::Outcome::Aborted || !u.reason.isEmpty())
         TableError(0, QStringLiteral("Kan ikke lagre denne posten"), u.failed->tableName, u.reason);
     return false;
 }

@@ -15,6 +15,7 @@
 #include "data/bruker.h"
 #include "data/schema/Endringsvarsel.h"
 #include "data/schema/Schema.h"
+#include "data/schema/Uttaksid.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -58,6 +59,8 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
     InstallStockHistory(VestkorrEngine);
     // Other machines' changes of lines and items are told at once, where this user may make the trigger.
     endringsvarsel::Installer(VestkorrEngine, [](const QString& why) { WriteLog(QStringLiteral("ADVARSEL: ") + why); });
+    // Each booking's line carries its key, where this user may add the column.
+    uttaksid::Installer(VestkorrEngine, [](const QString& why) { WriteLog(QStringLiteral("ADVARSEL: ") + why); });
     // After the server link was made anew the open tables read what the server holds now.
     VestkorrEngine.onReconnected = [this](const QString& reason) {
         WriteLog(QStringLiteral("FF: ") + reason + QStringLiteral("; ny forbindelse er opprettet"));

@@ -64,6 +64,9 @@ public:
     // line, in one transaction: both are saved or neither. False when nothing
     // was booked (the error has been shown).
     bool BokfoerUttak(double quantity);
+    // The last booking's answer from the server was lost, and whether the
+    // server took it could not be found out (the error has said so).
+    bool UttakUvisst() const { return uttakUvisst_; }
     // The register's cost price on the current line; false when the line could
     // not be edited or saved (the error has been shown).
     bool OppdaterKostPris();
@@ -82,6 +85,7 @@ public:
 private:
     std::map<QString, std::unique_ptr<Table>> tables_;       // by upper-case component name
     std::map<QString, std::unique_ptr<DataSource>> sources_; // by upper-case data source name
+    bool uttakUvisst_ = false;
 };
 
 // The data module of the run; nullptr before it is created and after it is gone.

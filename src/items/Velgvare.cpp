@@ -609,7 +609,9 @@ void TVareUttakForm::BookScan(const QString& kode)
         return;
     }
     if (!d->BokfoerUttak(quantity)) {
-        reportScan(QStringLiteral("Uttaket av ") + quoted + QStringLiteral(" ble ikke lagret"), false);
+        reportScan(d->UttakUvisst() ? QStringLiteral("Uvisst om uttaket av ") + quoted + QStringLiteral(" ble lagret")
+                                    : QStringLiteral("Uttaket av ") + quoted + QStringLiteral(" ble ikke lagret"),
+                   false);
         return;
     }
     remembered_ = t->bookmark();
