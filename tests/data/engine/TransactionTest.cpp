@@ -2,6 +2,10 @@
 
 #include "data/engine/SqlConnection.h"
 #include "data/engine/Transaction.h"
+#include "data/engine/backends/PostgresBackend.h"
+
+#include <libpq-fe.h>
+#include <thread>
 
 namespace {
 
@@ -69,6 +73,72 @@ TEST_P(TransactionTest, AnInnerTransactionIsASavepointOfTheOuter)
     ASSERT_TRUE(outer.commit()) << outer.error().toStdString();
     EXPECT_EQ(stored(items), (QStringList{"A", "C"}));
     EXPECT_EQ(c->recordCount(), 1);
+}
+
+TEST_P(TransactionTest, AnOuterRollbackUndoesWhatAnInnerOneCommitted)
+{
+    const TableDef items = itemDef();
+    auto t = openTable(items);
+    addRecord(*t, {{"Varenr", "A"}, {"PaaLager", "10"}});
+    {
+        Transaction outer({t.get()});
+        ASSERT_TRUE(outer.active()) << outer.error().toStdString();
+        ASSERT_TRUE(t->addToNumber(QStringLiteral("PaaLager"), -1));
+        {
+            Transaction inner({t.get()});
+            ASSERT_TRUE(inner.active()) << inner.error().toStdString();
+            ASSERT_TRUE(t->addToNumber(QStringLiteral("PaaLager"), -4));
+            addRecord(*t, {{"Varenr", "B"}});
+            ASSERT_TRUE(inner.commit()) << inner.error().toStdString();
+        }
+        outer.rollback();
+    }
+    auto other = newEngine();
+    auto fresh = openOn(*other, items);
+    EXPECT_EQ(column(*fresh, QStringLiteral("Varenr")), QStringList{"A"});
+    ASSERT_TRUE(fresh->first());
+    EXPECT_EQ(fresh->fieldByName(QStringLiteral("PaaLager"))->asFloat(), 10) << "as before the outer one began";
+    EXPECT_EQ(t->state(), Table::State::Browse);
+    EXPECT_EQ(t->recordCount(), 1) << "and the table shows so";
+    EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("A"));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("PaaLager"))->asFloat(), 10);
+}
+
+TEST_P(TransactionTest, AWriteWhoseLinkWasLostIsNotSentAgain)
+{
+    if (!onServer())
+        GTEST_SKIP() << "a server link";
+    const TableDef items = itemDef();
+    auto t = openTable(items);
+    SqlConnection& c = *t->connection();
+    const QString table = t->sqlNameOf(items.tableName);
+    QString err;
+    Value pid;
+    ASSERT_TRUE(c.queryValue(QStringLiteral("SELECT pg_backend_pid()"), {}, &pid, &err)) << err.toStdString();
+    // Another client ends the server process while the insert still waits there.
+    PostgresConnection::Address a;
+    ASSERT_TRUE(PostgresBackend::parseServerName(qEnvironmentVariable("UTTAK_TEST_PG"), &a));
+    const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                .arg(a.host).arg(a.port).arg(a.database, qEnvironmentVariable("UTTAK_TEST_PG_USER")).toUtf8();
+    bool ended = false;
+    std::thread ender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        PGconn* other = PQconnectdb(info.constData());
+        const QByteArray sql = "SELECT pg_terminate_backend(" + QByteArray::number(pid.toInteger()) + ")";
+        PGresult* r = PQexec(other, sql.constData());
+        ended = PQresultStatus(r) == PGRES_TUPLES_OK && PQgetvalue(r, 0, 0)[0] == 't';
+        PQclear(r);
+        PQfinish(other);
+    });
+    const bool written = c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (\"Varenr\") SELECT 'X' FROM pg_sleep(3)"),
+                                {}, &err);
+    ender.join();
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(c.lastErrorKind(), SqlErrorKind::ConnectionLost) << err.toStdString();
+    Value rows;
+    ASSERT_TRUE(c.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table, {}, &rows, &err)) << err.toStdString();
+    EXPECT_EQ(rows.toInteger(), 0) << "the write went once, and was lost with the link";
 }
 
 TEST_P(TransactionTest, ACommitThatTheDatabaseTurnsIntoARollbackIsAFailure)

@@ -1,5 +1,7 @@
 #include "ModuleFixture.h"
 #include "OnPrivateServer.h"
+#include "PgFaultProxy.h"
+#include "PrivatePostgres.h"
 
 #include "app/kt_reg.h"
 #include "data/Lagerjournal.h"
@@ -7,10 +9,12 @@
 #include "data/engine/Transaction.h"
 #include "data/engine/SqlConnection.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QUuid>
 
 #include "data/engine/backends/PostgresBackend.h"
 
@@ -520,6 +524,45 @@ TEST_P(BookingTrustTest, ADeadlockWithAnotherClientIsBookedAgainUnseen)
     EXPECT_EQ(lines().recordCount(), 1);
 }
 
+TEST_P(BookingTrustTest, EveryBookingCarriesAKeyOfItsOwnThatTheDatabaseStoresOnce)
+{
+    const QString table = engine->backend()->tableSqlName(alias, QStringLiteral("VAREUTAK"));
+    const auto keys = [&] {
+        QStringList out;
+        QString err;
+        EXPECT_TRUE(connection().query(QStringLiteral("SELECT \"UTTAKSID\" FROM ") + table + QStringLiteral(" ORDER BY \"_rowkey\""),
+                                       {}, [&](const RowReader& r) { out << r.text(0); return true; }, &err))
+            << err.toStdString();
+        return out;
+    };
+    ASSERT_TRUE(book(1));
+    ASSERT_TRUE(book(1));
+    const QStringList made = keys();
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_FALSE(QUuid::fromString(made[0]).isNull()) << made[0].toStdString();
+    EXPECT_NE(made[0], made[1]);
+    // The same booking a second time is refused by the database itself.
+    QString err;
+    EXPECT_FALSE(connection().exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (\"UTTAKSID\") VALUES (?)"),
+                                   {Value::text(made[0])}, &err));
+    EXPECT_EQ(connection().lastErrorKind(), SqlErrorKind::Constraint) << err.toStdString();
+
+    // A table from before the keys gets the column when the program meets it; its old lines have none.
+    CloseTable(lines());
+    const QString index = engine->backend()->dialect().quoteIdentifier(QStringLiteral("VAREUTAK$_uttaksid"));
+    ASSERT_TRUE(connection().exec(QStringLiteral("DROP INDEX ") + (onServer() ? QStringLiteral("\"") + alias.toLower() + QStringLiteral("\".") : QString())
+                                      + index, {}, &err)) << err.toStdString();
+    ASSERT_TRUE(connection().exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN \"UTTAKSID\""), {}, &err))
+        << err.toStdString();
+    ASSERT_TRUE(OpenTable(lines()));
+    ASSERT_TRUE(book(1));
+    const QStringList after = keys();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after.mid(0, 2), (QStringList{QString(), QString()}));
+    EXPECT_FALSE(QUuid::fromString(after[2]).isNull());
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BookingTrustTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
 
 // The same on a server of the test's own, which it restarts.
@@ -539,5 +582,88 @@ TEST_P(ServerRestartTest, BookingsGoOnOnceTheServerIsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, ServerRestartTest, ::testing::Values(Engine::tcpIp()));
+
+// Through a relay in front of the test server that loses a COMMIT, or the
+// answer to it: the booking is told as the server holds it.
+class CommitLostTest : public BookingTrustTest {
+protected:
+    void SetUp() override
+    {
+        PostgresConnection::Address a;
+        if (!PostgresBackend::parseServerName(BookingTrustTest::serverAddress(), &a))
+            GTEST_SKIP() << "no test server";
+        proxy = std::make_unique<PgFaultProxy>(a.host, a.port);
+        QString why;
+        ASSERT_TRUE(proxy->start(&why)) << why.toStdString();
+        through = a.database + QStringLiteral("@127.0.0.1:") + QString::number(proxy->port());
+        BookingTrustTest::SetUp();
+    }
+    QString serverAddress() const override { return through; }
+    // The relay reads the wire protocol.
+    QByteArray extraSettings() const override { return BookingTrustTest::extraSettings() + "Net_SSLModus=disable\r\n"; }
+
+    std::unique_ptr<PgFaultProxy> proxy;
+    QString through;
+};
+
+TEST_P(CommitLostTest, ABookingWhoseCommitWasLostIsToldAsTheServerHasIt)
+{
+    using Fault = PgFaultProxy::Fault;
+    const struct {
+        Fault fault;
+        bool saved;
+    } cases[] = {
+        {Fault::CutBeforeCommit, false},  // the server never had it
+        {Fault::DropCommitAnswer, true},  // committed, the link lost with its answer
+        {Fault::HoldCommitAnswer, true},  // committed, its answer not waited for past the limit
+    };
+    double stock = 10;
+    int booked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-1")));
+        std::shared_ptr<ModalSeen> error = c.saved ? nullptr : AnswerModal(QStringLiteral("Ok"));
+        proxy->arm(c.fault);
+        EXPECT_EQ(module->BokfoerUttak(1), c.saved);
+        EXPECT_TRUE(proxy->struck()) << "the booking's COMMIT met the fault";
+        EXPECT_FALSE(module->UttakUvisst());
+        if (error) {
+            ASSERT_TRUE(error->answered);
+            EXPECT_TRUE(error->texts.contains(QStringLiteral("Kan ikke lagre denne posten")));
+            EXPECT_EQ(error->texts.filter(QStringLiteral("bekrefter at endringen ikke ble lagret")).size(), 1)
+                << error->texts.join('|').toStdString();
+        }
+        stock -= c.saved ? 1 : 0;
+        booked += c.saved ? 1 : 0;
+        EXPECT_EQ(stockOf(QStringLiteral("R-1")), stock);
+        EXPECT_EQ(lines().recordCount(), booked);
+    }
+    EXPECT_TRUE(book(1)) << "the link serves on";
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), stock - 1);
+}
+
+TEST_P(CommitLostTest, ACommitThatCannotBeLookedUpIsToldAsNotKnownAndNotBookedAgain)
+{
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("R-1")));
+    auto error = AnswerModal(QStringLiteral("Ok"));
+    proxy->refuseNewLinks(true);
+    proxy->arm(PgFaultProxy::Fault::DropCommitAnswer);
+    EXPECT_FALSE(module->BokfoerUttak(1));
+    EXPECT_TRUE(module->UttakUvisst());
+    ASSERT_TRUE(error->answered);
+    EXPECT_TRUE(error->texts.contains(QStringLiteral("Uvisst om uttaket ble lagret"))) << error->texts.join('|').toStdString();
+    EXPECT_EQ(error->texts.filter(QStringLiteral("Uttakslisten viser om det ble lagret")).size(), 1);
+
+    // Once the server answers again the list shows the line the server took, once.
+    proxy->refuseNewLinks(false);
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), 9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines().recordCount(), 1);
+    ASSERT_TRUE(book(1));
+    EXPECT_FALSE(module->UttakUvisst());
+    EXPECT_EQ(stockOf(QStringLiteral("R-1")), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, CommitLostTest, ::testing::Values(Engine::tcpIp()));
 
 } // namespace
