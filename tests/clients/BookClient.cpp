@@ -1,10 +1,13 @@
 // A client of the data module for the reliability and load tests: books one
 // piece of an item again and again and says after each booking that it was
 // saved, with the time the booking took.
-//   uttak-bookclient ITEMS COUNT [start options...]
+//   uttak-bookclient [--hver] ITEMS COUNT [start options...]
 // ITEMS: an item number, or several separated by commas, booked in turn from
 // a place of the client's own; COUNT: how many bookings, or a time to book
 // for ("60s"). Each booking prints "booked N MICROSECONDS".
+// --hver: each item once, from the first, going on after a booking that
+// failed; each booking prints "lagret ITEM", "feilet ITEM" or "uvisst ITEM"
+// (the server's answer lost and not found out).
 // APPDATA and the working folder are the caller's; the settings there say
 // which database to use.
 #include "app/Program.h"
@@ -22,7 +25,10 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool each = args.size() > 1 && args[1] == QLatin1String("--hver");
+    if (each)
+        args.removeAt(1);
     if (args.size() < 3)
         return 64;
     const QStringList items = args[1].split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -41,16 +47,23 @@ int main(int argc, char** argv)
         TDataFiler module(engine);
         module.DataFilerCreate();
         if (!Program().halted && engine.active()) {
-            const qsizetype from = QRandomGenerator::global()->bounded(items.size());
+            const qsizetype from = each ? 0 : QRandomGenerator::global()->bounded(items.size());
             QElapsedTimer run, one;
             run.start();
-            while (timed ? run.elapsed() < amount * 1000LL : booked < amount) {
+            for (int tried = 0; (timed ? run.elapsed() < amount * 1000LL : tried < amount) && (!each || tried < items.size());
+                 ++tried) {
                 one.start();
-                if (!module.FinnVareNr(items[(from + booked) % items.size()]) || !module.BokfoerUttak(1.0)) {
+                const QString item = items[(from + tried) % items.size()];
+                const bool found = module.FinnVareNr(item);
+                const bool saved = found && module.BokfoerUttak(1.0);
+                if (each) {
+                    std::printf("%s %s\n", saved ? "lagret" : found && module.UttakUvisst() ? "uvisst" : "feilet", qPrintable(item));
+                } else if (!saved) {
                     failed = true;
                     break;
                 }
-                std::printf("booked %d %lld\n", ++booked, one.nsecsElapsed() / 1000);
+                if (saved)
+                    std::printf("booked %d %lld\n", ++booked, one.nsecsElapsed() / 1000);
                 std::fflush(stdout);
             }
         } else {

@@ -18,7 +18,10 @@
 
 #include "data/engine/backends/PostgresBackend.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <map>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <thread>
@@ -579,6 +582,101 @@ TEST_P(ServerRestartTest, BookingsGoOnOnceTheServerIsBack)
     }
     EXPECT_EQ(stockOf(QStringLiteral("R-1")), 5);
     EXPECT_EQ(lines().recordCount(), 5);
+}
+
+TEST_P(ServerRestartTest, AServerHeldStillWhileClientsBookLeavesNoBookingToldFailedThatWasSaved)
+{
+    constexpr int kClients = 5, kItems = 4000;
+    const QString varer = engine->backend()->tableSqlName(alias, QStringLiteral("Varer"));
+    QString err;
+    ASSERT_TRUE(connection().exec(QStringLiteral("INSERT INTO ") + varer
+                                      + QStringLiteral(" (\"Varenr\", \"Tekst\", \"PaaLager\", \"Kostpris\", \"Enhet\")"
+                                                       " SELECT 'S' || c || '-' || n, 'skrue', 10, 1, 'stk'"
+                                                       " FROM generate_series(1, ?::int) c, generate_series(1, ?::int) n"),
+                                  {Value::integer(kClients), Value::integer(kItems)}, &err))
+        << err.toStdString();
+    // Each client books items of its own, each once, so that every line tells whose booking it is.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("APPDATA"), appData());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    std::vector<std::unique_ptr<QProcess>> clients;
+    for (int c = 1; c <= kClients; ++c) {
+        QStringList own;
+        for (int n = 1; n <= kItems; ++n)
+            own << QStringLiteral("S%1-%2").arg(c).arg(n);
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(workFolder());
+        p->start(QStringLiteral(UTTAK_BOOKCLIENT), {QStringLiteral("--hver"), own.join(QLatin1Char(',')), QStringLiteral("8s"),
+                                                   QStringLiteral("--user"), serverUser()});
+        clients.push_back(std::move(p));
+    }
+    std::vector<QByteArray> said(clients.size());
+    const auto drain = [&](qint64 ms) {
+        QElapsedTimer t;
+        t.start();
+        do
+            for (size_t i = 0; i < clients.size(); ++i) {
+                clients[i]->waitForReadyRead(2);
+                said[i] += clients[i]->readAllStandardOutput();
+            }
+        while (t.elapsed() < ms);
+    };
+    // Held still once every client is booking.
+    QElapsedTimer started;
+    started.start();
+    while (std::any_of(said.begin(), said.end(), [](const QByteArray& s) { return !s.contains("lagret"); })
+           && started.elapsed() < 30000)
+        drain(1);
+    ASSERT_TRUE(server.hold(true));
+    drain(4000); // past the limit of 1 s and its grace
+    ASSERT_TRUE(server.hold(false));
+    QElapsedTimer waited;
+    waited.start();
+    for (const auto& p : clients) {
+        while (p->state() != QProcess::NotRunning && waited.elapsed() < 60000)
+            drain(50);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    drain(0);
+
+    std::map<QString, QString> told; // item -> what its booking said
+    for (const QByteArray& line : QByteArrayList(said.begin(), said.end()).join('\n').split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2 && (words[0] == "lagret" || words[0] == "feilet" || words[0] == "uvisst"))
+            told[QString::fromLatin1(words[1])] = QString::fromLatin1(words[0]);
+    }
+    std::map<QString, int> kept; // item -> its lines
+    ASSERT_TRUE(connection().query(QStringLiteral("SELECT \"VARENR\" FROM ") + engine->backend()->tableSqlName(alias, QStringLiteral("VAREUTAK")),
+                                   {}, [&](const RowReader& r) { ++kept[r.text(0)]; return true; }, &err))
+        << err.toStdString();
+    Value taken;
+    ASSERT_TRUE(connection().queryValue(QStringLiteral("SELECT SUM(10 - \"PaaLager\") FROM ") + varer
+                                            + QStringLiteral(" WHERE \"Varenr\" LIKE 'S%'"),
+                                        {}, &taken, &err))
+        << err.toStdString();
+    int saved = 0, failed = 0, unknown = 0, failedButKept = 0, unknownKept = 0, lines = 0;
+    for (const auto& [item, what] : told) {
+        const int n = kept.count(item) ? kept[item] : 0;
+        saved += what == QLatin1String("lagret");
+        failed += what == QLatin1String("feilet");
+        unknown += what == QLatin1String("uvisst");
+        failedButKept += what == QLatin1String("feilet") && n > 0;
+        unknownKept += what == QLatin1String("uvisst") && n > 0;
+        if (what == QLatin1String("lagret")) {
+            EXPECT_EQ(n, 1) << item.toStdString();
+        }
+    }
+    for (const auto& [item, n] : kept) {
+        lines += n;
+        EXPECT_TRUE(told.count(item)) << "a line no booking was made for: " << item.toStdString();
+    }
+    std::printf("held still 4 s: %d saved, %d lines, %lld taken, %d failed (%d of them kept), %d not known (%d kept)\n",
+                saved, lines, taken.toInteger(), failed, failedButKept, unknown, unknownKept);
+    EXPECT_GT(failed + unknown, 0) << "the server was held still while clients booked";
+    EXPECT_EQ(failedButKept, 0) << "none told failed that was saved";
+    EXPECT_EQ(lines, saved + unknownKept);
+    EXPECT_EQ(taken.toInteger(), lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, ServerRestartTest, ::testing::Values(Engine::tcpIp()));

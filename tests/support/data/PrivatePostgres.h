@@ -16,6 +16,9 @@ public:
     // Away until started again, on the same port.
     bool stop();
     bool startAgain();
+    // The whole server held still (SIGSTOP to its main process and every
+    // process it started), or let go on (SIGCONT), as a machine that hangs.
+    bool hold(bool still);
     QString address() const; // "database@127.0.0.1:port"
     static QString user() { return QStringLiteral("postgres"); }
 
