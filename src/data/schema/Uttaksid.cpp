@@ -20,14 +20,20 @@ bool gjelder(const Table& t)
     return !t.readOnly && t.def()->tableName.compare(kTabell, Qt::CaseInsensitive) == 0;
 }
 
-// The column is made together with its index, so the index tells both.
+// On the server the column is made together with its index, so the index tells both.
 bool finnes(Table& t, QString* error, bool* found)
 {
-    const std::optional<QStringList> indexes = t.engine().backend()->indexesOf(t.databaseName, t.def()->tableName, error);
-    if (!indexes)
-        return false;
-    *found = indexes->contains(kIndeks);
-    return true;
+    if (t.engine().protocol == Engine::tcpIp()) {
+        const std::optional<QStringList> indexes = t.engine().backend()->indexesOf(t.databaseName, t.def()->tableName, error);
+        if (!indexes)
+            return false;
+        *found = indexes->contains(kIndeks);
+        return true;
+    }
+    *found = false;
+    return t.connection()->query(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = 'UTTAKSID'"),
+                                 {Value::text(t.def()->tableName)}, [found](const RowReader&) { *found = true; return false; },
+                                 error);
 }
 
 bool opprett(Table& t, QString* error)
@@ -49,13 +55,15 @@ bool opprett(Table& t, QString* error)
         // (the embedded engine's transaction holds the file's write lock).
         bool ok = (!server || c.exec(QStringLiteral("LOCK TABLE ") + table + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"), {}, error))
                   && finnes(t, error, &found);
+        // Only a server's client may send a booking twice (a commit whose
+        // answer was lost); a line file of the embedded engine keeps its room.
         if (ok && !found)
             ok = c.exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + kKolonne + QLatin1Char(' ')
                             + d.columnType(uuid),
                         {}, error)
-                 && c.exec(QStringLiteral("CREATE UNIQUE INDEX ") + d.quoteIdentifier(kIndeks) + QStringLiteral(" ON ") + table
+                 && (!server || c.exec(QStringLiteral("CREATE UNIQUE INDEX ") + d.quoteIdentifier(kIndeks) + QStringLiteral(" ON ") + table
                                + QStringLiteral(" (") + kKolonne + QLatin1Char(')'),
-                           {}, error);
+                           {}, error));
         if (!ok || !c.commit(error)) {
             c.rollback();
             return false;

@@ -6,14 +6,14 @@ class Engine;
 class Table;
 
 // Every booking gives its withdrawal line a key of its own, made by the
-// client (a UUID in the column "UTTAKSID" of "VAREUTAK", unique in the
-// database), so that a booking sent twice is stored once. Lines of other
+// client (a UUID in the column "UTTAKSID" of "VAREUTAK", unique on the
+// server), so that a booking sent twice is stored once. Lines of other
 // programs and older ones have none. The column is no declared field: the
 // suite's programs share the table's format, and a user who may not change
 // a table made before the column still books, without keys.
 namespace uttaksid {
 
-// Adds the column and its unique index, where they are missing, to
+// Adds the column (and on the server its unique index), where it is missing, to
 // "VAREUTAK" when it opens (not read-only), beside what the engine did there
 // before. One that cannot be added is told to warn, and the table opens all the same.
 void Installer(Engine& engine, std::function<void(const QString& why)> warn);
