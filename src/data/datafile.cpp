@@ -4,6 +4,7 @@
 #include "app/IniStore.h"
 #include "app/Program.h"
 #include "app/dialogs/Prosess.h"
+#include "app/dialogs/VenterBoks.h"
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
@@ -13,6 +14,7 @@
 #include "data/Tableuni.h"
 #include "data/TjenerValg.h"
 #include "data/bruker.h"
+#include "data/engine/ServerWait.h"
 #include "data/schema/Endringsvarsel.h"
 #include "data/schema/Schema.h"
 #include "data/schema/Uttaksid.h"
@@ -64,13 +66,14 @@ TDataFiler::TDataFiler(Engine& engine, QObject* parent)
     // After the server link was made anew the open tables read what the server holds now.
     VestkorrEngine.onReconnected = [this](const QString& reason) {
         WriteLog(QStringLiteral("FF: ") + reason + QStringLiteral("; ny forbindelse er opprettet"));
-        QTimer::singleShot(0, this, [this] {
+        ServerWait::whenFree(this, [this] {
             for (auto& [name, t] : tables_)
                 if (t->isOpen() && t->state() == Table::State::Browse)
                     RereadTable(*t);
         });
     };
     VestkorrEngine.onWarning = [](const QString& what) { WriteLog(QStringLiteral("ADVARSEL: ") + what); };
+    ServerWait::setSign({WaitingForServer, WaitForServerOver});
     for (const TableDef& def : SuiteCatalog().tables()) {
         auto t = std::make_unique<Table>(engine);
         t->tableName = def.tableName;
@@ -104,6 +107,7 @@ TDataFiler::~TDataFiler()
     FileTimer.stop();
     VestkorrEngine.onReconnected = nullptr;
     VestkorrEngine.onWarning = nullptr;
+    ServerWait::setSign({});
     CloseAllFiles();
     if (current == this)
         SetDataFiler(nullptr);
@@ -449,5 +453,9 @@ void TDataFiler::SjekkAutoTimer()
 void TDataFiler::FileTimerTimer()
 {
     // A record someone is still editing keeps its table open; the rest close.
-    CloseAllFiles(true);
+    // Never in the middle of a statement that waits for the server.
+    if (ServerWait::busy())
+        ServerWait::whenFree(this, [this] { CloseAllFiles(true); });
+    else
+        CloseAllFiles(true);
 }

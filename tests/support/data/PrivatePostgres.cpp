@@ -145,3 +145,29 @@ QString PrivatePostgres::address() const
 {
     return QStringLiteral("uttak@127.0.0.1:") + QString::number(port_);
 }
+
+bool PrivatePostgres::stall(bool stopped)
+{
+    // The server's own process is named first in its pid file; the rest are its children.
+    QFile pidFile(dir_.filePath(QStringLiteral("data/postmaster.pid")));
+    if (!running_ || !pidFile.open(QIODevice::ReadOnly))
+        return false;
+    const pid_t server = pid_t(pidFile.readLine().trimmed().toLong());
+    if (server <= 0)
+        return false;
+    std::vector<pid_t> processes{server};
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (entry.toLong() <= 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (name) state parent ...: the name may hold spaces, the parent follows its ")".
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1 && pid_t(after[1].toLong()) == server)
+            processes.push_back(pid_t(entry.toLong()));
+    }
+    bool ok = true;
+    for (pid_t p : processes)
+        ok = ::kill(p, stopped ? SIGSTOP : SIGCONT) == 0 && ok;
+    return ok;
+}

@@ -20,6 +20,9 @@ public:
     // process it started), or let go on (SIGCONT), as a machine that hangs.
     bool hold(bool still);
     QString address() const; // "database@127.0.0.1:port"
+    // The server and every process of it stopped (SIGSTOP) or going on again:
+    // it takes links and reads statements but answers nothing.
+    bool stall(bool stopped);
     static QString user() { return QStringLiteral("postgres"); }
 
     // Runs after initdb, before the first start, on the data folder: a test's

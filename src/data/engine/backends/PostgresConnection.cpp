@@ -4,25 +4,33 @@
 #include "data/engine/backends/PgText.h"
 #include "data/engine/backends/PostgresTls.h"
 
-#include <QAtomicInt>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QThread>
 #include <charconv>
 #include <libpq-fe.h>
 
-#include <cerrno>
 #include <poll.h>
 #include <utility>
 
 namespace {
 
-QAtomicInt counter;
-
-// The client waits this much longer than the server's own statement limit, so
-// that a slow statement is ended by the server with its own words first.
+// The server's own statement limit is this much shorter than the client's
+// (at most a fifth of it), so that a slow statement is ended by the server
+// with its own words first and the link stays.
 constexpr int kGraceMs = 2000;
-constexpr int kReconnectTries = 3;
+// A server that restarts takes links again after a moment: the pauses between tries.
+constexpr int kReconnectPausesMs[] = {250, 1000};
+
+int serverLimitMs(int timeoutMs)
+{
+    return timeoutMs - std::min(kGraceMs, timeoutMs / 5);
+}
+
+// A value of a libpq connection string, quoted.
+QByteArray quotedValue(const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return '\'' + v.toUtf8() + '\'';
+}
 
 QString oneLine(const char* text)
 {
@@ -113,26 +121,21 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, i
 {
     std::unique_ptr<PostgresConnection> c(new PostgresConnection);
     c->setDefaultTimeout(timeoutMs); // sent with the session below
-    c->connectionName_ = QStringLiteral("uttak-pg-%1").arg(counter.fetchAndAddRelaxed(1));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c->connectionName_);
-    db.setDatabaseName(a.database);
-    db.setHostName(a.host);
-    db.setPort(a.port);
-    db.setUserName(a.user);
-    db.setPassword(a.password);
-    // Keepalives find a server that vanished without a word (a cable, a crash of its machine).
-    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=uttak;keepalives=1;"
-                                        "keepalives_idle=10;keepalives_interval=5;keepalives_count=3;")
-                         + a.tlsOptions);
-    if (!db.open()) {
-        // libpq's and the server's own words, without the driver's heading.
-        const QSqlError e = db.lastError();
-        *error = pgtls::RefusedMessage(e.databaseText().isEmpty() ? e.text() : e.databaseText());
-        return nullptr;
-    }
-    c->conn_ = *static_cast<PGconn* const*>(db.driver()->handle().data());
-    if (!c->conn_) {
-        *error = QStringLiteral("no native handle");
+    const Operation op(*c);
+    // Keepalives find a server that vanished without a word (a cable, a crash
+    // of its machine). The TLS options come with ";" between them.
+    QString tls = a.tlsOptions;
+    const QByteArray info = "host=" + quotedValue(a.host) + " port=" + QByteArray::number(a.port)
+                            + " dbname=" + quotedValue(a.database) + " user=" + quotedValue(a.user)
+                            + " password=" + quotedValue(a.password)
+                            + " application_name=uttak keepalives=1 keepalives_idle=10 keepalives_interval=5"
+                              " keepalives_count=3 "
+                            + tls.replace(QLatin1Char(';'), QLatin1Char(' ')).toUtf8();
+    c->conn_ = PQconnectStart(info.constData());
+    QString reason;
+    if (!c->conn_ || !c->makeLink(false, &reason)) {
+        // libpq's and the server's own words.
+        *error = pgtls::RefusedMessage(c->conn_ && reason.isEmpty() ? oneLine(PQerrorMessage(c->conn_)) : reason);
         return nullptr;
     }
     // The server's notices are no errors; they must not end up on the terminal.
@@ -145,11 +148,57 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, i
 PostgresConnection::~PostgresConnection()
 {
     socket_.reset(); // before its socket closes
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-        db.close();
+    if (conn_)
+        PQfinish(conn_);
+}
+
+PostgresConnection::Operation::Operation(PostgresConnection& c) : c_(c)
+{
+    if (c_.operations_++ == 0)
+        c_.until_ = QDeadlineTimer(c_.effectiveTimeout());
+}
+
+PostgresConnection::Operation::~Operation()
+{
+    --c_.operations_;
+}
+
+int PostgresConnection::waitFor(short events, const QDeadlineTimer& until)
+{
+    // The socket's notices are read by the statement itself meanwhile.
+    waiting_ = true;
+    const int n = ServerWait().poll(events ? PQsocket(conn_) : -1, events, until);
+    waiting_ = false;
+    return n;
+}
+
+bool PostgresConnection::makeLink(bool reset, QString* reason)
+{
+    if (reset ? PQresetStart(conn_) != 1 : PQstatus(conn_) == CONNECTION_BAD)
+        return false;
+    // Before the first step libpq waits to write.
+    PostgresPollingStatusType step = PGRES_POLLING_WRITING;
+    for (;;) {
+        if (step == PGRES_POLLING_OK)
+            return true;
+        if (step == PGRES_POLLING_FAILED)
+            return false;
+        const int n = waitFor(step == PGRES_POLLING_READING ? POLLIN : POLLOUT, until_);
+        if (n == 0) {
+            *reason = QStringLiteral("svarte ikke innen %1 sekunder").arg((effectiveTimeout() + 999) / 1000);
+            return false;
+        }
+        if (n < 0)
+            return false;
+        step = reset ? PQresetPoll(conn_) : PQconnectPoll(conn_);
     }
-    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+bool PostgresConnection::refuseDuringWait(QString* error)
+{
+    setErrorKind(SqlErrorKind::Other);
+    *error = QStringLiteral("Databaseserveren er opptatt med en annen forespørsel");
+    return false;
 }
 
 // What a session needs whether it is the first or made anew.
@@ -159,8 +208,8 @@ bool PostgresConnection::setUpSession(QString* error)
     const auto none = [](const RowReader&) { return true; };
     if (!run(QStringLiteral("SET client_encoding TO 'UTF8'"), {}, none, error, &delivered)
         || !run(QStringLiteral("SET datestyle TO 'ISO'"), {}, none, error, &delivered)
-        || !run(QStringLiteral("SET statement_timeout = ") + QString::number(effectiveTimeout()), {}, none, error,
-                &delivered))
+        || !run(QStringLiteral("SET statement_timeout = ") + QString::number(serverLimitMs(effectiveTimeout())), {}, none,
+                error, &delivered))
         return false;
     if (!listening_)
         return true;
@@ -171,11 +220,6 @@ bool PostgresConnection::setUpSession(QString* error)
     notices_ << QString();
     watchSocket();
     return true;
-}
-
-QDeadlineTimer PostgresConnection::deadline() const
-{
-    return QDeadlineTimer(qint64(effectiveTimeout()) + kGraceMs);
 }
 
 bool PostgresConnection::lost(QString* error)
@@ -223,19 +267,12 @@ bool PostgresConnection::failed(PGresult* r, QString* error)
 bool PostgresConnection::awaitResult(const QDeadlineTimer& until, QString* error)
 {
     while (PQisBusy(conn_)) {
-        const int fd = PQsocket(conn_);
-        if (fd < 0)
+        if (PQsocket(conn_) < 0)
             return lost(error);
-        pollfd p{fd, POLLIN, 0};
-        const qint64 left = until.remainingTime();
-        if (left == 0)
+        const int n = waitFor(POLLIN, until);
+        if (n == 0)
             return timedOut(error);
-        const int n = ::poll(&p, 1, int(std::min<qint64>(left, 60000)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0 && until.hasExpired())
-            return timedOut(error);
-        if (n < 0 || (n > 0 && !PQconsumeInput(conn_)))
+        if (n < 0 || !PQconsumeInput(conn_))
             return lost(error);
     }
     return true;
@@ -353,6 +390,9 @@ bool PostgresConnection::takeResults(const QDeadlineTimer& until, const std::fun
 bool PostgresConnection::run(const QString& sql, const std::vector<Value>& params,
                              const std::function<bool(const RowReader&)>& onRow, QString* error, bool* delivered, Plan plan)
 {
+    if (waiting_)
+        return refuseDuringWait(error);
+    const Operation op(*this);
     setErrorKind(SqlErrorKind::None);
     const std::vector<Ahead> ahead = std::exchange(ahead_, {});
     if (broken_)
@@ -420,6 +460,9 @@ bool PostgresConnection::execWithNext(const QString& sql, const std::vector<Valu
 // with the next statement.
 bool PostgresConnection::sendAhead(const QString& sql, const std::vector<Value>& params, QString* error)
 {
+    if (waiting_)
+        return refuseDuringWait(error);
+    const Operation op(*this);
     setErrorKind(SqlErrorKind::None);
     if (broken_)
         return lost(error);
@@ -438,23 +481,35 @@ bool PostgresConnection::linkUsable()
 
 bool PostgresConnection::reconnect(QString* error)
 {
+    if (waiting_)
+        return refuseDuringWait(error);
+    const Operation op(*this);
     QString why;
     lost(&why);
-    for (int attempt = 0; attempt < kReconnectTries; ++attempt) {
-        if (attempt > 0)
-            QThread::msleep(attempt == 1 ? 250 : 1000);
-        PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK)
-            continue;
-        broken_ = false;
-        prepared_.clear();
-        if (!setUpSession(error))
-            return false;
-        if (onReconnected)
-            onReconnected(why);
-        return true;
+    // The old socket closes with the first try; the new link is watched once it listens.
+    socket_.reset();
+    telling_ = false;
+    QString reason;
+    for (int attempt = 0;; ++attempt) {
+        if (makeLink(true, &reason)) {
+            broken_ = false;
+            prepared_.clear();
+            if (!setUpSession(error))
+                return false;
+            if (onReconnected)
+                onReconnected(why);
+            return true;
+        }
+        // A pause that would outlast the operation's time is not taken.
+        if (attempt == int(std::size(kReconnectPausesMs)) || !reason.isEmpty()
+            || until_.remainingTime() <= kReconnectPausesMs[attempt])
+            break;
+        waitFor(0, QDeadlineTimer(kReconnectPausesMs[attempt]));
     }
-    return lost(error);
+    lost(error);
+    if (!reason.isEmpty())
+        *error = QStringLiteral("Mistet forbindelsen til databaseserveren: ") + reason;
+    return false;
 }
 
 void PostgresConnection::renewLink()
@@ -496,7 +551,9 @@ void PostgresConnection::watchSocket()
         return;
     socket_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     QObject::connect(socket_.get(), &QSocketNotifier::activated, socket_.get(), [this] {
-        // Only the event loop gets here, never a statement waiting for its answer.
+        // A statement waiting for its answer reads the socket itself.
+        if (waiting_)
+            return;
         if (!PQconsumeInput(conn_)) {
             // The link is gone: the next statement makes it anew, and listens again.
             broken_ = true;
@@ -524,7 +581,7 @@ void PostgresConnection::takeNotices()
     if (notices_.isEmpty() || telling_ || !socket_)
         return;
     telling_ = true;
-    QMetaObject::invokeMethod(socket_.get(), [this] { tellNotices(); }, Qt::QueuedConnection);
+    ServerWait::whenFree(socket_.get(), [this] { tellNotices(); });
 }
 
 void PostgresConnection::tellNotices()
@@ -557,6 +614,9 @@ bool PostgresConnection::queryPlannedForValues(const QString& sql, const std::ve
 bool PostgresConnection::query(const QString& sql, const std::vector<Value>& params,
                                const std::function<bool(const RowReader&)>& onRow, QString* error, Plan plan)
 {
+    if (waiting_)
+        return refuseDuringWait(error);
+    const Operation op(*this);
     // Inside a transaction a lost link fails the transaction; outside one, the
     // next statement finds a link first.
     const bool outside = transactionDepth() == 0;
@@ -580,6 +640,9 @@ bool PostgresConnection::beginOutermost(QString* error)
 {
     // The BEGIN goes out with the transaction's first statement; the link is
     // made anew here if it must be, as for any statement outside a transaction.
+    if (waiting_)
+        return refuseDuringWait(error);
+    const Operation op(*this);
     setErrorKind(SqlErrorKind::None);
     if (!linkUsable() && !reconnect(error))
         return false;
@@ -612,11 +675,13 @@ bool PostgresConnection::commitOutermost(QString* error)
 
 // Until the limit, on a new link: the transaction is still open while its
 // server process has not yet read the end of the old link (or is held up).
+// The lookup is an operation of its own: a COMMIT that ran out of time has
+// none left, and its outcome must be told truly rather than guessed.
 bool PostgresConnection::lookUpCommit(qint64 xid, QString* error)
 {
     const SqlErrorKind kind = lastErrorKind();
     const QString why = *error;
-    const QDeadlineTimer until(effectiveTimeout());
+    const Operation op(*this);
     QString status, again;
     if (reconnect(&again)) {
         const auto take = [&](const RowReader& r) {
@@ -625,8 +690,8 @@ bool PostgresConnection::lookUpCommit(qint64 xid, QString* error)
         };
         bool delivered = false;
         while (run(QStringLiteral("SELECT txid_status(?::bigint)"), {Value::integer(xid)}, take, &again, &delivered)
-               && status == QLatin1String("in progress") && !until.hasExpired())
-            QThread::msleep(quint64(std::min<qint64>(until.remainingTime(), 50)));
+               && status == QLatin1String("in progress") && !until_.hasExpired())
+            waitFor(0, QDeadlineTimer(std::min<qint64>(until_.remainingTime(), 50)));
     }
     if (status == QLatin1String("committed")) {
         setErrorKind(SqlErrorKind::None);
@@ -666,6 +731,6 @@ void PostgresConnection::applyRequestTimeout()
         return; // set with the session
     QString ignored;
     bool delivered = false;
-    run(QStringLiteral("SET statement_timeout = ") + QString::number(effectiveTimeout()), {},
+    run(QStringLiteral("SET statement_timeout = ") + QString::number(serverLimitMs(effectiveTimeout())), {},
         [](const RowReader&) { return true; }, &ignored, &delivered);
 }

@@ -1,21 +1,22 @@
 #pragma once
+#include "data/engine/ServerWait.h"
 #include "data/engine/SqlConnection.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QSocketNotifier>
-#include <QSqlDatabase>
 #include <QStringList>
 #include <memory>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 
-// One connection to the database server, through the handle behind Qt SQL.
-// Every wait for the server is bounded; a link that the server dropped is made
-// anew before the next statement outside a transaction (never inside one, and
-// a write is never sent twice). A COMMIT whose answer is lost is looked up on
-// a new link before its transaction is reported either way.
+// One connection to the database server, through libpq. Every wait for the
+// server, the link's own making included, ends within the time limit; a link
+// that the server dropped is made anew before the next statement outside a
+// transaction (never inside one, and a write is never sent twice). A COMMIT
+// whose answer is lost is looked up on a new link before its transaction is
+// reported either way.
 class PostgresConnection : public SqlConnection {
 public:
     struct Address {
@@ -63,6 +64,19 @@ protected:
 
 private:
     PostgresConnection() = default;
+    // One call of the engine: its statements, the link made anew for it and
+    // its retry share one time limit, and the program's wait for them is one.
+    class Operation {
+    public:
+        explicit Operation(PostgresConnection& c);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        PostgresConnection& c_;
+        ServerWait wait_;
+    };
     // kept: prepared once and its plan kept; else parsed and planned with its values.
     enum class Plan { Kept, ForValues };
     bool query(const QString& sql, const std::vector<Value>& params, const std::function<bool(const RowReader&)>& onRow,
@@ -79,7 +93,15 @@ private:
     bool awaitResult(const QDeadlineTimer& deadline, QString* error);
     // Every result of the statement sent last, each taken once it can be read without blocking.
     bool eachResult(const QDeadlineTimer& deadline, const std::function<void(PGresult*)>& take, QString* error);
-    QDeadlineTimer deadline() const;
+    // The time left to the operation under way.
+    QDeadlineTimer deadline() const { return until_; }
+    // Until the socket is ready for the events or the time is up (0); no events: a pause.
+    int waitFor(short events, const QDeadlineTimer& until);
+    // libpq's steps of making the link (the first or, reset, anew), each
+    // once the socket is ready, until the link stands or the time is up.
+    bool makeLink(bool reset, QString* reason);
+    // A statement from what the event loop ran while this link waits for another's answer.
+    bool refuseDuringWait(QString* error);
     bool linkUsable();
     bool reconnect(QString* error);
     // A commit whose answer was lost (error: why), looked up on a new link by
@@ -97,8 +119,10 @@ private:
     void watchSocket();
     void tellNotices();
 
-    QString connectionName_;
     PGconn* conn_ = nullptr;
+    int operations_ = 0;    // nested operations under way
+    QDeadlineTimer until_;  // the outermost operation's end
+    bool waiting_ = false;  // for the server's answer, the event loop may run
     QHash<QString, QByteArray> prepared_; // SQL -> statement name
     QByteArray lastCommand_;              // the command tag of the last statement
     bool sendAhead(const QString& sql, const std::vector<Value>& params, QString* error);
