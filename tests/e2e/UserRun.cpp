@@ -1,5 +1,6 @@
 #include "UserRun.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -37,20 +38,47 @@ bool UserRun::finish()
         process_->waitForFinished(5000);
     }
     output_ = process_->readAll();
-    QFile f(outFile_);
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            lines_ << line;
-            if (line.startsWith(QLatin1String("FAIL "))) {
-                failures_ << line;
-                continue;
-            }
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq > 0)
-                values_.insert(line.left(eq), line.mid(eq + 1));
-        }
-    }
+    readSeen();
     return process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == 0;
+}
+
+int UserRun::exitCode() const
+{
+    return process_ && process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
+}
+
+bool UserRun::waitUntilSeen(const QString& key, int timeoutMs)
+{
+    QDeadlineTimer until(timeoutMs);
+    for (;;) {
+        const bool ended = process_->state() == QProcess::NotRunning;
+        readSeen();
+        if (values_.contains(key))
+            return true;
+        if (ended || until.hasExpired())
+            return false;
+        process_->waitForFinished(50);
+    }
+}
+
+void UserRun::readSeen()
+{
+    lines_.clear();
+    failures_.clear();
+    values_.clear();
+    QFile f(outFile_);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        lines_ << line;
+        if (line.startsWith(QLatin1String("FAIL "))) {
+            failures_ << line;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            values_.insert(line.left(eq), line.mid(eq + 1));
+    }
 }
 
 std::string UserRun::report() const

@@ -16,6 +16,9 @@ public:
     void start();
     // Waits for the program to end; true when it ended by itself with code 0.
     bool finish();
+    int exitCode() const;
+    // Waits, while the program runs, until the driver has written the key.
+    bool waitUntilSeen(const QString& key, int timeoutMs);
 
     // What the driver saw: "key=value" lines, and its "FAIL step: why" lines.
     QString seen(const QString& key) const { return values_.value(key, QStringLiteral("<missing>")); }
@@ -25,6 +28,7 @@ public:
     std::string report() const;
 
 private:
+    void readSeen();
     QString scenario_, appData_, login_, shot_, outFile_;
     std::unique_ptr<QProcess> process_;
     QByteArray output_;

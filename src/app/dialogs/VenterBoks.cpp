@@ -2,6 +2,7 @@
 #include "app/WindowSystem.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -22,12 +23,12 @@ Sign& sign()
     return s;
 }
 
-// Qt paints one widget at a time: a wait inside a paint (a grid reading its
-// rows) lets nothing else paint.
+// Qt paints one window at a time: a wait inside a paint (a grid reading its
+// rows) lets nothing else paint. A widget paints into its window's store.
 bool painting()
 {
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->paintingActive())
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (QBackingStore* store = w->backingStore(); store && store->paintDevice() && store->paintDevice()->paintingActive())
             return true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include "DriverUi.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QToolButton>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 //   item:NR:TEXT:COST:STOCK      one new item in the register
 //   book:NR:COUNT                COUNT withdrawals of one piece of item NR through "&Hent vare"
 //   tabline:NR:COST              item NR, then a line typed for it: NR, Tab, quantity 7
+//   stall:NR:GOFILE              item NR chosen, "stall.ready" written, then once GOFILE is
+//                                there (the server stopped) "V&elg" and the wait for the error
+//   deafstart                    the login to a server that does not answer, and the wait for the error
 //   guide                        the tour of the user guide, a picture of each step (GuideTour.cpp)
 // UTTAK_DRIVER_OUT names the output file, UTTAK_DRIVER_SHOT a PNG of the main
 // window, UTTAK_DRIVER_SHOTS the folder of the guide's pictures,
@@ -24,6 +28,13 @@ namespace {
 constexpr int kPollMs = 20;
 constexpr int kWatchdogMs = 60000;
 constexpr int kFinishMs = 15000;
+constexpr int kRepaintMs = 50;
+
+bool hourglass()
+{
+    const QCursor* c = QGuiApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
 
 } // namespace
 
@@ -33,6 +44,20 @@ UserDriver::UserDriver(QString scenario, QString outPath, QString shotPath, QStr
 {
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, [this] { finishing_ ? finishTick() : tick(); });
+    repaint_.setInterval(kRepaintMs);
+    connect(&repaint_, &QTimer::timeout, this, [this] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->update();
+        if (QWidget* box = topLevel(QStringLiteral("VenterPaaServer")))
+            if (auto* label = qobject_cast<QLabel*>(box))
+                signSeen_ = label->text();
+        hourglassSeen_ = hourglassSeen_ || hourglass();
+        // Seen as it shows, also when the program waits again behind it.
+        if (QWidget* modal = QApplication::activeModalWidget();
+            errorShownAt_ < 0 && modal && modal->objectName() == QLatin1String("ErrorForm"))
+            errorShownAt_ = waitClock_.elapsed();
+    });
     watchdog_.setSingleShot(true);
     connect(&watchdog_, &QTimer::timeout, this,
             [this] { failAt(waitingFor(), QStringLiteral("watchdog: scenario not done after 60 s")); });
@@ -107,9 +132,17 @@ bool UserDriver::unexpectedWindow()
     return true;
 }
 
+bool UserDriver::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && repaint_.isActive())
+        longestPaintGap_ = std::max(longestPaintGap_, paintClock_.restart());
+    return QObject::eventFilter(watched, event);
+}
+
 void UserDriver::tick()
 {
-    if (pending_ || unexpectedWindow())
+    // A user waits while the hourglass shows (the windows paint meanwhile).
+    if (pending_ || hourglass() || unexpectedWindow())
         return;
     if (next_ >= steps_.size()) {
         record(QStringLiteral("done"), QStringLiteral("1"));
@@ -187,6 +220,10 @@ void UserDriver::build()
         bookScenario(parts);
     else if (parts.first() == QLatin1String("tabline") && parts.size() == 3)
         tabLineScenario(parts);
+    else if (parts.first() == QLatin1String("stall") && parts.size() == 3)
+        stallScenario(parts);
+    else if (scenario_ == QLatin1String("deafstart"))
+        deafStartScenario();
     else if (scenario_ == QLatin1String("guide"))
         guideScenario();
     else
@@ -217,6 +254,8 @@ void UserDriver::login()
                     retype(field, options[i]);
                 }
             }
+            if (watchLogin_)
+                watchWait(); // the connect that follows
             click(buttonWithText(w, QStringLiteral("&Logg på")));
         });
 }
@@ -548,6 +587,58 @@ void UserDriver::bookScenario(const QStringList& parts)
                        QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz")));
             });
     }
+}
+
+void UserDriver::watchWait()
+{
+    longestPaintGap_ = 0;
+    signSeen_.clear();
+    hourglassSeen_ = false;
+    errorShownAt_ = -1;
+    waitClock_.start();
+    paintClock_.start();
+    repaint_.start();
+    qApp->installEventFilter(this);
+}
+
+void UserDriver::waitEndsWithError(const QString& prefix)
+{
+    expecting_ << QStringLiteral("ErrorForm");
+    add(prefix + QStringLiteral(" error"),
+        [] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == QLatin1String("ErrorForm"); },
+        [this, prefix] {
+            const qint64 waited = errorShownAt_ < 0 ? waitClock_.elapsed() : errorShownAt_;
+            longestPaintGap_ = std::max(longestPaintGap_, paintClock_.elapsed());
+            repaint_.stop();
+            qApp->removeEventFilter(this);
+            record(prefix + QStringLiteral(".waited"), QString::number(waited));
+            record(prefix + QStringLiteral(".gap"), QString::number(longestPaintGap_));
+            record(prefix + QStringLiteral(".sign"), signSeen_);
+            record(prefix + QStringLiteral(".hourglass"), hourglassSeen_ ? QStringLiteral("1") : QStringLiteral("0"));
+            QWidget* error = QApplication::activeModalWidget();
+            record(prefix + QStringLiteral(".message"), windowText(error));
+            error->close();
+        });
+}
+
+void UserDriver::stallScenario(const QStringList& parts)
+{
+    login();
+    openRegister(QStringLiteral("reg"));
+    pickItem(parts[1], QStringLiteral("1"));
+    add(QStringLiteral("stall ready"), nullptr, [this] { record(QStringLiteral("stall.ready"), QStringLiteral("1")); });
+    add(QStringLiteral("server stopped"), [go = parts[2]] { return QFileInfo::exists(go); }, [this] {
+        watchWait();
+        click(child<QPushButton>(registerWindow(), "VelgKnapp"));
+    });
+    waitEndsWithError(QStringLiteral("stall"));
+}
+
+void UserDriver::deafStartScenario()
+{
+    watchLogin_ = true;
+    login();
+    waitEndsWithError(QStringLiteral("start"));
 }
 
 namespace {

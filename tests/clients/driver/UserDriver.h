@@ -27,6 +27,8 @@ public:
     UserDriver(QString scenario, QString outPath, QString shotPath, QString loginOptions);
 
     void start();
+    // Paints seen while a wait is watched.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // What the user saw, one "key=value" line each; the file is rewritten every
     // time, so a program that dies still leaves what was seen up to then.
@@ -65,6 +67,12 @@ private:
     void itemScenario(const QStringList& parts);
     void bookScenario(const QStringList& parts);
     void tabLineScenario(const QStringList& parts);
+    void stallScenario(const QStringList& parts);
+    void deafStartScenario();
+    // A wait of the program from now until its error window shows: how long,
+    // the longest time no window painted, and the sign of waiting it showed.
+    void watchWait();
+    void waitEndsWithError(const QString& prefix);
 
     // The tour of the user guide (GuideTour.cpp).
     void guideScenario();
@@ -85,4 +93,13 @@ private:
     int count_ = 0; // scratch between steps
     QStringList expecting_; // modal windows the steps open on purpose
     QString shotsDir_;
+    // The wait watched: the windows are asked to paint every slice, as an
+    // animation or a covered window would.
+    QTimer repaint_;
+    QElapsedTimer waitClock_, paintClock_;
+    qint64 longestPaintGap_ = 0;
+    QString signSeen_;
+    bool hourglassSeen_ = false;
+    qint64 errorShownAt_ = -1;
+    bool watchLogin_ = false; // the wait after the login is watched
 };

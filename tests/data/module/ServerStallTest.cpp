@@ -1,3 +1,4 @@
+#include "DeafPort.h"
 #include "ModuleFixture.h"
 #include "PrivatePostgres.h"
 
@@ -7,11 +8,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 // A server that stops answering, on a limit of 3 s: every wait for it ends
 // within the limit, the link's own making included, and the event loop keeps
@@ -54,36 +50,6 @@ private:
     }
     QElapsedTimer clock_;
     QTimer timer_;
-};
-
-// A port that takes no link: its one place in the queue is taken, so a new
-// client's knock goes unanswered.
-class DeafPort {
-public:
-    DeafPort()
-    {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), size) != 0 || ::listen(listener_, 0) != 0
-            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
-            return;
-        for (int& filler : fillers_)
-            ::connect(filler, reinterpret_cast<sockaddr*>(&a), size);
-        port = ntohs(a.sin_port);
-    }
-    ~DeafPort()
-    {
-        for (int filler : fillers_)
-            ::close(filler);
-        ::close(listener_);
-    }
-    int port = 0;
-
-private:
-    int listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int fillers_[2] = {::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0), ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0)};
 };
 
 class ServerStallTest : public ModuleFixture {
