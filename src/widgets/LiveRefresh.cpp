@@ -2,6 +2,7 @@
 
 #include "app/IniStore.h"
 #include "app/textfil.h"
+#include "data/engine/ServerWait.h"
 #include "data/engine/SqlConnection.h"
 #include "data/engine/Table.h"
 #include "widgets/DbGridModel.h"
@@ -55,6 +56,11 @@ bool LiveRefresh::eventFilter(QObject* watched, QEvent* event)
 
 void LiveRefresh::reloadDue()
 {
+    // While the program waits for the server, the rows are read after the wait.
+    if (ServerWait::busy()) {
+        soon_.start(kWaitMs);
+        return;
+    }
     std::set<Table*> waiting;
     for (Table* t : due_) {
         for (const QPointer<DbGridModel>& g : grids_) {

@@ -1,5 +1,6 @@
 #include "data/engine/ChangeWatch.h"
 
+#include "data/engine/ServerWait.h"
 #include "data/engine/SqlConnection.h"
 #include "data/engine/Table.h"
 
@@ -87,6 +88,9 @@ void ChangeWatch::listenAgain()
 
 void ChangeWatch::tick()
 {
+    // A link that waits for the server's answer takes no other statement; the next tick asks again.
+    if (ServerWait::busy())
+        return;
     follow();
     listenAgain();
     if (!polling_)

@@ -628,9 +628,9 @@ TEST_P(ServerRestartTest, AServerHeldStillWhileClientsBookLeavesNoBookingToldFai
     while (std::any_of(said.begin(), said.end(), [](const QByteArray& s) { return !s.contains("lagret"); })
            && started.elapsed() < 30000)
         drain(1);
-    ASSERT_TRUE(server.hold(true));
+    ASSERT_TRUE(server.stall(true));
     drain(4000); // past the limit of 1 s and its grace
-    ASSERT_TRUE(server.hold(false));
+    ASSERT_TRUE(server.stall(false));
     QElapsedTimer waited;
     waited.start();
     for (const auto& p : clients) {

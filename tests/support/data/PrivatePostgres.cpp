@@ -121,26 +121,6 @@ bool PrivatePostgres::startAgain()
     return running_;
 }
 
-bool PrivatePostgres::hold(bool still)
-{
-    // The main process's number is the first line of its pid file; its
-    // children are listed by the kernel.
-    QFile pidFile(dir_.filePath(QStringLiteral("data/postmaster.pid")));
-    if (!pidFile.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray main = pidFile.readLine().trimmed();
-    QList<QByteArray> pids{main};
-    QFile children(QStringLiteral("/proc/") + QString::fromLatin1(main) + QStringLiteral("/task/") + QString::fromLatin1(main)
-                   + QStringLiteral("/children"));
-    if (children.open(QIODevice::ReadOnly))
-        pids += children.readAll().simplified().split(' ');
-    bool ok = !main.isEmpty();
-    for (const QByteArray& pid : pids)
-        if (!pid.isEmpty())
-            ok = ::kill(pid_t(pid.toInt()), still ? SIGSTOP : SIGCONT) == 0 && ok;
-    return ok;
-}
-
 QString PrivatePostgres::address() const
 {
     return QStringLiteral("uttak@127.0.0.1:") + QString::number(port_);

@@ -16,9 +16,6 @@ public:
     // Away until started again, on the same port.
     bool stop();
     bool startAgain();
-    // The whole server held still (SIGSTOP to its main process and every
-    // process it started), or let go on (SIGCONT), as a machine that hangs.
-    bool hold(bool still);
     QString address() const; // "database@127.0.0.1:port"
     // The server and every process of it stopped (SIGSTOP) or going on again:
     // it takes links and reads statements but answers nothing.
