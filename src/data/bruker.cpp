@@ -13,6 +13,7 @@
 #include "data/datafile.h"
 #include "data/engine/ClientConfig.h"
 #include "data/engine/Engine.h"
+#include "data/engine/backends/PostgresBackend.h"
 #include "data/engine/backends/PostgresTls.h"
 
 #include <QCheckBox>
@@ -97,6 +98,15 @@ bool PingAddressAllowed(const QString& address)
         if (c.isSpace() || c.category() == QChar::Other_Control)
             return false;
     return true;
+}
+
+QString PingHostOf(const QString& server)
+{
+    // The same reading as the connection's; a name without "@" names no host.
+    PostgresConnection::Address address;
+    if (!server.contains(QLatin1Char('@')) || !PostgresBackend::parseServerName(server, &address))
+        return QString();
+    return address.host;
 }
 
 std::optional<QString> ServerFromHostsLines(const QStringList& lines)
@@ -426,10 +436,7 @@ bool TBrukerform::pingRunning() const
 
 void TBrukerform::pingknappClick()
 {
-    QString address;
-    const int at = eServer->text().indexOf(QLatin1Char('@'));
-    if (at >= 0)
-        address = eServer->text().mid(at + 1);
+    const QString address = PingHostOf(eServer->text());
     setLight(Light::Gray);
     ipshape->repaint();
 

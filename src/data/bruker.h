@@ -88,6 +88,9 @@ private:
     QProcess* ping_ = nullptr;
 };
 
+// The host of a server name "database@host[:port]", the port left out; empty
+// when the name has no host or does not read as a server name.
+QString PingHostOf(const QString& server);
 // An address the ping tool may be given: not empty, no option, no white space.
 bool PingAddressAllowed(const QString& address);
 // The server text from the hosts file lines: "ff_server@" + the text before the

@@ -257,7 +257,8 @@ TEST_F(BrukerTest, PingRefusesAddressesThatAreNoHostName)
     TBrukerform form;
     form.eProtocol->setCurrentText(QStringLiteral("TCP/IP"));
     form.pingProgram = QStringLiteral("/bin/true"); // would answer green
-    for (const char* server : {"ff_server", "ff_server@", "ff_server@-c9", "ff_server@a b", "ff_server@a\tb"}) {
+    for (const char* server :
+         {"ff_server", "ff_server@", "ff_server@-c9", "ff_server@-c9:5432", "ff_server@a b", "ff_server@a\tb"}) {
         form.eServer->setText(QString::fromUtf8(server));
         form.pingknappClick();
         EXPECT_EQ(form.light(), TBrukerform::Light::Red) << server;
@@ -296,12 +297,15 @@ TEST_F(BrukerTest, PingOfTheLoopbackAddressAnswers)
         GTEST_SKIP() << "no /bin/ping";
     TBrukerform form;
     form.eProtocol->setCurrentText(QStringLiteral("TCP/IP"));
-    form.eServer->setText(QStringLiteral("ff_server@127.0.0.1"));
-    QSignalSpy spy(&form, &TBrukerform::pingFinished);
-    form.pingknappClick();
-    EXPECT_EQ(form.light(), TBrukerform::Light::Gray); // until the reply
-    waitForPing(spy);
-    EXPECT_EQ(form.light(), TBrukerform::Light::Green);
+    // A port is the database server's, not part of the host that is pinged.
+    for (const char* server : {"ff_server@127.0.0.1", "uttak@127.0.0.1:5432"}) {
+        form.eServer->setText(QString::fromUtf8(server));
+        QSignalSpy spy(&form, &TBrukerform::pingFinished);
+        form.pingknappClick();
+        EXPECT_EQ(form.light(), TBrukerform::Light::Gray) << server; // until the reply
+        waitForPing(spy);
+        EXPECT_EQ(form.light(), TBrukerform::Light::Green) << server;
+    }
 }
 
 TEST_F(BrukerTest, OptionsButtonTogglesTheHeight)
@@ -496,6 +500,25 @@ TEST_F(BrukerTest, ConfigServerBoxFetchesInsteadOfSavingAndReloadsTheWindow)
     form.FormClose();
     EXPECT_EQ(calls.args.size(), 3);
     EXPECT_EQ(onDisk(mainFile(), QStringLiteral("Net_Servernavn")), QStringLiteral("lokalt"));
+}
+
+TEST(BrukerHelpers, PingHostIsTheServerNameWithoutDatabaseAndPort)
+{
+    const struct {
+        const char* server;
+        const char* host;
+    } cases[] = {
+        {"uttak@db.firma.lan:5432", "db.firma.lan"},
+        {"ff_server@10.0.0.1", "10.0.0.1"},
+        {"ff_server@vert:", ""},
+        {"ff_server@-c9:5432", "-c9"},
+        {"ff_server", ""},
+        {"ff_server@", ""},
+        {"ff_server@vert:port", ""},
+        {"ff_server@vert:70000", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PingHostOf(QString::fromUtf8(c.server)), QString::fromUtf8(c.host)) << c.server;
 }
 
 TEST(BrukerHelpers, PingAddressRules)
