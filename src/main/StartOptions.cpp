@@ -65,6 +65,25 @@ std::optional<int> AnswerInfoOption(const QStringList& arguments)
     return written ? 0 : 1;
 }
 
+std::optional<QString> UnknownStartOption(const QStringList& arguments)
+{
+    static const QStringList plain = {QStringLiteral("--debug"), QStringLiteral("-install"),
+                                      QStringLiteral("-autologon"), QStringLiteral("-vareregister")};
+    static const QStringList withValue = {QStringLiteral("-ip"), QStringLiteral("--user")};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (withValue.contains(a)) {
+            ++i; // the value, whatever it reads like
+            continue;
+        }
+        // A server address and -bruker: are found anywhere in an argument.
+        if (plain.contains(a) || a.contains(QLatin1Char('@')) || a.contains(QLatin1String("-bruker:")))
+            continue;
+        return a;
+    }
+    return std::nullopt;
+}
+
 bool HasGraphicalSession(const QStringList& arguments)
 {
     if (arguments.contains(QLatin1String("-platform")))

@@ -11,3 +11,8 @@ std::optional<int> AnswerInfoOption(const QStringList& arguments);
 // one line instead of the platform layer's message. A platform named by
 // hand (-platform, QT_QPA_PLATFORM) counts as one.
 bool HasGraphicalSession(const QStringList& arguments);
+
+// The first argument a windowed start does not know, nullopt when it knows
+// them all. Qt's own options must have been taken out already: QApplication
+// does that when it is made.
+std::optional<QString> UnknownStartOption(const QStringList& arguments);

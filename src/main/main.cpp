@@ -57,6 +57,10 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
+    if (const std::optional<QString> unknown = UnknownStartOption(app.arguments().mid(1))) {
+        std::fprintf(stderr, "uttak: ukjent valg \"%s\" (se uttak --help)\n", unknown->toLocal8Bit().constData());
+        return 2;
+    }
     InstallQtOversettelse(app);
     app.setQuitOnLastWindowClosed(false);
     // Every window carries the program's icon; the desktop finds its entry by this name.

@@ -75,6 +75,39 @@ TEST(StartOptionsTest, WithoutAGraphicalSessionItSaysSoInOneLine)
     EXPECT_EQ(everythingIn(appData.path()), QStringList());
 }
 
+TEST(StartOptionsTest, AnUnknownOptionIsNamedAndEndsTheStart)
+{
+    // Qt's own options go to Qt; the first argument nobody knows is named.
+    const QStringList qt = {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+                            QStringLiteral("fusion")};
+    const struct {
+        QStringList arguments;
+        const char* unknown;
+    } cases[] = {
+        {{QStringLiteral("--bogus")}, "--bogus"},
+        {{QStringLiteral("--debug"), QStringLiteral("-vareregistre")}, "-vareregistre"},
+        // Every option the program knows, then one it does not; a value is
+        // taken as it stands, also when it begins with "-".
+        {{QStringLiteral("-autologon"), QStringLiteral("--debug"), QStringLiteral("-install"), QStringLiteral("-ip"),
+          QStringLiteral("10.0.0.1"), QStringLiteral("--user"), QStringLiteral("-kari"), QStringLiteral("-bruker:ola"),
+          QStringLiteral("uttak@db.firma.lan:5432"), QStringLiteral("-vareregister"), QStringLiteral("kari")},
+         "kari"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir appData;
+        ASSERT_TRUE(appData.isValid());
+        const Started s = start(appData.path(), qt + c.arguments);
+        EXPECT_EQ(s.code, 2) << c.unknown;
+        EXPECT_EQ(s.out, QString());
+        // Qt may have warned before (no XDG_RUNTIME_DIR); the program's line is the last.
+        const QString line =
+            QStringLiteral("uttak: ukjent valg \"%1\" (se uttak --help)\n").arg(QString::fromUtf8(c.unknown));
+        EXPECT_TRUE(s.err.endsWith(line)) << s.err.toStdString();
+        EXPECT_EQ(s.err.count(QStringLiteral("uttak:")), 1) << s.err.toStdString();
+        EXPECT_EQ(everythingIn(appData.path()), QStringList()) << "nothing is made in the user's folder";
+    }
+}
+
 TEST(StartOptionsTest, ThePackageCarriesTheVersionTheWindowsShow)
 {
     EXPECT_EQ(QStringLiteral(UTTAK_PACKAGE_VERSION), ProgramVersion::suite + QLatin1Char('.') + ProgramVersion::buildNr);
