@@ -308,7 +308,7 @@ void TSysInfoForm::FormShow()
     v_platform->setText(WindowsVersionText());
     Systemomraade->setText(kSystemFolder);
     Programdata->setText(DataRootParent());
-    TempMappe->setText(TempFolder());
+    TempMappe->setText(QDir::tempPath()); // TMPDIR, or the system's own
     const QString hosts = HostsFolder();
     HostsFil->setText(hosts + QStringLiteral("hosts"));
     LmhostsFil->setText(hosts + QStringLiteral("lmhosts"));

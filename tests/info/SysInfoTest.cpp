@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -50,7 +51,10 @@ protected:
         SetPrinter(nullptr);
         ResetModuleName();
         qunsetenv("USERPROFILE");
-        qunsetenv("TEMP");
+        if (tmpDir)
+            qputenv("TMPDIR", *tmpDir);
+        else
+            qunsetenv("TMPDIR");
         FrameFixture::TearDown();
     }
 
@@ -72,6 +76,8 @@ protected:
 
     std::vector<Launch> launches;
     std::unique_ptr<TSysInfoForm> form;
+    const std::optional<QByteArray> tmpDir =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
 };
 
 TEST_F(SysInfoTest, ValuesOfAFreshDataFolder)
@@ -155,10 +161,11 @@ TEST_F(SysInfoTest, ValuesAreReadOnceWhenShown)
 
 TEST_F(SysInfoTest, FilesFoldersAndPagesOpenThroughTheDesktop)
 {
-    qputenv("TEMP", tempPath("temp").toLocal8Bit());
+    qputenv("TMPDIR", tempPath("temp").toLocal8Bit());
     QDir().mkpath(tempPath("temp"));
     SetCurrentUser(QStringLiteral("kari"));
     TSysInfoForm& f = start({});
+    EXPECT_EQ(f.TempMappe->text(), tempPath("temp"));
     for (QLabel* l : {f.nb_fil, f.HostsFil, f.LmhostsFil})
         writeFile(l->text(), "x");
     writeFile(f.eLogfil->text(), "x");
