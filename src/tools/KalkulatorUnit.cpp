@@ -74,7 +74,8 @@ TKalkulatorForm::TKalkulatorForm(QWidget* parent)
     ClaimModuleName(QStringLiteral("Kalkulator"));
     buildPanels();
     buildMenus();
-    setFixedWidth(kVenstreWidth);
+    // Narrow by design; a user may widen it for long figures.
+    setMinimumWidth(kVenstreWidth);
     resize(kVenstreWidth, kDesignHeight);
     restoreState();
     connectHandlers();
@@ -324,7 +325,6 @@ void TKalkulatorForm::restoreState()
 {
     const KalkulatorOppsett o =
         KalkParseExtraText(LoadWindowPos(this, kWindowName, kKalkExtraMax), RegneCombo->count());
-    resize(kVenstreWidth, height());
     SnittPanel->setVisible(o.snitt);
     mvaPanel->setVisible(o.mva);
     Regnepanel->setVisible(o.regne);
@@ -676,13 +676,6 @@ void TKalkulatorForm::PanelClick(TKalkPanel* panel)
     QPalette p = TallListe->palette();
     p.setColor(QPalette::Base, bar);
     TallListe->setPalette(p);
-}
-
-void TKalkulatorForm::resizeEvent(QResizeEvent* e)
-{
-    QMainWindow::resizeEvent(e);
-    if (width() != Venstrepanel->width() && Venstrepanel->width() > 0)
-        resize(kVenstreWidth, height());
 }
 
 void TKalkulatorForm::layoutPanels()

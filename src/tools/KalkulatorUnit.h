@@ -22,7 +22,7 @@ public:
     explicit TKalkulatorForm(QWidget* parent = nullptr);
     ~TKalkulatorForm() override;
 
-    static constexpr int kVenstreWidth = 173;
+    static constexpr int kVenstreWidth = 173; // the design width, and the least
     static constexpr int kDesignHeight = 434;
     static constexpr int kItemHeight = 14;
     static constexpr int kMiniHeight = 42;
@@ -129,7 +129,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

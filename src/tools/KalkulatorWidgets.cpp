@@ -4,6 +4,9 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
 
 TKalkPanel::TKalkPanel(const QString& name, QWidget* parent) : QFrame(parent)
 {
@@ -47,6 +50,37 @@ TKalkLabel::TKalkLabel(const QString& name, const QString& text, bool draggable,
     setTextFormat(Qt::PlainText);
     if (draggable)
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString TKalkLabel::shownText() const
+{
+    // The leading spaces of a figure only align it; they may go unmarked.
+    const QString figure = text().trimmed();
+    const int room = contentsRect().width();
+    if (!draggable_ || fontMetrics().horizontalAdvance(figure) <= room)
+        return text();
+    return fontMetrics().elidedText(figure, Qt::ElideLeft, room);
+}
+
+bool TKalkLabel::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && shownText() != text()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text().trimmed(), this);
+        return true;
+    }
+    return QLabel::event(e);
+}
+
+void TKalkLabel::paintEvent(QPaintEvent* e)
+{
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shown,
+                          foregroundRole());
 }
 
 void TKalkLabel::mousePressEvent(QMouseEvent* e)

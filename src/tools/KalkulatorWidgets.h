@@ -28,18 +28,24 @@ private:
 
 // A label of the calculator. It keeps its clicks to itself, so a click on a
 // text never counts as a click on the panel behind it; value labels can be
-// dragged onto the entry.
+// dragged onto the entry. A figure wider than its value label is shown with
+// "…" for the digits cut on the left and whole in the label's tool tip; its
+// text stays whole for copying and dragging.
 class TKalkLabel : public QLabel {
     Q_OBJECT
 public:
     TKalkLabel(const QString& name, const QString& text, bool draggable, QWidget* parent = nullptr);
 
     bool draggable() const { return draggable_; }
+    // What the label draws: its text, or the figure cut with "…" when it does not fit.
+    QString shownText() const;
 
 signals:
     void doubleClicked();
 
 protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -17,6 +17,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
@@ -186,6 +189,42 @@ TEST_F(KalkulatorForm, SquareRootAndStaleFiguresAfterEmptying)
     EXPECT_EQ(Trimmed(form->itemText(0)), QStringLiteral("-30.00"));
 }
 
+TEST_F(KalkulatorForm, AFigureTooWideIsMarkedAsCutUntilTheWindowIsWidened)
+{
+    make();
+    form->show();
+    form->VisSnitt->trigger();
+    for (const double sum : {1234604.8, 123456789012.34}) {
+        form->TallListe->clear();
+        fill({KalkEntryText(sum)});
+        const QString square = Trimmed(KalkFigureText(sum * sum));
+        EXPECT_EQ(Trimmed(form->Kvadrat->text()), square) << "the text is whole for copying";
+
+        form->resize(TKalkulatorForm::kVenstreWidth, form->height());
+        const QString shown = form->Kvadrat->shownText();
+        const bool cut = Trimmed(shown) != square;
+        EXPECT_TRUE(sum < 1e9 || cut) << "a 28-digit figure cannot fit the narrow window";
+        if (cut) {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("…"))) << shown.toStdString();
+            EXPECT_TRUE(square.endsWith(shown.mid(1))) << shown.toStdString();
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), form->Kvadrat->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(form->Kvadrat, &help);
+            EXPECT_EQ(QToolTip::text(), square) << "the whole figure is in the tool tip";
+            QToolTip::hideText();
+        }
+
+        form->resize(600, form->height());
+        EXPECT_EQ(form->width(), 600);
+        EXPECT_EQ(form->SnittPanel->width(), 600) << "the panels follow the window";
+        EXPECT_EQ(Trimmed(form->Kvadrat->shownText()), square) << sum;
+    }
+    form->resize(100, form->height());
+    EXPECT_EQ(form->width(), TKalkulatorForm::kVenstreWidth) << "no narrower than its design";
+    form->TallListe->clear();
+    fill({QStringLiteral("12.50")});
+    EXPECT_EQ(form->Kvadrat->shownText(), form->Kvadrat->text()) << "a figure that fits is shown as it stands";
+}
+
 TEST_F(KalkulatorForm, MarkingCommands)
 {
     make();
@@ -350,9 +389,11 @@ TEST_F(KalkulatorForm, LayoutAndListSurviveClosingAndStartAgain)
     form->MsModus->setChecked(true);
     form->move(40, 50);
     form->resize(300, 500);
-    EXPECT_EQ(form->width(), TKalkulatorForm::kVenstreWidth) << "the width is the left panel's";
+    EXPECT_EQ(form->width(), 300);
+    EXPECT_EQ(form->Venstrepanel->width(), 300) << "the width is the left panel's";
     Enter(form.get(), QStringLiteral("42"));
     const int outer = form->outerHeight();
+    const int outerWidth = form->frameGeometry().width();
     form->MiniClick();
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
@@ -373,7 +414,7 @@ TEST_F(KalkulatorForm, LayoutAndListSurviveClosingAndStartAgain)
     EXPECT_EQ(form->RegneTall->text(), QStringLiteral("1,25"));
     EXPECT_TRUE(form->MsModus->isChecked());
     EXPECT_FALSE(form->VisJuster->isChecked());
-    EXPECT_EQ(form->geometry(), QRect(40, 50, TKalkulatorForm::kVenstreWidth, outer));
+    EXPECT_EQ(form->geometry(), QRect(40, 50, outerWidth, outer)) << "the width is kept as the height is";
     EXPECT_EQ(items(), QStringList{KalkEntryText(42)});
     EXPECT_EQ(Trimmed(form->RegneSum->text()), QStringLiteral("52.50")) << "figures are recomputed";
 
