@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "app/QtOversettelse.h"
+#include "app/dialogs/ModalOwner.h"
 #include "app/dialogs/SuiteForms.h"
 #include "app/kt_reg.h"
 #include "data/Dbdialog.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/uttak/no.skarvona.Vareuttak.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("no.skarvona.Vareuttak"));
     InstallTerminationSignals();
+    // A modal window belongs to the window it was opened from.
+    InstallModalOwners(app);
 
     EnvironmentStartup(app.arguments().mid(1));
     // The login window fetches the configuration over FTP when asked to.
