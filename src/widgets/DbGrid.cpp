@@ -53,12 +53,22 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DbGridModel(thi
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(model_, &DbGridModel::currentRowChanged, this, &DbGrid::followTable);
+    connect(model_, &DbGridModel::currentRowChanged, this, [this](int row) { followTable(row); });
+    // A new view (after a save, a filter, a reopen) keeps the grid's column
+    // and its keyboard: the cell editor it closes had the focus of the grid.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        keptField_ = currentField();
+        QWidget* focus = QApplication::focusWidget();
+        keepFocus_ = focus && (focus == this || isAncestorOf(focus));
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         const Table* t = table();
         if (!t || t->def() != sizedDef_ || shownFields() != sizedFields_)
             sizeColumns();
-        followTable(model_->currentRow());
+        followTable(model_->currentRow(), model_->columnOf(keptField_));
+        if (keepFocus_ && QApplication::focusWidget() != this)
+            setFocus(Qt::OtherFocusReason);
+        keepFocus_ = false;
     });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const int field = model_->fieldOf(section);
@@ -76,11 +86,22 @@ void DbGrid::setDataSource(DataSource* source)
     if (source)
         source->setUpdater(this, [this] {
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (!isEditingCell() || !editor || !viewport()->isAncestorOf(editor))
+            if (!isEditingCell() || !editor || !viewport()->isAncestorOf(editor) || !editingAt_.isValid())
                 return true;
-            const QModelIndex at = currentIndex();
-            return editor->text() == model_->data(at, Qt::EditRole).toString()
-                   || model_->setData(at, editor->text(), Qt::EditRole);
+            // The cell the editor was opened on, wherever the current cell
+            // has gone meanwhile.
+            const QModelIndex at = editingAt_;
+            if (editor->text() != model_->data(at, Qt::EditRole).toString()) {
+                committing_ = true;
+                const bool written = model_->setData(at, editor->text(), Qt::EditRole);
+                committing_ = false;
+                if (!written)
+                    return false;
+            }
+            // The record is being saved: the typing in the cell is over, and
+            // the keyboard goes back to the grid.
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
         });
 }
 
@@ -147,13 +168,40 @@ int DbGrid::currentField() const
     return model_->fieldOf(currentIndex().column());
 }
 
-void DbGrid::followTable(int row)
+void DbGrid::commitData(QWidget* editor)
+{
+    // A refused value's message takes the keyboard from the cell editor, whose
+    // delegate would then write the same text again, and close the editor,
+    // underneath the message: the text stays in the cell to be corrected.
+    if (committing_)
+        return;
+    committing_ = true;
+    QTableView::commitData(editor);
+    committing_ = false;
+}
+
+void DbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!committing_)
+        QTableView::closeEditor(editor, hint);
+}
+
+bool DbGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened && isEditingCell())
+        editingAt_ = index;
+    return opened;
+}
+
+void DbGrid::followTable(int row, int column)
 {
     following_ = true;
     if (row < 0) {
         selectionModel()->clearCurrentIndex();
     } else {
-        const int column = std::max(currentIndex().column(), 0);
+        if (column < 0)
+            column = std::max(currentIndex().column(), 0);
         const QModelIndex at = model_->index(row, std::min(column, std::max(model_->columnCount() - 1, 0)));
         if (at.isValid()) {
             selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <vector>
 
@@ -34,6 +35,7 @@ public:
     int currentField() const;
     // A cell editor is open.
     bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
+    using QTableView::edit;
 
 signals:
     // A column title was clicked: the column's field name.
@@ -43,9 +45,13 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    void followTable(int row);
+    // The current cell on the table's current row; column -1 keeps the grid's.
+    void followTable(int row, int column = -1);
     void dropEmptyNewLine();
     std::vector<int> shownFields() const;
 
@@ -58,4 +64,8 @@ private:
     bool editing_ = true;
     bool confirmDelete_ = false;
     bool following_ = false;
+    QPersistentModelIndex editingAt_; // the cell of the open cell editor
+    int keptField_ = -1;              // the current column's field across a new view
+    bool keepFocus_ = false;
+    bool committing_ = false;         // a cell's text is being written
 };

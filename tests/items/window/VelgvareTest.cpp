@@ -6,6 +6,7 @@
 #include "data/engine/Engine.h"
 #include "items/LetUnit.h"
 #include "widgets/DbGrid.h"
+#include "widgets/DbGridModel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -432,6 +433,144 @@ TEST_P(VelgvareTest, GridFollowsTheRegisterBothWays)
     });
 }
 
+// Keys as a user types them: each to the control that has the keyboard.
+void typeKeys(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+void pressKey(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+// A new item typed in the grid and saved with F3: the grid keeps the keyboard,
+// on the saved item and in the column typed in, and its keys work on.
+TEST_P(VelgvareTest, AfterF3TheGridKeepsTheKeyboardOnTheSavedItem)
+{
+    DbGrid* grid = form().DBGrid;
+    withWindow(1, [&] {
+        QApplication::setActiveWindow(&form());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        pressKey(Qt::Key_Insert);
+        typeKeys(QStringLiteral("AB-1"));
+        pressKey(Qt::Key_Tab);
+        typeKeys(QStringLiteral("Plugg 8 mm"));
+        pressKey(Qt::Key_F3);
+        EXPECT_EQ(items().state(), Table::State::Browse);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_FALSE(grid->isEditingCell());
+        EXPECT_EQ(currentNr(), QStringLiteral("AB-1"));
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        EXPECT_EQ(grid->model()->headerData(grid->currentIndex().column(), Qt::Horizontal).toString(), QStringLiteral("tekst"));
+
+        pressKey(Qt::Key_Down);
+        EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
+        pressKey(Qt::Key_Insert);
+        EXPECT_EQ(items().state(), Table::State::Insert);
+        pressKey(Qt::Key_Escape);
+        EXPECT_EQ(items().state(), Table::State::Browse);
+        // Digits in a browsing grid are typed into its current cell, as any key is.
+        typeKeys(QStringLiteral("12"));
+        EXPECT_TRUE(grid->isEditingCell());
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("12"));
+        pressKey(Qt::Key_Escape);
+        form().reject();
+    });
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+    EXPECT_EQ(storedField(QStringLiteral("AB-1"), "Tekst")->toText(), QStringLiteral("Plugg 8 mm"));
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("B-2")), 0) << "nothing typed went into another field";
+}
+
+// A text where a number belongs is refused naming the field as the grid
+// titles it, and the new item stays as it was typed.
+TEST_P(VelgvareTest, ARefusedValueNamesTheFieldsTitle)
+{
+    DbGrid* grid = form().DBGrid;
+    withWindow(1, [&] {
+        QApplication::setActiveWindow(&form());
+        pressKey(Qt::Key_Insert);
+        typeKeys(QStringLiteral("P-9"));
+        for (int column = 0; column < 3; ++column)
+            pressKey(Qt::Key_Tab);
+        ASSERT_EQ(grid->currentField(), items().fieldByName(QStringLiteral("PaaLager"))->index());
+        typeKeys(QStringLiteral("PVC 20 mm"));
+        auto seen = AnswerModal(QStringLiteral("Ok"));
+        pressKey(Qt::Key_F3);
+        EXPECT_TRUE(seen->texts.contains(QStringLiteral("'PVC 20 mm' er ikke en gyldig verdi for feltet \"på lager\"")))
+            << seen->texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(items().state(), Table::State::Insert);
+        EXPECT_EQ(items().fieldByName(QStringLiteral("Varenr"))->asString(), QStringLiteral("P-9"));
+        ASSERT_TRUE(grid->isEditingCell()) << "the refused text stays to be corrected";
+        // The keyboard back in the cell, as the window takes it back from the
+        // message; Esc leaves the cell, Esc again drops the new item.
+        QApplication::setActiveWindow(&form());
+        QLineEdit* cell = nullptr;
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                cell = e;
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(), QStringLiteral("PVC 20 mm"));
+        cell->setFocus(Qt::ActiveWindowFocusReason);
+        pressKey(Qt::Key_Escape);
+        pressKey(Qt::Key_Escape);
+        EXPECT_EQ(items().state(), Table::State::Browse);
+        form().reject();
+    });
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+    EXPECT_FALSE(storedField(QStringLiteral("P-9"), "Varenr").has_value());
+}
+
+// Leaving without "V&elg" settles a new item typed in the grid: untouched it
+// goes, typed the usual question asks; the next opening shows the saved items.
+TEST_P(VelgvareTest, LeavingSettlesANewItemTypedInTheGrid)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> leaves = {
+        {"Avbryt", [&] { form().AvbrytKnapp->click(); }},
+        {"the close box", [&] { form().close(); }},
+    };
+    struct Case {
+        QString typed, answer; // answer to "Data er endret, vil du lagre endringer"; empty: none asked
+        bool saved;
+    };
+    const Case cases[] = {
+        {QString(), QString(), false},
+        {QStringLiteral("C-3"), QStringLiteral("Nei"), false},
+        {QStringLiteral("D-4"), QStringLiteral("Ja"), true},
+    };
+    int items = 3;
+    for (const auto& [how, leave] : leaves)
+        for (const Case& c : cases) {
+            const QString typed = c.typed.isEmpty() ? QString() : c.typed + QLatin1Char(how[0]);
+            const std::string what = how + std::string(" ") + typed.toStdString();
+            std::shared_ptr<ModalSeen> seen;
+            withWindow(1, [&] {
+                QApplication::setActiveWindow(&form());
+                pressKey(Qt::Key_Insert);
+                typeKeys(typed);
+                if (!c.answer.isEmpty())
+                    seen = AnswerModal(c.answer);
+                leave();
+            });
+            EXPECT_FALSE(form().isVisible()) << what;
+            if (seen) {
+                EXPECT_TRUE(seen->texts.contains(QStringLiteral("Data er endret, vil du lagre endringer"))) << what;
+            }
+            EXPECT_EQ(TakeUnexpectedModals(), QStringList()) << what;
+            items += c.saved;
+            withWindow(1, [&] {
+                EXPECT_EQ(this->items().state(), Table::State::Browse) << what;
+                EXPECT_EQ(form().DBGrid->model()->rowCount(), items) << what;
+                form().reject();
+            });
+            if (!typed.isEmpty()) {
+                EXPECT_EQ(storedField(typed, "Varenr").has_value(), c.saved) << what;
+            }
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, VelgvareTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
 
 } // namespace
+
