@@ -7,6 +7,7 @@
 #include "app/dialogs/MsgForm.h"
 #include "data/Tableuni.h"
 #include "data/datafile.h"
+#include "data/engine/DataSource.h"
 #include "export/data_csv.h"
 #include "export/sHtml.h"
 #include "export/sql_vare.h"
@@ -722,8 +723,31 @@ void TVareUttakForm::changeEvent(QEvent* event)
         DBGrid->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+bool TVareUttakForm::settleTypedRecord()
+{
+    Table* t = registerTable();
+    if (!t || (t->state() != Table::State::Insert && t->state() != Table::State::Edit))
+        return true;
+    // What is still in a cell counts as typed; a value the field refuses has
+    // said so, and the window stays for it to be corrected.
+    if (DataSource* source = DBGrid->dataSource(); source && !source->updateRecord())
+        return false;
+    if (!t->modified()) {
+        t->cancel();
+        return true;
+    }
+    AskSaveChanges(*t);
+    return t->state() == Table::State::Browse;
+}
+
 void TVareUttakForm::done(int result)
 {
+    // A record left half-typed would come back at the next opening, hiding
+    // where the register stands.
+    if (result != QDialog::Accepted && isVisible() && !settleTypedRecord()) {
+        DBGrid->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     skanneFilter_->slipp();
     oppslag_.reset(); // its cursors follow the register anew at the next showing
     if (isVisible())

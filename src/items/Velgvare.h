@@ -88,6 +88,10 @@ private:
     Table* registerTable() const;
     void forgetRememberedItem() { remembered_ = {}; }
     void focusQuantity(); // "Hent" with its text selected, to be typed over
+    // On leaving without "V&elg": a record typed in the grid is saved or
+    // dropped as the user answers, an untouched one dropped. False when it
+    // stays (its save was refused).
+    bool settleTypedRecord();
 
     bool scanning() const;
     void SkannemodusClick(bool on);
