@@ -37,11 +37,8 @@ bool Field::setValue(const Value& v)
 bool Field::setAsString(const QString& text)
 {
     const std::optional<Value> parsed = fieldformat::parse(def(), text);
-    if (!parsed) {
-        if (def().type == FieldType::String || def().type == FieldType::Memo)
-            return table_->fail(fieldformat::refusal(def(), Value::text(text)));
-        return table_->fail(QLatin1Char('\'') + text + QStringLiteral("' er ikke en gyldig verdi for feltet ") + def().name);
-    }
+    if (!parsed)
+        return table_->fail(fieldformat::textRefusal(def(), text));
     return table_->assign(index_, *parsed);
 }
 

@@ -134,9 +134,9 @@ bool isText(const FieldDef& f)
 // Why the field cannot hold the text as it is stored; empty when it can. A
 // text is kept whole or refused, never cut or changed: the suite's other
 // programs read these fields in the Western code page.
-QString textRefusal(const FieldDef& f, const QString& stored)
+QString storedTextRefusal(const FieldDef& f, const QString& stored)
 {
-    const QString field = QStringLiteral("Feltet \"") + f.name + QLatin1Char('"');
+    const QString field = QStringLiteral("Feltet ") + fieldInMessage(f);
     if (const QString c = cp1252::firstMissing(stored); !c.isEmpty())
         return field + QStringLiteral(" kan ikke lagre tegnet \"") + c + QLatin1Char('"');
     if (f.type == FieldType::String && stored.size() > f.stringSize())
@@ -152,12 +152,24 @@ QString storedText(const FieldDef& f, const Value& v)
 
 } // namespace
 
+QString fieldInMessage(const FieldDef& f)
+{
+    return QLatin1Char('"') + f.displayLabel() + QLatin1Char('"');
+}
+
 QString refusal(const FieldDef& f, const Value& v)
 {
     if (isText(f) && !v.isNull())
-        if (const QString why = textRefusal(f, storedText(f, v)); !why.isEmpty())
+        if (const QString why = storedTextRefusal(f, storedText(f, v)); !why.isEmpty())
             return why;
-    return QStringLiteral("Verdien passer ikke i feltet ") + f.name;
+    return QStringLiteral("Verdien passer ikke i feltet ") + fieldInMessage(f);
+}
+
+QString textRefusal(const FieldDef& f, const QString& text)
+{
+    if (isText(f))
+        return refusal(f, Value::text(text));
+    return QLatin1Char('\'') + text + QStringLiteral("' er ikke en gyldig verdi for feltet ") + fieldInMessage(f);
 }
 
 std::optional<Value> coerce(const FieldDef& f, const Value& v)
@@ -168,7 +180,7 @@ std::optional<Value> coerce(const FieldDef& f, const Value& v)
     case FieldType::String:
     case FieldType::Memo: {
         const QString text = storedText(f, v);
-        if (!textRefusal(f, text).isEmpty())
+        if (!storedTextRefusal(f, text).isEmpty())
             return std::nullopt;
         // Only the locale's minus sign changes: to the hyphen-minus the suite reads.
         return Value::text(cp1252::restrict(text));

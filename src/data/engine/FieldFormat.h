@@ -20,6 +20,11 @@ std::optional<Value> parse(const FieldDef& f, const QString& text);
 std::optional<Value> coerce(const FieldDef& f, const Value& v);
 // Why coerce refuses the value, in the user's words, naming the field.
 QString refusal(const FieldDef& f, const Value& v);
+// Why parse refuses a typed text, in the same words.
+QString textRefusal(const FieldDef& f, const QString& text);
+// The field as a message names it: its title in quotes where one is
+// declared (what the grid shows), else its name.
+QString fieldInMessage(const FieldDef& f);
 // The two texts of a truth field: "JA;NEI" or the defaults.
 QString booleanText(const FieldDef& f, bool v);
 

@@ -43,7 +43,7 @@ TEST_P(SuiteTablesTest, WithdrawalLineFieldsFollowTheirDeclarations)
     ASSERT_TRUE(lines->append());
     EXPECT_EQ(lines->fieldByName(QStringLiteral("AVLEST"))->displayText(), QStringLiteral("NEI")) << "declared default";
     EXPECT_FALSE(lines->fieldByName(QStringLiteral("VARENR"))->setAsString(QStringLiteral("1234567890ABC")));
-    EXPECT_EQ(lines->lastError(), QStringLiteral("Feltet \"VARENR\" kan ha høyst 12 tegn, teksten har 13"));
+    EXPECT_EQ(lines->lastError(), QStringLiteral("Feltet \"varenr.\" kan ha høyst 12 tegn, teksten har 13"));
     EXPECT_TRUE(lines->fieldByName(QStringLiteral("VARENR"))->setAsString(QStringLiteral("1234567890AB")));
     lines->fieldByName(QStringLiteral("TILLEGG"))->setAsString(QStringLiteral("Nei"));
     lines->fieldByName(QStringLiteral("TIMETYPE2"))->setAsFloat(4);

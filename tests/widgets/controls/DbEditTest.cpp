@@ -93,7 +93,7 @@ TEST_P(DbEditTest, ARefusedTextShowsWhyAndKeepsTheOldValue)
         commit();
         EXPECT_TRUE(seen->answered) << what;
         EXPECT_EQ(seen->title, "Feilmelding...") << what;
-        EXPECT_TRUE(seen->texts.contains("'abc' er ikke en gyldig verdi for feltet Pris")) << what;
+        EXPECT_TRUE(seen->texts.contains(QStringLiteral("'abc' er ikke en gyldig verdi for feltet \"Pris\""))) << what;
         EXPECT_EQ(table->fieldByName("Pris")->asFloat(), 12.5) << what;
         EXPECT_FALSE(price->modified()) << what;
         EXPECT_TRUE(price->text() == "12,5" || price->text() == "12,50") << what;
