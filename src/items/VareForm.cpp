@@ -624,7 +624,13 @@ void TVareForm::visOverskrift()
     const Field* nr = t && t->isOpen() ? t->fieldByName(QStringLiteral("Varenr")) : nullptr;
     if (!nr)
         return;
-    setWindowTitle(nr->asString() + QLatin1Char(' ') + t->fieldByName(QStringLiteral("Tekst"))->asString());
+    // The number as its box holds it, also while it is being typed.
+    const QString caption = DBEVarenr->text() + QLatin1Char(' ') + t->fieldByName(QStringLiteral("Tekst"))->asString();
+    // A new item has neither yet: the caption says what the window holds.
+    if (!caption.trimmed().isEmpty())
+        setWindowTitle(caption);
+    else
+        setWindowTitle(t->state() == Table::State::Insert ? QStringLiteral("Ny vare") : QStringLiteral("Vare"));
     const Field* variabel = t->fieldByName(QStringLiteral("Variabel"));
     OmregningLabel->setText(variabel && varepris::omregning(variabel->asFloat())
                                 ? QStringLiteral("Omregning i enhet: ")

@@ -573,12 +573,15 @@ TEST_P(VareFormTest, NewItemWithItsAdditionalData)
     addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
     Table& extra = *module->table(QStringLiteral("VareTable2"));
     withEditor([&] {
+        EXPECT_EQ(editor().windowTitle(), QStringLiteral("A-1 Rør"));
         editor().NyKnapp->click();
         EXPECT_EQ(items().state(), Table::State::Insert);
         EXPECT_FALSE(editor().NyKnapp->isEnabled());
+        EXPECT_EQ(editor().windowTitle(), QStringLiteral("Ny vare")) << "neither number nor text yet";
         editor().DBEVarenr->setFocus();
         QTest::keyClicks(editor().DBEVarenr, QStringLiteral("NY-12345678901"));
         EXPECT_EQ(editor().DBEVarenr->text(), QStringLiteral("NY-123456789")) << "12 characters are typed";
+        EXPECT_EQ(editor().windowTitle().trimmed(), QStringLiteral("NY-123456789"));
         editor().DBETekst->setFocus();
         QTest::keyClicks(editor().DBETekst, QStringLiteral("Ny vare"));
         editor().VareTabs->setCurrentIndex(4);
@@ -594,6 +597,11 @@ TEST_P(VareFormTest, NewItemWithItsAdditionalData)
     EXPECT_DOUBLE_EQ(extra.fieldByName(QStringLiteral("Lengde"))->asFloat(), 300);
     ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
     EXPECT_TRUE(extra.isEmpty());
+
+    // Opened on a new item started in the register's grid.
+    ASSERT_TRUE(InsertRecord(items()));
+    withEditor([&] { EXPECT_EQ(editor().windowTitle(), QStringLiteral("Ny vare")); });
+    items().cancel();
 }
 
 // The picture goes in through the clipboard and out again after the question.
