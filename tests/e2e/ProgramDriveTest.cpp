@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "FrameFixture.h"
 #include "UserRun.h"
+#include "VirtualScreen.h"
 
 #include "app/core/IniDocument.h"
 #include "app/platform/MachineInfo.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -417,6 +419,30 @@ TEST_P(GuideTourTest, EveryStepOfTheGuideIsPictured)
     EXPECT_TRUE(run.seen(QStringLiteral("prices.imported")).contains(QStringLiteral("3"))) << run.report();
     EXPECT_EQ(run.seen(QStringLiteral("prices.lists")),
               "Nye varer (1)|Endrede priser (3)|Uendrede (0)|Kan ikke leses (1)");
+}
+
+// Under a window manager, as the user has it: "Oppsett" opened from the main
+// window is the main window's own. Minimised, it takes the main window with
+// it (or comes back); activating the main window, as a click on it does,
+// brings the dialog up in front with the keyboard, and the main window is
+// blocked only while the dialog is up.
+TEST(ModalWindowTest, TheSettingsDialogStaysWithTheMainWindowUnderAWindowManager)
+{
+    VirtualScreen screen;
+    if (const QString why = screen.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir home;
+    UserRun run(QStringLiteral("modal"), home.path());
+    run.onDisplay(screen.display());
+    run.start();
+    ASSERT_TRUE(run.finish()) << run.report();
+    ASSERT_EQ(run.failures(), QStringList()) << run.report();
+    EXPECT_EQ(run.seen(QStringLiteral("owner")), "main");
+    EXPECT_TRUE(run.seen(QStringLiteral("minimised.main")) == "1" || run.seen(QStringLiteral("minimised.settings")) == "0")
+        << "never down on its own\n" << run.report();
+    EXPECT_EQ(run.seen(QStringLiteral("front")), "settings");
+    EXPECT_EQ(run.seen(QStringLiteral("blocked")), "1");
+    EXPECT_EQ(run.seen(QStringLiteral("after.blocked")), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProgramDriveTest, ::testing::ValuesIn(EngineBackends()));

@@ -17,7 +17,9 @@ void UserRun::start()
     process_ = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("APPDATA"), appData_);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), display_.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+    if (!display_.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("nb_NO.UTF-8"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(UTTAK_USER_DRIVER));
     env.insert(QStringLiteral("UTTAK_DRIVER"), scenario_);

@@ -13,6 +13,9 @@ public:
     // or only "user", to type into the login window; empty to log in as it stands.
     UserRun(const QString& scenario, const QString& appData, const QString& login = {}, const QString& shot = {});
 
+    // On a real X server (":N") instead of offscreen, before start.
+    void onDisplay(const QString& display) { display_ = display; }
+
     void start();
     // Waits for the program to end; true when it ended by itself with code 0.
     bool finish();
@@ -29,7 +32,7 @@ public:
 
 private:
     void readSeen();
-    QString scenario_, appData_, login_, shot_, outFile_;
+    QString scenario_, appData_, login_, shot_, outFile_, display_;
     std::unique_ptr<QProcess> process_;
     QByteArray output_;
     QStringList lines_, failures_;

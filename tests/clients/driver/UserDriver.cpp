@@ -2,8 +2,10 @@
 
 #include "DriverUi.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QWindow>
 #include <QSaveFile>
 #include <QToolButton>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 //                                there (the server stopped) "V&elg" and the wait for the error
 //   deafstart                    the login to a server that does not answer, and the wait for the error
 //   guide                        the tour of the user guide, a picture of each step (GuideTour.cpp)
+//   modal                        "Oppsett" from the main window, minimised, and the main window activated
 // UTTAK_DRIVER_OUT names the output file, UTTAK_DRIVER_SHOT a PNG of the main
 // window, UTTAK_DRIVER_SHOTS the folder of the guide's pictures,
 // UTTAK_DRIVER_LOGIN "user|alias|protocol|server", or only "user", to type into the login window.
@@ -226,6 +229,8 @@ void UserDriver::build()
         deafStartScenario();
     else if (scenario_ == QLatin1String("guide"))
         guideScenario();
+    else if (scenario_ == QLatin1String("modal"))
+        modalScenario();
     else
         add(QStringLiteral("scenario"), nullptr, [this] { fail(QStringLiteral("unknown scenario ") + scenario_); });
 }
@@ -663,3 +668,57 @@ void startDriver()
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(startDriver)
+
+// The settings dialog opened from the main window, as a window manager sees
+// it: whose window it is, what minimising it does, and what a click on the
+// main window (the window manager activates it) brings up.
+void UserDriver::modalScenario()
+{
+    login();
+    waitMainIdle(QStringLiteral("main"));
+    auto settings = [] { return topLevel(QStringLiteral("OppsettDialog")); };
+    auto minimised = [](QWidget* w) { return w && (w->windowState() & Qt::WindowMinimized); };
+    add(QStringLiteral("open settings"), nullptr, [this] {
+        expecting_ << QStringLiteral("OppsettDialog") << QStringLiteral("TJaNeiForm");
+        for (QAction* a : mainWindow()->findChildren<QAction*>())
+            if (a->text() == QLatin1String("Bruker oppsett"))
+                return a->trigger();
+        fail(QStringLiteral("no \"Bruker oppsett\" in the main window"));
+    });
+    add(QStringLiteral("settings shown"),
+        [settings] { return settings() && settings()->isActiveWindow() && QApplication::activeModalWidget() == settings(); },
+        [this, settings] {
+            QWidget* dialog = settings();
+            const QWindow* owner = dialog->windowHandle()->transientParent();
+            record(QStringLiteral("owner"), owner == mainWindow()->windowHandle() ? QStringLiteral("main")
+                                                                              : owner ? QStringLiteral("other")
+                                                                                      : QStringLiteral("none"));
+            dialog->showMinimized();
+        });
+    // Down with its owner, or back at once: never down on its own.
+    add(QStringLiteral("minimised"),
+        [settings, minimised] { return minimised(mainWindow()) || !minimised(settings()); },
+        [this, settings, minimised] {
+            record(QStringLiteral("minimised.main"), minimised(mainWindow()) ? QStringLiteral("1") : QStringLiteral("0"));
+            record(QStringLiteral("minimised.settings"), minimised(settings()) ? QStringLiteral("1") : QStringLiteral("0"));
+            mainWindow()->showNormal();
+            mainWindow()->windowHandle()->requestActivate();
+        });
+    add(QStringLiteral("main clicked"),
+        [settings, minimised] {
+            return !minimised(mainWindow()) && !minimised(settings()) && QGuiApplication::focusWindow() == settings()->windowHandle();
+        },
+        [this, settings] {
+            record(QStringLiteral("front"), QApplication::activeWindow() == settings() ? QStringLiteral("settings")
+                                                                                     : QStringLiteral("other"));
+            record(QStringLiteral("blocked"), QApplication::activeModalWidget() == settings() ? QStringLiteral("1")
+                                                                                            : QStringLiteral("0"));
+            // Leaving asks for the working hours of a fresh set-up: not now.
+            qobject_cast<QDialog*>(settings())->reject();
+        });
+    add(QStringLiteral("working hours question"),
+        [] { return QApplication::activeModalWidget() && buttonWithText(QApplication::activeModalWidget(), QStringLiteral("&Nei")); },
+        [] { click(buttonWithText(QApplication::activeModalWidget(), QStringLiteral("&Nei"))); });
+    add(QStringLiteral("settings closed"), [settings] { return !settings() && idle(mainWindow()); },
+        [this] { record(QStringLiteral("after.blocked"), QApplication::activeModalWidget() ? QStringLiteral("1") : QStringLiteral("0")); });
+}

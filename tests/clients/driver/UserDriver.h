@@ -73,6 +73,7 @@ private:
     // the longest time no window painted, and the sign of waiting it showed.
     void watchWait();
     void waitEndsWithError(const QString& prefix);
+    void modalScenario();
 
     // The tour of the user guide (GuideTour.cpp).
     void guideScenario();
