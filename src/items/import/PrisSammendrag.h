@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The summary of an import as the window shows it and the list printer
-// prints it: the counts, then the changed prices and the refused lines.
+// prints it: the counts, then the new items, the changed prices and the
+// refused lines.
 namespace prisfil {
 
 QString sammendragTekst(const Resultat& r);

@@ -88,11 +88,17 @@ TEST_P(PrisfilDialogTest, TheFileIsReadAsFoundPreviewedImportedAndItsSummaryPrin
     EXPECT_EQ(items().fieldByName(QStringLiteral("Tekst"))->asString(), QStringLiteral("Muffe to linjer"));
 
     const QStringList b = body();
-    ASSERT_GE(b.size(), 8) << b.join(QLatin1Char('|')).toStdString();
+    ASSERT_GE(b.size(), 12) << b.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(b[0], QStringLiteral("Fil: ") + fixture("semikolon-utf8.csv"));
     EXPECT_EQ(b[3], QStringLiteral("Lagt til: 1   Endret: 2   Uendret: 0   Avvist: 0"));
-    EXPECT_EQ(b[5], QStringLiteral("Endrede priser"));
-    EXPECT_TRUE(b[7].startsWith(QStringLiteral("A-1 "))) << b[7].toStdString();
+    // The new items with their prices, then the changed ones.
+    EXPECT_EQ(b[5], QStringLiteral("Nye varer"));
+    EXPECT_EQ(b[6].simplified(), QStringLiteral("varenr tekst innpris kostpris utpris"));
+    EXPECT_TRUE(b[7].startsWith(QStringLiteral("C-3 "))) << b[7].toStdString();
+    EXPECT_EQ(b[7].mid(21, 30).trimmed(), QStringLiteral("Muffe to linjer"));
+    EXPECT_EQ(b[7].mid(52, 12).trimmed(), QStringLiteral("7,25"));
+    EXPECT_EQ(b[9], QStringLiteral("Endrede priser"));
+    EXPECT_TRUE(b[11].startsWith(QStringLiteral("A-1 "))) << b[11].toStdString();
 }
 
 TEST_P(PrisfilDialogTest, ASavedMappingIsOfferedWithTheNextFile)
