@@ -11,6 +11,7 @@
 #include "export/ExportSaveDialog.h"
 #include "items/LagerbevegelserCsv.h"
 #include "items/LagerbevegelserKontroll.h"
+#include "print/TablePrint.h"
 #include "widgets/DbGrid.h"
 
 #include <QDateEdit>
@@ -153,8 +154,13 @@ void TLagerbevegelser::Oppdater()
 
 void TLagerbevegelser::SkrivUt()
 {
-    if (TableKeys().printTable)
-        TableKeys().printTable(bevegelser_, tittel_);
+    const QString periode = QStringLiteral(" fra ") + dato::tekst(FraDato->date()) + QStringLiteral(" til ")
+                            + dato::tekst(TilDato->date());
+    QStringList summer;
+    for (const QLabel* l : {SumLabel, BeholdningLabel})
+        if (!l->text().isEmpty())
+            summer << l->text();
+    PrintTable(bevegelser_, tittel_, {tittel_ + periode}, summer);
 }
 
 void TLagerbevegelser::EksporterTilRegneark()

@@ -12,8 +12,8 @@ class QLabel;
 // "Lagerbevegelser": the stock history of the register's current item, newest
 // first, over a range of days, with the sum of the changes in the range and
 // the stock at the end of its last day. Ctrl+P prints it as the table print
-// does; it exports as CSV and checks the whole register's stock against its
-// history. It reads the history through a cursor of its own and leaves the
+// does, under the item and the range and over the two sums; it exports as CSV
+// and checks the whole register's stock against its history. It reads the history through a cursor of its own and leaves the
 // register's alone.
 class TLagerbevegelser : public QDialog {
     Q_OBJECT

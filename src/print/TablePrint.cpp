@@ -67,13 +67,20 @@ void Titles(Table& t)
 
 } // namespace
 
-void PrintTable(Table& table, const QString& title)
+void PrintTable(Table& table, const QString& title, const QStringList& heading, const QStringList& sums)
 {
     if (!PrnSetup())
         return;
     if (!PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), title))
         return;
     PrnPageHeader();
+    if (!heading.isEmpty()) {
+        PrnBold(true);
+        for (const QString& line : heading)
+            PrnLine(line);
+        PrnBold(false);
+        PrnLine(QString());
+    }
     Titles(table);
     table.disableControls();
     table.first();
@@ -86,6 +93,11 @@ void PrintTable(Table& table, const QString& title)
             break;
     }
     table.enableControls();
+    if (!sums.isEmpty() && !PrnLine(QString()))
+        PrnNewPage();
+    for (const QString& line : sums)
+        if (!PrnLine(line))
+            PrnNewPage();
     PrnEndDoc();
 }
 

@@ -113,10 +113,14 @@ TEST_P(LagerbevegelserTest, CtrlPPrintsTheRowsAndTheCsvListHoldsThem)
     QTest::keyClick(w->Grid, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(printer.events.filter(QStringLiteral("begin")),
               QStringList{QStringLiteral("begin Lagerbevegelser R-1  Rør 22 mm")});
+    // The item and the range above the rows, the window's two sums below them.
     const QStringList b = body();
-    ASSERT_GE(b.size(), 3);
-    EXPECT_TRUE(b[b.size() - 2].startsWith(QStringLiteral("10.03.2025 12:00:00 uttak"))) << b.join('|').toStdString();
-    EXPECT_TRUE(b.last().startsWith(QStringLiteral("05.03.2025 12:00:00 uttak")));
+    ASSERT_EQ(b.size(), 8) << b.join('|').toStdString();
+    EXPECT_EQ(b[0], QStringLiteral("Lagerbevegelser R-1  Rør 22 mm fra 05.03.2025 til 10.03.2025"));
+    EXPECT_TRUE(b[3].startsWith(QStringLiteral("10.03.2025 12:00:00 uttak"))) << b.join('|').toStdString();
+    EXPECT_TRUE(b[4].startsWith(QStringLiteral("05.03.2025 12:00:00 uttak")));
+    EXPECT_EQ(b[6], QString::fromUtf8("Sum endringer 05.03.2025 – 10.03.2025: -5,00"));
+    EXPECT_EQ(b[7], QString::fromUtf8("På lager ved slutten av 10.03.2025: 5,00"));
 
     const QString file = tempPath(QStringLiteral("lager.csv"));
     ASSERT_TRUE(LagerbevegelserCsv(w->bevegelser(), file));
