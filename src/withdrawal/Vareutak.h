@@ -1,5 +1,6 @@
 #pragma once
 #include "withdrawal/VareutakFilter.h"
+#include "withdrawal/VareutakOppsett.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -98,11 +99,19 @@ private:
     void sumIfChanged();
     void showSum(const VareSum& sum);
     void FormShow();
+    // The filter row and the sum panel as they stand, and as a stored text
+    // sets them; a filter the lines cannot take leaves them unfiltered.
+    VareVinduOppsett oppsett() const;
+    VareVinduOppsett brukOppsett(VareVinduOppsett oppsett);
 
     std::array<QToolButton*, kFilterKnapper> filterButtons_{};
     bool bound_ = false;
     bool shownOnce_ = false;
     quint64 summedView_ = 0; // the lines' view generation the panel shows
+    // The stored extra text and what it set: closed without a change, the
+    // window writes the text back as it found it.
+    QString lagretOppsett_;
+    VareVinduOppsett lastetOppsett_;
     const class QKeyEvent* lastKey_ = nullptr; // a key seen once, also when it travels to the parents
     QPointer<QWidget> lastReceiver_;
 };

@@ -6,6 +6,7 @@
 #include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/DataSource.h"
+#include "data/engine/Filter.h"
 #include "items/LetUnit.h"
 #include "items/Velgvare.h"
 #include "widgets/DbGrid.h"
@@ -16,6 +17,7 @@
 #include "withdrawal/VareutakUtskrift.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +30,7 @@
 namespace {
 
 const QString kWindowName = QStringLiteral("VAREUTTAK");
+constexpr int kOppsettMax = 1024; // far above what the window writes
 
 } // namespace
 
@@ -295,11 +298,12 @@ void TVareVindu::showEvent(QShowEvent* event)
 
 void TVareVindu::FormShow()
 {
-    LoadWindowPos(this, kWindowName, 0);
+    lagretOppsett_ = LoadWindowPos(this, kWindowName, kOppsettMax);
     BindData();
     Table* t = lines();
     if (t && !t->isOpen())
         OpenTable(*t);
+    lastetOppsett_ = brukOppsett(LesVareVinduOppsett(lagretOppsett_).value_or(VareVinduOppsett{}));
     showTableModes();
     VareGrid->setFocus(Qt::OtherFocusReason);
     if (Env().arguments.contains(QStringLiteral("-vareregister"))) {
@@ -318,9 +322,55 @@ void TVareVindu::showTableModes()
     SkrivebeskyttetItem->setChecked(t && t->isOpen() && t->readOnly);
 }
 
+VareVinduOppsett TVareVindu::oppsett() const
+{
+    VareVinduOppsett o = lastetOppsett_;
+    o.knapperad = KnapperadKnapp->isChecked();
+    o.sumPanel = SumPanelKnapp->isChecked();
+    o.knapp = FilterKnapp(FilterGroup->checkedId());
+    o.tittel = windowTitle();
+    if (const Table* t = lines()) {
+        o.filtrert = t->filtered();
+        o.filter = t->filterText();
+    }
+    return o;
+}
+
+VareVinduOppsett TVareVindu::brukOppsett(VareVinduOppsett o)
+{
+    KnapperadKnapp->setChecked(o.knapperad);
+    Sorterpanel->setVisible(o.knapperad);
+    SumPanelKnapp->setChecked(o.sumPanel);
+    SumPanel->setVisible(o.sumPanel);
+    Table* t = lines();
+    const VareVinduOppsett standard;
+    // A filter from an older run or typed into the file by hand that the
+    // lines no longer take is dropped without a word.
+    bool ok = o.filter.isEmpty() || (t && t->isOpen() && filter::Expression::parse(o.filter, *t->def(), nullptr).isValid());
+    if (ok && t && t->isOpen()) {
+        ControlsSuspended quiet(*t);
+        ok = t->setFiltered(false) && t->setFilterText(o.filter) && (!o.filtrert || t->setFiltered(true, o.sumPanel));
+        if (!ok && t->setFiltered(false))
+            t->setFilterText(standard.filter); // unfiltered, a text is only kept
+    }
+    if (!ok)
+        o.filter = standard.filter;
+    // An unfiltered list has one button and one title.
+    if (!ok || !o.filtrert) {
+        o.filtrert = false;
+        o.knapp = standard.knapp;
+        o.tittel = standard.tittel;
+    }
+    filterButton(o.knapp)->setChecked(true);
+    setWindowTitle(o.tittel);
+    Summer();
+    return o;
+}
+
 void TVareVindu::closeEvent(QCloseEvent* event)
 {
-    SaveWindowPos(this, kWindowName, QString());
+    const VareVinduOppsett naa = oppsett();
+    SaveWindowPos(this, kWindowName, naa == lastetOppsett_ ? lagretOppsett_ : VareVinduOppsettTekst(naa));
     QMainWindow::closeEvent(event);
 }
 

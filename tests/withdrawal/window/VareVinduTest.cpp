@@ -2,6 +2,7 @@
 #include "ListPrintFixture.h"
 #include "QtPrinters.h"
 
+#include "app/IniStore.h"
 #include "app/kt_reg.h"
 #include "data/Tableuni.h"
 #include "data/engine/Table.h"
@@ -88,6 +89,40 @@ protected:
         QTest::keyClick(focus, k, mods);
     }
     void rightPress(QWidget* w) { QTest::mousePress(w, Qt::RightButton, {}, QPoint(5, 5)); }
+    // The window closed, and made anew over unfiltered lines as at the next start.
+    void closeWindow()
+    {
+        window->close();
+        window.reset();
+    }
+    void openWindow()
+    {
+        ASSERT_TRUE(lines().setFiltered(false) && lines().setFilterText(QString()));
+        window = std::make_unique<TVareVindu>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void restart()
+    {
+        closeWindow();
+        openWindow();
+    }
+    static void storeExtraText(const QString& text)
+    {
+        UserIniScope user;
+        const QString section = IniSection();
+        SetIniSection(QStringLiteral("VINDU-VAREUTTAK"));
+        WriteIniString(QStringLiteral("Diverse"), text);
+        SetIniSection(section);
+        ASSERT_TRUE(user.end());
+    }
+    void expectDefaults()
+    {
+        EXPECT_FALSE(lines().filtered());
+        EXPECT_EQ(window->windowTitle(), "Vareuttak");
+        EXPECT_TRUE(window->filterButton(FilterKnapp::FilterAv)->isChecked());
+        EXPECT_FALSE(window->Sorterpanel->isVisible());
+    }
 
     std::unique_ptr<TVareVindu> window;
 };
@@ -192,6 +227,74 @@ TEST_P(VareVinduTest, RightButtonOnTheItemNumberNarrowsTheFilter)
     EXPECT_EQ(window->windowTitle(), "Vareuttak på prosjekt 5, utvalgt varenr.");
     EXPECT_EQ(shown("ANTALL"), QStringList{"1"});
     EXPECT_TRUE(window->SumPanel->text().startsWith("      1.00 stk varer"));
+}
+
+TEST_P(VareVinduTest, TheFilterRowAndTheSumPanelComeBackAtTheNextStart)
+{
+    addLine({5, 0, 0, "AB", 10, 1});
+    addLine({5, 0, 0, "CD", 10, 2});
+    addLine({6, 0, 0, "AB", 10, 3});
+    expectDefaults(); // a user without settings
+    EXPECT_FALSE(window->SumPanel->isVisible());
+    window->KnapperadKnapp->click();
+    window->SumPanelKnapp->click();
+    ASSERT_TRUE(standOn("AB", 5));
+    window->FilterClick(FilterKnapp::Prosjekt);
+    ASSERT_TRUE(standOn("AB", 5));
+    rightPress(window->filterButton(FilterKnapp::Varenr));
+    ASSERT_EQ(lines().filterText(), "PROSJEKTNR=5 AND VARENR='AB'");
+
+    restart();
+    EXPECT_TRUE(lines().filtered());
+    EXPECT_EQ(lines().filterText(), "PROSJEKTNR=5 AND VARENR='AB'");
+    EXPECT_EQ(shown("ANTALL"), QStringList{"1"});
+    EXPECT_EQ(window->windowTitle(), "Vareuttak på prosjekt 5, utvalgt varenr.");
+    EXPECT_TRUE(window->filterButton(FilterKnapp::Prosjekt)->isChecked());
+    EXPECT_TRUE(window->Sorterpanel->isVisible());
+    EXPECT_TRUE(window->KnapperadKnapp->isChecked());
+    EXPECT_TRUE(window->SumPanel->isVisible());
+    EXPECT_TRUE(window->SumPanel->text().startsWith("      1.00 stk varer")) << window->SumPanel->text().toStdString();
+
+    // Opened and closed without a change, the window leaves the file as it was.
+    const QByteArray before = readFile(UserIniFile());
+    restart();
+    EXPECT_EQ(readFile(UserIniFile()), before);
+}
+
+TEST_P(VareVinduTest, AStoredFilterTheLinesCannotTakeIsDroppedWithoutAWord)
+{
+    addLine({5, 0, 0, "AB", 10, 1});
+    const char* const stored[] = {
+        "v1|1|1|5|1|NOSUCHFIELD=5|Vareuttak på prosjekt 5", // a field the lines do not have
+        "v1|1|1|5|1|PROSJEKTNR=|Vareuttak på prosjekt",     // does not read as a filter
+        "v1|1|1|99|1|PROSJEKTNR=5|Vareuttak på prosjekt 5", // no such button
+        "v0|1|1|5|1|PROSJEKTNR=5|Vareuttak på prosjekt 5",  // another version's text
+        "1111",
+    };
+    for (const char* text : stored) {
+        SCOPED_TRACE(text);
+        closeWindow();
+        storeExtraText(QString::fromUtf8(text));
+        openWindow();
+        if (QString::fromUtf8(text).startsWith("v1|1|1|5|")) {
+            // Only the filter goes; the row and the panel are as they were left.
+            EXPECT_FALSE(lines().filtered());
+            EXPECT_EQ(window->windowTitle(), "Vareuttak");
+            EXPECT_TRUE(window->filterButton(FilterKnapp::FilterAv)->isChecked());
+            EXPECT_TRUE(window->Sorterpanel->isVisible());
+            EXPECT_TRUE(window->SumPanel->isVisible());
+        } else {
+            expectDefaults();
+            EXPECT_FALSE(window->SumPanel->isVisible());
+        }
+        EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+        // Closed unchanged, the text stays for the user to see.
+        restart();
+        UserIniScope user;
+        SetIniSection(QStringLiteral("VINDU-VAREUTTAK"));
+        EXPECT_EQ(ReadIniString(QStringLiteral("Diverse")), QString::fromUtf8(text));
+        ResetIniSection();
+    }
 }
 
 TEST_P(VareVinduTest, SumPanelTotalsTheViewAndLeavesTheListOnItsLastLine)
