@@ -1,5 +1,6 @@
 #include "export/ExportFile.h"
 
+#include "app/core/SystemFeil.h"
 #include "app/core/cp1252.h"
 #include "app/dialogs/FeilBox.h"
 
@@ -48,8 +49,9 @@ bool ExportFile::create(const QString& path)
     hash_.reset();
     file_ = std::make_unique<QSaveFile>(path);
     if (!file_->open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Feil under oppretting av ny fil: ") + QDir::toNativeSeparators(path) + QStringLiteral(" (")
-                    + file_->errorString() + QLatin1Char(')'));
+        return fail(systemfeil::melding(
+            QStringLiteral("Feil under oppretting av ny fil: ") + QDir::toNativeSeparators(path) + QLatin1Char('.'),
+            file_->errorString()));
     return true;
 }
 
@@ -58,8 +60,8 @@ bool ExportFile::write(const QByteArray& bytes)
     if (failed_ || !file_)
         return false;
     if (file_->write(bytes) != bytes.size())
-        return fail(QStringLiteral("Feil under skriving til ") + QDir::toNativeSeparators(name_) + QStringLiteral(" (")
-                    + file_->errorString() + QLatin1Char(')'));
+        return fail(systemfeil::melding(
+            QStringLiteral("Feil under skriving til ") + QDir::toNativeSeparators(name_) + QLatin1Char('.'), file_->errorString()));
     hash_.addData(bytes);
     return true;
 }
@@ -78,7 +80,7 @@ bool ExportFile::commit()
     const QString why = file_->errorString();
     file_.reset();
     if (!ok)
-        return fail(QStringLiteral("Feil under lukking av fil ") + QDir::toNativeSeparators(name_) + QStringLiteral(" (")
-                    + why + QLatin1Char(')'));
+        return fail(
+            systemfeil::melding(QStringLiteral("Feil under lukking av fil ") + QDir::toNativeSeparators(name_) + QLatin1Char('.'), why));
     return true;
 }

@@ -178,7 +178,8 @@ TEST_F(CreateAliasRun, WrongUseAndAMissingServerAreSaidInOneLine)
         {{}, {QStringLiteral("--create-alias"), QStringLiteral("Lager")}, 1,
          QStringLiteral("uttak: ingen databaseserver er oppgitt: sett Net_Servernavn i SKARVONA.INI eller gi NAVN@TJENER\n")},
         {"Net_Servernavn=uttak@127.0.0.1:1\r\n", {QStringLiteral("--create-alias"), QStringLiteral("Lager")}, 1,
-         QStringLiteral("uttak: uttak@127.0.0.1:1: Kan ikke koble til databaseserveren: ")},
+         QStringLiteral("uttak: uttak@127.0.0.1:1: Kan ikke koble til databaseserveren: Databaseserveren tar ikke imot "
+                        "tilkoblinger på denne adressen. (")},
     };
     for (const Case& c : cases) {
         settings(c.ini);

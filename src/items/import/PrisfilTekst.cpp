@@ -1,5 +1,6 @@
 #include "items/import/PrisfilTekst.h"
 
+#include "app/core/SystemFeil.h"
 #include "app/core/Tall.h"
 #include "app/core/cp1252.h"
 
@@ -76,13 +77,13 @@ std::optional<QByteArray> lesPrisfil(const QString& sti, qint64 maksBytes, QStri
     }
     QFile f(sti);
     if (!f.open(QIODevice::ReadOnly)) {
-        *feil = QStringLiteral("Kan ikke lese filen ") + sti + QStringLiteral(": ") + f.errorString();
+        *feil = systemfeil::melding(QStringLiteral("Kan ikke lese filen ") + sti + QLatin1Char('.'), f.errorString());
         return std::nullopt;
     }
     // At most one byte past the limit: a file that grew since it was asked is still refused.
     QByteArray b = f.read(maksBytes + 1);
     if (f.error() != QFileDevice::NoError) {
-        *feil = QStringLiteral("Kan ikke lese filen ") + sti + QStringLiteral(": ") + f.errorString();
+        *feil = systemfeil::melding(QStringLiteral("Kan ikke lese filen ") + sti + QLatin1Char('.'), f.errorString());
         return std::nullopt;
     }
     if (b.size() > maksBytes) {

@@ -1,5 +1,7 @@
 #include "data/engine/backends/PostgresTls.h"
 
+#include "app/core/SystemFeil.h"
+
 namespace pgtls {
 
 QStringList Modes()
@@ -44,7 +46,8 @@ QString RefusedMessage(const QString& reason)
         return QStringLiteral("Databaseserveren godtok ikke brukernavnet eller passordet: ") + r;
     if (has("certificate") || has("SSL") || has("sertifikat"))
         return QStringLiteral("Den krypterte forbindelsen til databaseserveren ble avvist: ") + r;
-    return QStringLiteral("Kan ikke koble til databaseserveren: ") + r;
+    // A refused or silent server is said in our words before libpq's.
+    return systemfeil::melding(QStringLiteral("Kan ikke koble til databaseserveren:"), r);
 }
 
 } // namespace pgtls
