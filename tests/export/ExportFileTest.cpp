@@ -101,8 +101,9 @@ TEST_F(ExportFileTest, AFailureSaysOurSentenceThenTheSystemsWords)
         EXPECT_FALSE(c.export_()) << c.why;
         const QString said = LastExportError();
         EXPECT_TRUE(said.startsWith(c.start)) << c.why << ": " << said.toStdString();
-        if (!c.meaning.isEmpty())
+        if (!c.meaning.isEmpty()) {
             EXPECT_TRUE(said.contains(QLatin1Char(' ') + c.meaning + QStringLiteral(" ("))) << c.why << ": " << said.toStdString();
+        }
         EXPECT_TRUE(said.endsWith(QLatin1Char(')')) && !said.endsWith(QStringLiteral("()")))
             << c.why << ": the system's words close it: " << said.toStdString();
     }

@@ -134,8 +134,10 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, i
     c->conn_ = PQconnectStart(info.constData());
     QString reason;
     if (!c->conn_ || !c->makeLink(false, &reason)) {
-        // libpq's and the server's own words.
-        *error = pgtls::RefusedMessage(c->conn_ && reason.isEmpty() ? oneLine(PQerrorMessage(c->conn_)) : reason);
+        // libpq's and the server's own words after ours; a wait that ran out
+        // is said in ours alone.
+        *error = reason.isEmpty() ? pgtls::RefusedMessage(c->conn_ ? oneLine(PQerrorMessage(c->conn_)) : QString())
+                                  : QStringLiteral("Kan ikke koble til databaseserveren: ") + reason;
         return nullptr;
     }
     // The server's notices are no errors; they must not end up on the terminal.
