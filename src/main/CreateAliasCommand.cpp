@@ -13,6 +13,7 @@
 namespace {
 
 const QString kOption = QStringLiteral("--create-alias");
+const QString kCaOption = QStringLiteral("--ca");
 
 bool say(FILE* to, const QString& line)
 {
@@ -27,8 +28,9 @@ int fail(const QString& line)
 }
 
 // Connects, makes the alias and tells what it made. The store is open.
-int createOn(const QString& alias)
+int createOn(const CreateAliasCommand& command)
 {
+    const QString& alias = command.alias;
     QString server = ReadIniString(QStringLiteral("Net_Servernavn"));
     if (const auto named = ServerArgument(Env().arguments))
         server = *named;
@@ -40,6 +42,10 @@ int createOn(const QString& alias)
     engine.serverName = server;
     engine.userName = CurrentUser();
     ReadServerTls(engine);
+    if (!command.caFile.isEmpty()) {
+        engine.sslMode = QStringLiteral("verify-full");
+        engine.sslRootCert = command.caFile;
+    }
     // The password never on the command line: the environment, or asked for.
     engine.password = qEnvironmentVariable("PGPASSWORD");
     if (engine.password.isEmpty())
@@ -104,13 +110,25 @@ std::optional<CreateAliasCommand> ParseCreateAliasCommand(const QStringList& arg
         *error = kOption + QStringLiteral(" kan bare gis én gang");
         return std::nullopt;
     }
+    if (const qsizetype ca = c.rest.indexOf(kCaOption); ca >= 0) {
+        if (ca + 1 >= c.rest.size() || c.rest.at(ca + 1).isEmpty() || c.rest.at(ca + 1).startsWith(QLatin1Char('-'))) {
+            *error = kCaOption + QStringLiteral(" mangler filnavnet til CA-sertifikatet");
+            return std::nullopt;
+        }
+        c.caFile = c.rest.at(ca + 1);
+        c.rest.remove(ca, 2);
+        if (c.rest.contains(kCaOption)) {
+            *error = kCaOption + QStringLiteral(" kan bare gis én gang");
+            return std::nullopt;
+        }
+    }
     return c;
 }
 
 int RunCreateAliasCommand(const CreateAliasCommand& command)
 {
     EnvironmentStartup(command.rest);
-    const int code = createOn(command.alias);
+    const int code = createOn(command);
     EnvironmentShutdown();
     return code;
 }

@@ -7,8 +7,11 @@
 // the database server with every table of the suite, without a window. The
 // server is the settings' "Net_Servernavn" or an argument with "@", the user
 // --user (or the machine's), the password PGPASSWORD or asked on the terminal.
+// --ca FILE names the firm's CA for a machine without settings, and then the
+// server's certificate must be signed by it and name its host (verify-full).
 struct CreateAliasCommand {
     QString alias;
+    QString caFile; // empty: the settings' Net_SSLModus and Net_SSLRotCA
     QStringList rest; // the other arguments, for the start-up
 };
 

@@ -33,10 +33,12 @@ QString helpText()
            + QStringLiteral("\n"
                             "\n"
                             "Oppsett av en databaseserver:\n"
-                            "  --create-alias NAVN [NAVN@TJENER] [--user NAVN]\n"
+                            "  --create-alias NAVN [NAVN@TJENER] [--user NAVN] [--ca FIL]\n"
                             "                      lag aliaset NAVN på serveren (Net_Servernavn, eller NAVN@TJENER)\n"
                             "                      med alle tabellene, og avslutt; det som finnes, endres ikke;\n"
                             "                      passordet tas fra PGPASSWORD eller spørres om i terminalen\n"
+                            "  --ca FIL            med --create-alias: serverens sertifikat må være utstedt av\n"
+                            "                      CA-en i FIL og gjelde tjenerens navn (verify-full)\n"
                             "\n"
                             "  --help              vis denne hjelpen\n"
                             "  --version           vis versjonen\n");

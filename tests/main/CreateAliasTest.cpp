@@ -1,4 +1,6 @@
 #include "FrameFixture.h"
+#include "PrivatePostgres.h"
+#include "TestCertificates.h"
 
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
@@ -6,6 +8,7 @@
 #include "data/datafile.h"
 #include "data/engine/Engine.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QUuid>
 
@@ -19,13 +22,15 @@ protected:
         int code = -1;
         QString out, err;
     };
-    Run run(const QStringList& arguments)
+    Run run(const QStringList& arguments, const QString& password = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("APPDATA"), appData());
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PGPASSWORD"})
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PGPASSWORD", "PGSSLMODE", "PGSSLROOTCERT"})
             env.remove(QString::fromLatin1(name));
+        if (!password.isEmpty())
+            env.insert(QStringLiteral("PGPASSWORD"), password);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(workFolder());
         p.start(QStringLiteral(UTTAK_BINARY), arguments);
@@ -161,6 +166,91 @@ TEST_F(CreateAliasTest, AFreshDatabaseIsSetUpAndAStaffMemberBooksAtOnce)
                                      " THEN RAISE 'endret'; END IF; END $$")));
 }
 
+// "--create-alias ... --ca FILE" on an administrator's machine without
+// settings, against a server of its own with a certificate for 127.0.0.1.
+class CreateAliasTlsTest : public CreateAliasRun {
+protected:
+    static void SetUpTestSuite()
+    {
+        certs_ = std::make_unique<QTemporaryDir>();
+        const QString folder = certs_->path();
+        skipReason_ = MakeTestCertificates(folder);
+        if (!skipReason_.empty())
+            return;
+        server_ = std::make_unique<PrivatePostgres>();
+        server_->configure = [folder](const QString& data) {
+            const auto give = [&](const char* name) {
+                const QString to = data + QLatin1Char('/') + QLatin1String(name);
+                return QFile::copy(folder + QLatin1Char('/') + QLatin1String(name), to) && PrivatePostgres::giveToServer(to);
+            };
+            QFile conf(data + QStringLiteral("/postgresql.conf")), hba(data + QStringLiteral("/pg_hba.conf"));
+            return give("server.crt") && give("server.key") && conf.open(QIODevice::Append)
+                   && conf.write("ssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n") > 0 && conf.flush()
+                   && hba.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                   && hba.write("local all all trust\nhost all postgres 127.0.0.1/32 trust\n"
+                                "hostssl all all 127.0.0.1/32 scram-sha-256\nhostssl all all ::1/128 scram-sha-256\n")
+                          > 0
+                   && hba.flush();
+        };
+        QString why;
+        if (!server_->start(&why)) {
+            skipReason_ = why.toStdString();
+            server_.reset();
+            return;
+        }
+        if (!server_->sql(QStringLiteral("CREATE ROLE eier LOGIN PASSWORD '") + kPassword + QLatin1Char('\''))
+            || !server_->sql(QStringLiteral("GRANT CREATE ON DATABASE uttak TO eier")))
+            skipReason_ = "the role could not be made";
+    }
+    static void TearDownTestSuite()
+    {
+        server_.reset();
+        certs_.reset();
+    }
+    void SetUp() override
+    {
+        CreateAliasRun::SetUp();
+        if (!skipReason_.empty())
+            GTEST_SKIP() << skipReason_;
+    }
+    Run create(const QString& server, const char* ca)
+    {
+        return run({QStringLiteral("--create-alias"), QStringLiteral("Lager"), server, QStringLiteral("--user"),
+                    QStringLiteral("eier"), QStringLiteral("--ca"), certs_->filePath(QLatin1String(ca))},
+                   kPassword);
+    }
+
+    static inline const QString kPassword = QStringLiteral("Reol-4-bolt!");
+    static inline std::unique_ptr<QTemporaryDir> certs_;
+    static inline std::unique_ptr<PrivatePostgres> server_;
+    static inline std::string skipReason_;
+};
+
+TEST_F(CreateAliasTlsTest, TheCaFileOfTheCommandLineIsCheckedWithTheHostName)
+{
+    const QString server = server_->address();
+    const Run other = create(server, "annen.crt");
+    EXPECT_EQ(other.code, 1);
+    EXPECT_TRUE(other.err.startsWith(QStringLiteral("uttak: ") + server
+                                     + QStringLiteral(": Den krypterte forbindelsen til databaseserveren ble avvist: ")))
+        << other.err.toStdString();
+    EXPECT_TRUE(other.err.contains(QStringLiteral("certificate verify failed"))) << other.err.toStdString();
+
+    // The certificate names 127.0.0.1: another name of the same server is
+    // refused, which "require" would let through.
+    QString byName = server;
+    byName.replace(QStringLiteral("@127.0.0.1:"), QStringLiteral("@localhost:"));
+    const Run wrongHost = create(byName, "ca.crt");
+    EXPECT_EQ(wrongHost.code, 1);
+    EXPECT_TRUE(wrongHost.err.contains(QStringLiteral("ble avvist: "))) << wrongHost.err.toStdString();
+    EXPECT_TRUE(wrongHost.err.contains(QStringLiteral("does not match host name"))) << wrongHost.err.toStdString();
+    EXPECT_EQ(other.out + wrongHost.out, QString());
+
+    const Run made = create(server, "ca.crt");
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    EXPECT_TRUE(made.out.startsWith(QStringLiteral("Laget aliaset Lager (skjemaet lager) på ") + server)) << made.out.toStdString();
+}
+
 TEST_F(CreateAliasRun, WrongUseAndAMissingServerAreSaidInOneLine)
 {
     struct Case {
@@ -175,6 +265,8 @@ TEST_F(CreateAliasRun, WrongUseAndAMissingServerAreSaidInOneLine)
          QStringLiteral("uttak: --create-alias mangler aliasnavn\n")},
         {{}, {QStringLiteral("--create-alias"), QStringLiteral("La\nger")}, 2,
          QStringLiteral("uttak: --create-alias: aliasnavnet har linjeskift eller andre styretegn\n")},
+        {{}, {QStringLiteral("--create-alias"), QStringLiteral("Lager"), QStringLiteral("--ca")}, 2,
+         QStringLiteral("uttak: --ca mangler filnavnet til CA-sertifikatet\n")},
         {{}, {QStringLiteral("--create-alias"), QStringLiteral("Lager")}, 1,
          QStringLiteral("uttak: ingen databaseserver er oppgitt: sett Net_Servernavn i SKARVONA.INI eller gi NAVN@TJENER\n")},
         {"Net_Servernavn=uttak@127.0.0.1:1\r\n", {QStringLiteral("--create-alias"), QStringLiteral("Lager")}, 1,
