@@ -54,7 +54,10 @@ void RefuseLoginName()
 // The machine's logon name, the remembered one, or the name of "-bruker:".
 QString ProposedUserName(bool remembered)
 {
-    QString proposed = remembered ? ReadIniString(QStringLiteral("Brukernavn")) : LogonUserName();
+    // A name asked for on the command line ("--user") before the remembered one and the machine's.
+    QString proposed = !Env().userOverride.isEmpty() ? Env().userOverride
+                       : remembered                  ? ReadIniString(QStringLiteral("Brukernavn"))
+                                                     : LogonUserName();
     for (const QString& arg : Env().arguments) {
         if (!arg.contains(QStringLiteral("-bruker:")))
             continue;

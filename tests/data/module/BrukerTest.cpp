@@ -38,18 +38,24 @@ TEST_F(BrukerTest, CreateTakesLogonNameRememberedNameOrBrukerArgument)
         bool remember;
         QStringList args;
         const char* expected;
+        QString user; // --user
     } cases[] = {
-        {false, {}, "kari"},
-        {true, {}, "per"},
-        {true, {QStringLiteral("-bruker:ola")}, "ola"},
-        {false, {QStringLiteral("-bruker:ola"), QStringLiteral("x-bruker:a:b")}, "a:b"},
-        {false, {QStringLiteral("-bruker:")}, "kari"},
-        {false, {QStringLiteral("-bruker:") + QString(200, QLatin1Char('n'))}, nullptr},
+        {false, {}, "kari", {}},
+        {true, {}, "per", {}},
+        {true, {QStringLiteral("-bruker:ola")}, "ola", {}},
+        {false, {QStringLiteral("-bruker:ola"), QStringLiteral("x-bruker:a:b")}, "a:b", {}},
+        {false, {QStringLiteral("-bruker:")}, "kari", {}},
+        {false, {QStringLiteral("-bruker:") + QString(200, QLatin1Char('n'))}, nullptr, {}},
+        // The name asked for with --user, before the remembered and the machine's.
+        {false, {}, "eva", QStringLiteral("eva")},
+        {true, {}, "eva", QStringLiteral("eva")},
+        {true, {QStringLiteral("-bruker:ola")}, "ola", QStringLiteral("eva")},
     };
     for (const auto& c : cases) {
         WriteIniBool(QStringLiteral("Login_Remember"), c.remember);
         WriteIniString(QStringLiteral("Brukernavn"), QStringLiteral("per"));
         Env().arguments = c.args;
+        Env().userOverride = c.user;
         TBrukerform form;
         const QString expected = c.expected ? QString::fromUtf8(c.expected) : QString(127, QLatin1Char('n'));
         EXPECT_EQ(form.Edit1->text(), expected) << c.args.join(' ').toStdString();
