@@ -8,6 +8,7 @@
 #include "data/schema/Endringsvarsel.h"
 #include "data/schema/LagerbevegelseTabell.h"
 #include "data/schema/Schema.h"
+#include "data/schema/Uttaksid.h"
 
 #include <algorithm>
 
@@ -37,6 +38,7 @@ std::optional<AliasOpprettet> OpprettAlias(Engine& engine, const QString& alias,
     engine.catalog = &SuiteCatalog();
     InstallStockHistory(engine);
     endringsvarsel::Installer(engine);
+    uttaksid::Installer(engine);
     Backend& backend = *engine.backend();
     AliasOpprettet made;
     const std::optional<bool> known = backend.isAlias(alias, error);

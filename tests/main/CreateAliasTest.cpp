@@ -142,6 +142,10 @@ TEST_F(CreateAliasTest, AFreshDatabaseIsSetUpAndAStaffMemberBooksAtOnce)
                                      " AND \"Endring\" = -3 AND \"Bruker\" = '")
                       + staff_.toUpper() + QStringLiteral("' AND \"Rolle\" = '") + staff_
                       + QStringLiteral("') THEN RAISE 'uten rolle'; END IF; END $$")));
+    // The staff may not add the booking key's column: the alias has it, and the line its key.
+    EXPECT_TRUE(admin(QStringLiteral("DO $$ BEGIN IF (SELECT count(*) FROM lager.\"VAREUTAK\" WHERE \"UTTAKSID\" IS NOT NULL) <> 1"
+                                     " OR NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = 'lager'"
+                                     " AND indexname = 'VAREUTAK$_uttaksid') THEN RAISE 'uten uttaksnøkkel'; END IF; END $$")));
     // The staff's start left the older index where it was.
     EXPECT_TRUE(admin(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = 'lager'"
                                      " AND indexname = 'Varer$VARENR') THEN RAISE 'borte'; END IF; END $$")));

@@ -4,6 +4,7 @@
 #include "data/engine/Engine.h"
 #include "data/engine/SqlConnection.h"
 #include "data/engine/Table.h"
+#include "data/schema/VedAapning.h"
 #include "data/engine/backends/PostgresConnection.h"
 
 namespace endringsvarsel {
@@ -72,21 +73,11 @@ bool opprett(Table& t, QString* error)
 
 void Installer(Engine& engine, std::function<void(const QString& why)> warn)
 {
-    auto before = engine.prepareTable;
-    engine.prepareTable = [before, warn](Table& t, QString* error) {
-        if (before && !before(t, error))
-            return false;
-        QString why;
-        if (!watched(t) || opprett(t, &why))
-            return true;
-        why = QStringLiteral("Kan ikke opprette endringsvarselet for ") + t.def()->tableName + QStringLiteral(": ") + why;
-        if (!warn) {
-            *error = why;
-            return false;
-        }
-        warn(why);
-        return true;
-    };
+    vedaapning::Legg(engine, watched, opprett,
+                     [](const Table& t) {
+                         return QStringLiteral("Kan ikke opprette endringsvarselet for ") + t.def()->tableName;
+                     },
+                     std::move(warn));
 }
 
 } // namespace endringsvarsel

@@ -4,6 +4,7 @@
 #include "data/engine/Engine.h"
 #include "data/engine/SqlConnection.h"
 #include "data/engine/Table.h"
+#include "data/schema/VedAapning.h"
 
 #include <QUuid>
 
@@ -77,16 +78,9 @@ bool opprett(Table& t, QString* error)
 
 void Installer(Engine& engine, std::function<void(const QString& why)> warn)
 {
-    auto before = engine.prepareTable;
-    engine.prepareTable = [before, warn](Table& t, QString* error) {
-        if (before && !before(t, error))
-            return false;
-        QString why;
-        if (!gjelder(t) || opprett(t, &why))
-            return true;
-        warn(QStringLiteral("Kan ikke gi ") + t.def()->tableName + QStringLiteral(" uttaksnøkler: ") + why);
-        return true;
-    };
+    vedaapning::Legg(engine, gjelder, opprett,
+                     [](const Table& t) { return QStringLiteral("Kan ikke gi ") + t.def()->tableName + QStringLiteral(" uttaksnøkler"); },
+                     std::move(warn));
 }
 
 QString Ny()

@@ -15,8 +15,9 @@ namespace uttaksid {
 
 // Adds the column (and on the server its unique index), where it is missing, to
 // "VAREUTAK" when it opens (not read-only), beside what the engine did there
-// before. One that cannot be added is told to warn, and the table opens all the same.
-void Installer(Engine& engine, std::function<void(const QString& why)> warn);
+// before. Without warn one that cannot be added fails the open (the
+// administrator's set-up); with it warn is told, and the table opens all the same.
+void Installer(Engine& engine, std::function<void(const QString& why)> warn = {});
 
 // The key of a new booking.
 QString Ny();
