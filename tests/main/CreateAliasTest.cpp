@@ -182,20 +182,7 @@ protected:
         if (!skipReason_.empty())
             return;
         server_ = std::make_unique<PrivatePostgres>();
-        server_->configure = [folder](const QString& data) {
-            const auto give = [&](const char* name) {
-                const QString to = data + QLatin1Char('/') + QLatin1String(name);
-                return QFile::copy(folder + QLatin1Char('/') + QLatin1String(name), to) && PrivatePostgres::giveToServer(to);
-            };
-            QFile conf(data + QStringLiteral("/postgresql.conf")), hba(data + QStringLiteral("/pg_hba.conf"));
-            return give("server.crt") && give("server.key") && conf.open(QIODevice::Append)
-                   && conf.write("ssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n") > 0 && conf.flush()
-                   && hba.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                   && hba.write("local all all trust\nhost all postgres 127.0.0.1/32 trust\n"
-                                "hostssl all all 127.0.0.1/32 scram-sha-256\nhostssl all all ::1/128 scram-sha-256\n")
-                          > 0
-                   && hba.flush();
-        };
+        server_->configure = PrivatePostgres::withTls(folder, "hostssl all all ::1/128 scram-sha-256\n");
         QString why;
         if (!server_->start(&why)) {
             skipReason_ = why.toStdString();

@@ -19,17 +19,6 @@ namespace {
 
 const QString kPassword = QStringLiteral("Hylle7-skrue!");
 
-bool copyToServer(const QString& from, const QString& to)
-{
-    return QFile::copy(from, to) && PrivatePostgres::giveToServer(to);
-}
-
-bool appendTo(const QString& path, const QByteArray& text, QIODevice::OpenMode mode = QIODevice::Append)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | mode) && f.write(text) == text.size() && f.flush();
-}
-
 // A server of the test's own that speaks TLS with a certificate made here and
 // takes the staff's logins by password (SCRAM) over TLS only; "per" may also
 // log in unencrypted, so that a link that gives up its encryption shows.
@@ -43,18 +32,7 @@ protected:
         if (!skipReason_.empty())
             return;
         server_ = std::make_unique<PrivatePostgres>();
-        server_->configure = [folder](const QString& data) {
-            return copyToServer(folder + QStringLiteral("/server.crt"), data + QStringLiteral("/server.crt"))
-                   && copyToServer(folder + QStringLiteral("/server.key"), data + QStringLiteral("/server.key"))
-                   && appendTo(data + QStringLiteral("/postgresql.conf"),
-                               "ssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n"
-                               "password_encryption = 'scram-sha-256'\n")
-                   && appendTo(data + QStringLiteral("/pg_hba.conf"),
-                               "local all all trust\nhost all postgres 127.0.0.1/32 trust\n"
-                               "hostssl all all 127.0.0.1/32 scram-sha-256\n"
-                               "host all per 127.0.0.1/32 scram-sha-256\n",
-                               QIODevice::Truncate);
-        };
+        server_->configure = PrivatePostgres::withTls(folder, "host all per 127.0.0.1/32 scram-sha-256\n");
         QString why;
         if (!server_->start(&why)) {
             skipReason_ = why.toStdString();

@@ -121,6 +121,30 @@ bool PrivatePostgres::startAgain()
     return running_;
 }
 
+std::function<bool(const QString&)> PrivatePostgres::withTls(const QString& certFolder, const QByteArray& moreHba)
+{
+    return [certFolder, moreHba](const QString& data) {
+        const auto give = [&](const char* name) {
+            const QString to = data + QLatin1Char('/') + QLatin1String(name);
+            return QFile::copy(certFolder + QLatin1Char('/') + QLatin1String(name), to) && giveToServer(to);
+        };
+        const auto write = [](const QString& path, const QByteArray& text, QIODevice::OpenMode mode) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | mode) && f.write(text) == text.size() && f.flush();
+        };
+        return give("server.crt") && give("server.key")
+               && write(data + QStringLiteral("/postgresql.conf"),
+                        "ssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n"
+                        "password_encryption = 'scram-sha-256'\n",
+                        QIODevice::Append)
+               && write(data + QStringLiteral("/pg_hba.conf"),
+                        "local all all trust\nhost all postgres 127.0.0.1/32 trust\n"
+                        "hostssl all all 127.0.0.1/32 scram-sha-256\n"
+                            + moreHba,
+                        QIODevice::Truncate);
+    };
+}
+
 QString PrivatePostgres::address() const
 {
     return QStringLiteral("uttak@127.0.0.1:") + QString::number(port_);

@@ -25,6 +25,10 @@ public:
     // Runs after initdb, before the first start, on the data folder: a test's
     // own files and settings (certificates, pg_hba.conf). False stops the start.
     std::function<bool(const QString& dataDir)> configure;
+    // A configure for TLS with server.crt and server.key of certFolder
+    // (MakeTestCertificates): postgres by trust, every other login by
+    // password over TLS only, and moreHba after those lines.
+    static std::function<bool(const QString& dataDir)> withTls(const QString& certFolder, const QByteArray& moreHba = {});
     // Gives a file in the data folder to the user the server runs as, readable by it alone.
     static bool giveToServer(const QString& path);
     // One statement as the superuser over the server's own socket.
