@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+class Fremdrift;
 class Table;
 class Value;
 
@@ -12,6 +13,7 @@ class Value;
 // cursor, so the table stands where the user left it (the register window's
 // "V&elg" books the item the user chose) and the grid is not repainted.
 // False after the error window when the table cannot be read or lacks a
-// field, and when visit stopped the walk (it has said why).
+// field, when visit stopped the walk (it has said why), and when the user
+// stopped it through fremdrift (fremdrift->avbrutt()).
 bool WalkRegister(Table& table, const QStringList& fields,
-                  const std::function<bool(const std::vector<const Value*>&)>& visit);
+                  const std::function<bool(const std::vector<const Value*>&)>& visit, Fremdrift* fremdrift = nullptr);

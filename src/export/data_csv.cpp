@@ -5,6 +5,7 @@
 #include "app/kt_reg.h"
 #include "data/engine/Value.h"
 #include "export/CsvLines.h"
+#include "export/EksportFremdrift.h"
 #include "export/ExportFile.h"
 #include "export/ExportSaveDialog.h"
 #include "export/RegisterWalk.h"
@@ -14,7 +15,7 @@ namespace {
 // Both lists: number, text, a price, stock and unit of every item (the price
 // field's name is its column title); the stock list adds the total of price × stock.
 bool WriteList(Table& varer, const QString& fileName, const QString& separator, const QString& priceField,
-               bool withTotal)
+               bool withTotal, Fremdrift* fremdrift)
 {
     ExportFile file;
     if (!file.create(fileName))
@@ -38,7 +39,7 @@ bool WriteList(Table& varer, const QString& fileName, const QString& separator, 
             if (withTotal)
                 total += v[2]->toFloat() * v[3]->toFloat();
             return lines.endLine();
-        });
+        }, fremdrift);
     if (!walked)
         return false;
     if (withTotal) {
@@ -51,24 +52,37 @@ bool WriteList(Table& varer, const QString& fileName, const QString& separator, 
 
 } // namespace
 
-bool PrislisteCsv(Table& varer, const QString& fileName, const QString& separator)
+bool PrislisteCsv(Table& varer, const QString& fileName, const QString& separator, Fremdrift* fremdrift)
 {
-    return WriteList(varer, fileName, separator, QStringLiteral("Utpris"), false);
+    return WriteList(varer, fileName, separator, QStringLiteral("Utpris"), false, fremdrift);
 }
 
-bool LagerlisteCsv(Table& varer, const QString& fileName, const QString& separator)
+bool LagerlisteCsv(Table& varer, const QString& fileName, const QString& separator, Fremdrift* fremdrift)
 {
-    return WriteList(varer, fileName, separator, QStringLiteral("Kostpris"), true);
+    return WriteList(varer, fileName, separator, QStringLiteral("Kostpris"), true, fremdrift);
 }
+
+namespace {
+
+using List = bool (*)(Table&, const QString&, const QString&, Fremdrift*);
+
+// A name typed without a suffix is a spreadsheet's, so it gets ".csv".
+bool ForRegneark(QWidget* parent, Table& varer, const QString& separator, const QString& proposed, List list)
+{
+    const QString name = AskExportFileName(parent, skarvonapath(QStringLiteral("export")) + proposed,
+                                           QStringLiteral("Regneark (*.csv);;Alle filer (*)"), QStringLiteral("csv"));
+    return !name.isEmpty()
+           && EksportMedFremdrift(parent, name, [&](Fremdrift* f) { return list(varer, name, separator, f); });
+}
+
+} // namespace
 
 bool PrislisteForRegneark(QWidget* parent, Table& varer, const QString& separator)
 {
-    const QString name = AskExportFileName(parent, skarvonapath(QStringLiteral("export")) + QStringLiteral("varer.csv"));
-    return !name.isEmpty() && PrislisteCsv(varer, name, separator);
+    return ForRegneark(parent, varer, separator, QStringLiteral("varer.csv"), &PrislisteCsv);
 }
 
 bool LagerlisteForRegneark(QWidget* parent, Table& varer, const QString& separator)
 {
-    const QString name = AskExportFileName(parent, skarvonapath(QStringLiteral("export")) + QStringLiteral("varelager.csv"));
-    return !name.isEmpty() && LagerlisteCsv(varer, name, separator);
+    return ForRegneark(parent, varer, separator, QStringLiteral("varelager.csv"), &LagerlisteCsv);
 }

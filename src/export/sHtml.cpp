@@ -3,6 +3,7 @@
 #include "app/IniStore.h"
 #include "app/WindowSystem.h"
 #include "app/dialogs/FeilBox.h"
+#include "app/dialogs/Fremdrift.h"
 #include "app/dialogs/MsgForm.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
@@ -73,17 +74,37 @@ QString Opplisting(const QStringList& names, int shown)
 
 const QString kUrorte = QStringLiteral("Disse filene er ikke laget av programmet og er ikke skrevet over:");
 
+HtmlKjoring& Kjoring()
+{
+    static HtmlKjoring last;
+    return last;
+}
+
 // One run over the catalogue folder: what the program has written there.
 struct Katalog {
-    explicit Katalog(const QString& folder) : mappe(folder), filer(folder) { Urorte().clear(); }
+    Katalog(const QString& folder, Fremdrift* progress) : mappe(folder), filer(folder), fremdrift(progress)
+    {
+        Urorte().clear();
+        Kjoring() = {};
+    }
     QString mappe;
     EgneFiler filer;
+    Fremdrift* fremdrift;
+
+    // The list page's rows, then the item pages: two steps per item.
+    bool spor(qint64 gjort)
+    {
+        if (!fremdrift || fremdrift->spor(gjort, 2 * Kjoring().varer))
+            return true;
+        Kjoring().avbrutt = true;
+        return false;
+    }
 };
 
 // A file of the catalogue, written whole by body when the program may. A file
 // of that name that the program did not write is left alone and, when said,
-// named at the end of the run.
-bool Write(Katalog& k, const QString& name, const Body& body, bool said = true)
+// named at the end of the run. *written (when given) tells which it was.
+bool Write(Katalog& k, const QString& name, const Body& body, bool said = true, bool* written = nullptr)
 {
     if (!k.filer.ledig(name)) {
         if (said)
@@ -94,17 +115,20 @@ bool Write(Katalog& k, const QString& name, const Body& body, bool said = true)
     if (!f.create(PathIn(k.mappe, name)) || !body(f) || !f.commit())
         return false;
     k.filer.skrevet(name, f.digest());
+    if (written)
+        *written = true;
     return true;
 }
 
 // Every page but the frame page: this head, body and the closing line.
-bool WritePage(Katalog& k, const QString& name, const QString& title, const Body& body, bool said = true)
+bool WritePage(Katalog& k, const QString& name, const QString& title, const Body& body, bool said = true,
+               bool* written = nullptr)
 {
     return Write(k, name, [&](ExportFile& f) {
         return Lines(f, {kDoctype, kCharset, QStringLiteral("<TITLE>") + HtmlText(title) + QStringLiteral("</TITLE>"),
                          kGenerator, QStringLiteral("</HEAD><BODY>")})
                && body(f) && Lines(f, {kClosing});
-    }, said);
+    }, said, written);
 }
 
 // The end of every run, a failed one too: the list holds what was written,
@@ -161,7 +185,8 @@ Item ItemOf(const Fields& f, Get value)
 bool WriteItemPage(Katalog& k, const Item& v)
 {
     const QString name = HtmlFileBase(v.nr);
-    return WritePage(k, name + QStringLiteral(".htm"), v.nr, [&](ExportFile& f) {
+    bool written = false;
+    const bool ok = WritePage(k, name + QStringLiteral(".htm"), v.nr, [&](ExportFile& f) {
         return Lines(f, {
             QStringLiteral("<TABLE WIDTH=100% BORDER=0 CELLPADDING=0 CELLSPACING=0 STYLE=\"page-break-before: always\">"),
             QStringLiteral("<COL WIDTH=128*><COL WIDTH=128*><TR VALIGN=TOP>"),
@@ -182,10 +207,13 @@ bool WriteItemPage(Katalog& k, const Item& v)
             QStringLiteral("<TD WIDTH=48% VALIGN=TOP><P> "),
             HtmlText(v.notat),
         });
-    });
+    }, true, &written);
+    if (written)
+        ++Kjoring().varesider;
+    return ok;
 }
 
-bool ListRows(ExportFile& page, Table& varer, const Fields& f)
+bool ListRows(Katalog& k, ExportFile& page, Table& varer, const Fields& f)
 {
     if (!Lines(page, {QStringLiteral("<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" width=\"100%\""),
                       QStringLiteral("style=\"page-break-before: always\">")}))
@@ -208,9 +236,9 @@ bool ListRows(ExportFile& page, Table& varer, const Fields& f)
             QStringLiteral("<p align=\"right\"><font color=\"#000000\">") + v.utpris + QStringLiteral("</font></p></th>"),
             QStringLiteral("</tr>"),
         });
-        return written;
+        return written && k.spor(row);
     }, {f.nr, f.tekst, f.utpris});
-    if (!written)
+    if (!written || Kjoring().avbrutt)
         return false;
     return read || ReadFailed(varer.tableName, varer.lastError());
 }
@@ -218,7 +246,7 @@ bool ListRows(ExportFile& page, Table& varer, const Fields& f)
 bool WriteListPage(Katalog& k, Table& varer, const Fields& f)
 {
     return WritePage(k, HtmlFileBase(varer.databaseName) + QStringLiteral(".htm"), QStringLiteral("Tindravik Vareliste"),
-                     [&](ExportFile& page) { return ListRows(page, varer, f); });
+                     [&](ExportFile& page) { return ListRows(k, page, varer, f); });
 }
 
 // numbers: the items written, for their pictures. The four fields of the
@@ -233,9 +261,12 @@ bool WriteItemPages(Katalog& k, Table& varer, const Fields& f, QSet<QString>& nu
             return true;
         }, {f.nr, f.tekst, f.utpris, f.notat}))
         return ReadFailed(varer.tableName, varer.lastError());
-    for (const Item& v : all) {
+    const qint64 n = qint64(all.size());
+    Kjoring().varer = n;
+    for (qint64 i = 0; i < n; ++i) {
+        const Item& v = all[size_t(i)];
         numbers.insert(v.nr);
-        if (!WriteItemPage(k, v))
+        if (!k.spor(n + i) || !WriteItemPage(k, v))
             return false;
     }
     return true;
@@ -393,6 +424,12 @@ bool RegisterList(Katalog& k, Table& varer)
     const std::optional<Fields> f = RegisterFields(varer);
     if (!f)
         return false;
+    if (k.fremdrift) {
+        const std::optional<qint64> count = varer.countRecords();
+        if (!count)
+            return ReadFailed(varer.tableName, varer.lastError());
+        Kjoring().varer = *count;
+    }
     QSet<QString> numbers;
     return WriteListPage(k, varer, *f) && WriteItemPages(k, varer, *f, numbers) && WritePictures(k, varer, numbers);
 }
@@ -412,26 +449,31 @@ bool HtmlVareside(Table& varer, const QString& mappe)
     if (varer.isEmpty())
         return true;
     BusyCursor busy;
-    Katalog k(mappe);
+    Katalog k(mappe, nullptr);
     const Item v = ItemOf(*f, [&](int i) -> const Value& { return varer.currentValue(i); });
     return Finish(k, WriteItemPage(k, v) && WritePictures(k, varer, {v.nr}));
 }
 
-bool HtmlVareliste(Table& varer, const QString& mappe)
+bool HtmlVareliste(Table& varer, const QString& mappe, Fremdrift* fremdrift)
 {
     BusyCursor busy;
-    Katalog k(mappe);
+    Katalog k(mappe, fremdrift);
     return Finish(k, RegisterList(k, varer));
 }
 
-bool HtmlIndex(Table& varer, const QString& mappe)
+bool HtmlIndex(Table& varer, const QString& mappe, Fremdrift* fremdrift)
 {
     BusyCursor busy;
-    Katalog k(mappe);
+    Katalog k(mappe, fremdrift);
     return Finish(k, WriteBlank(k) && WriteFramePage(k) && WriteRegisterPage(k) && WriteLogo(k) && RegisterList(k, varer));
 }
 
 QString HtmlUrorteFiler()
 {
     return Urorte().isEmpty() ? QString() : kUrorte + QLatin1Char(' ') + Opplisting(Urorte(), kShown);
+}
+
+HtmlKjoring HtmlSisteKjoring()
+{
+    return Kjoring();
 }

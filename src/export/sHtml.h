@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class Fremdrift;
 class Table;
 
 // The HTML item catalogue: linked pages in one folder, read from the item
@@ -22,11 +23,22 @@ QString HtmlVareMappe();
 bool HtmlVareside(Table& varer, const QString& mappe);
 // "Lag HTML vareliste for denne database": the register's list page
 // "{alias}.htm", then the page of every item.
-bool HtmlVareliste(Table& varer, const QString& mappe);
+// With fremdrift, the user may stop the run between pages: the pages written
+// so far stay (and are listed as the program's own), and the answer is false.
+bool HtmlVareliste(Table& varer, const QString& mappe, Fremdrift* fremdrift = nullptr);
 // "Lag HTML index for alle databaser": "blank.htm", "index.html",
 // "alias.htm" (the registers of the settings), "logo.htm" (the company name,
 // where the firm has no logo page of its own), then the register list.
-bool HtmlIndex(Table& varer, const QString& mappe);
+bool HtmlIndex(Table& varer, const QString& mappe, Fremdrift* fremdrift = nullptr);
+
+// How far the last run came: the item pages it wrote of the items in the
+// view, and whether the user stopped it.
+struct HtmlKjoring {
+    qint64 varesider = 0;
+    qint64 varer = 0;
+    bool avbrutt = false;
+};
+HtmlKjoring HtmlSisteKjoring();
 
 // The pages and pictures the last run left alone because the program had
 // not written them, in one line; empty when it wrote all it meant to.

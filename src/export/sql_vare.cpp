@@ -1,6 +1,7 @@
 #include "export/sql_vare.h"
 
 #include "app/WindowSystem.h"
+#include "app/dialogs/Fremdrift.h"
 #include "app/dialogs/JaNei.h"
 #include "app/dialogs/MsgForm.h"
 #include "data/datafile.h"
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlError>
 #include <QShowEvent>
@@ -25,7 +25,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <limits>
 
 namespace {
 
@@ -202,20 +201,11 @@ void Tsql_vareform::StartClick()
     valg.gid = *gid;
     valg.vendorId = *vendor;
 
-    QProgressDialog progress(QStringLiteral("Kopierer varer til product ..."), QStringLiteral("&Avbryt"), 0, 0, this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    KonverterVarer(*varer, ProductModel->database(), valg, [&](qint64 saved, qint64 total) {
-        const int max = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
-        if (progress.maximum() != max)
-            progress.setMaximum(max);
-        progress.setValue(int(std::min<qint64>(saved, max)));
-        return !progress.wasCanceled();
-    });
-    progress.reset();
+    {
+        Fremdrift progress(this, QStringLiteral("Kopierer varer til product ..."), windowTitle());
+        KonverterVarer(*varer, ProductModel->database(), valg,
+                       [&](qint64 saved, qint64 total) { return progress.spor(saved, total); });
+    }
     if (!ProductModel->select())
         MsgDialog(QStringLiteral("Kan ikke lese tabellen product"), ProductModel->lastError().text().simplified(),
                   QString(), MsgError);

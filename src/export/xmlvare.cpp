@@ -4,6 +4,7 @@
 #include "app/kt_reg.h"
 #include "data/Tableuni.h"
 #include "data/engine/Table.h"
+#include "export/EksportFremdrift.h"
 #include "export/ExportSaveDialog.h"
 #include "export/RegisterWalk.h"
 #include "export/xmldata.h"
@@ -40,7 +41,7 @@ bool ReadWeights(const Table& varer, QHash<QString, double>& weights)
 
 } // namespace
 
-bool XmlVarePrisliste(Table& varer, const QString& fileName)
+bool XmlVarePrisliste(Table& varer, const QString& fileName, Fremdrift* fremdrift)
 {
     if (!XmlStart(fileName, QStringLiteral("varer")))
         return false;
@@ -58,7 +59,8 @@ bool XmlVarePrisliste(Table& varer, const QString& fileName)
                                                    && XmlNumber(QStringLiteral("utpris"), v[3]->toFloat())
                                                    && XmlNumber(QStringLiteral("vekt"), weights.value(nr, 0.0))
                                                    && XmlClose(QStringLiteral("vare"));
-                                        });
+                                        },
+                                        fremdrift);
     if (!walked) {
         XmlCancel();
         return false;
@@ -68,7 +70,8 @@ bool XmlVarePrisliste(Table& varer, const QString& fileName)
 
 bool XmlUtpris(QWidget* parent, Table& varer)
 {
-    const QString name = AskExportFileName(parent, skarvonapath(QStringLiteral("XML")),
+    const QString name = AskExportFileName(parent, skarvonapath(QStringLiteral("XML")) + QStringLiteral("varer.xml"),
                                            QStringLiteral("XML-filer (*.xml);;Alle filer (*)"), QStringLiteral("xml"));
-    return !name.isEmpty() && XmlVarePrisliste(varer, name);
+    return !name.isEmpty()
+           && EksportMedFremdrift(parent, name, [&](Fremdrift* f) { return XmlVarePrisliste(varer, name, f); });
 }

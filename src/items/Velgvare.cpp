@@ -9,7 +9,7 @@
 #include "data/datafile.h"
 #include "data/engine/DataSource.h"
 #include "export/data_csv.h"
-#include "export/sHtml.h"
+#include "export/HtmlKatalogMeny.h"
 #include "export/sql_vare.h"
 #include "export/xmlvare.h"
 #include "items/Lagerbevegelser.h"
@@ -331,7 +331,7 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
     bevegelser->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     rediger->addAction(QStringLiteral("Oppdater HTML"), this, [this] {
         if (Table* t = registerTable(); t && t->isOpen() && !t->isEmpty())
-            HtmlVareside(*t, HtmlVareMappe());
+            OppdaterHtml(*t);
     });
 
     QMenu* vis = bar->addMenu(QStringLiteral("&Vis"));
@@ -361,16 +361,12 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
     muligheter->addAction(QStringLiteral("Korriger feil tegn i varetekst"), this, &TVareUttakForm::KorrigerTekst);
     muligheter->addAction(QStringLiteral("O&ppsett flere vareregistere"), this, &TVareUttakForm::OppsettRegistere);
     muligheter->addAction(QStringLiteral("Lag HTML vareliste for denne database"), this, [this] {
-        if (Table* t = registerTable()) {
-            BusyCursor busy;
-            HtmlVareliste(*t, HtmlVareMappe());
-        }
+        if (Table* t = registerTable())
+            LagHtmlVareliste(this, *t);
     });
     muligheter->addAction(QStringLiteral("Lag HTML index for alle databaser"), this, [this] {
-        if (Table* t = registerTable()) {
-            BusyCursor busy;
-            HtmlIndex(*t, HtmlVareMappe());
-        }
+        if (Table* t = registerTable())
+            LagHtmlIndex(this, *t);
     });
     muligheter->addAction(QStringLiteral("Konverter til MySQL"), this, [] { VisSqlVareForm(); });
     muligheter->addAction(QStringLiteral("Brukeroppsett"), this, [] { ShowSettingsDialog(); });

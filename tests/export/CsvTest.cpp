@@ -13,7 +13,7 @@ namespace {
 
 class CsvTest : public ExportItems {};
 
-using CsvList = bool (*)(Table&, const QString&, const QString&);
+using CsvList = bool (*)(Table&, const QString&, const QString&, Fremdrift*);
 
 // Both lists over the register as the window shows it (its selection and its
 // order), with the texts a spreadsheet must get back as one field each.
@@ -25,7 +25,7 @@ TEST_P(CsvTest, BothListsByteForByteOverTheSelectionInItsOrder)
         SCOPED_TRACE(name);
         ASSERT_TRUE(FirstRecord(items()));
         const QString path = tempPath(QLatin1String(name));
-        ASSERT_TRUE(list(items(), path, QStringLiteral(";")));
+        ASSERT_TRUE(list(items(), path, QStringLiteral(";"), nullptr));
         EXPECT_EQ(readFile(path), fixture(name));
         EXPECT_EQ(currentNr(), QStringLiteral("A-1")) << "the cursor stays";
     }
@@ -120,7 +120,7 @@ TEST_P(CsvTest, TextsInTheWindowsCodePage)
                                                     {LagerlisteCsv, "A-1;Pris 5 \x80 \x96 netto;1;1;m\xb2\r\n1.00\r\n"}};
     for (const auto& [list, tail] : lists) {
         const QString path = tempPath(QStringLiteral("liste.csv"));
-        ASSERT_TRUE(list(items(), path, QStringLiteral(";")));
+        ASSERT_TRUE(list(items(), path, QStringLiteral(";"), nullptr));
         EXPECT_TRUE(readFile(path).endsWith(tail)) << readFile(path).toStdString();
     }
 }
@@ -137,8 +137,9 @@ TEST_P(CsvTest, APendingEditIsSavedIntoTheFile)
     EXPECT_EQ(items().state(), Table::State::Browse);
 }
 
-// The menu entries propose the file in the "export" folder; a cancel writes
-// nothing, a confirmed name gets the list.
+// The menu entries propose the file in the "export" folder under the
+// spreadsheet filter; a cancel writes nothing, a confirmed name gets the list,
+// and a name without suffix gets ".csv".
 TEST_P(CsvTest, SaveDialogProposesTheExportFolderAndACancelWritesNothing)
 {
     put({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, QStringLiteral("stk"), 1, 1, 2});
@@ -149,21 +150,33 @@ TEST_P(CsvTest, SaveDialogProposesTheExportFolderAndACancelWritesNothing)
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const auto& [menu, name] : menus) {
         SCOPED_TRACE(name.toStdString());
-        QString shownIn, proposed;
+        QString shownIn, proposed, filter;
+        QStringList filters;
         AnswerModal(QStringLiteral("Avbryt"), [&](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(dialog, nullptr);
             shownIn = dialog->directory().absolutePath();
             proposed = dialog->selectedFiles().value(0);
+            filters = dialog->nameFilters();
+            filter = dialog->selectedNameFilter();
         });
         EXPECT_FALSE(menu(nullptr, items(), QStringLiteral(";")));
         EXPECT_EQ(QDir(shownIn), QDir(folder));
         EXPECT_EQ(QFileInfo(proposed).fileName(), name);
+        EXPECT_EQ(filters, (QStringList{QStringLiteral("Regneark (*.csv)"), QStringLiteral("Alle filer (*)")}));
+        EXPECT_EQ(filter, filters.value(0));
         EXPECT_FALSE(QFileInfo::exists(folder + name));
 
         AnswerModal(QStringLiteral("Lagre"));
         EXPECT_TRUE(menu(nullptr, items(), QStringLiteral(";")));
         EXPECT_TRUE(readFile(folder + name).startsWith("Varenummer;Tekst;"));
+
+        // A name typed without a suffix is still a spreadsheet's.
+        const QString typed = QFileInfo(name).completeBaseName() + QStringLiteral("-uten");
+        AnswerModal(QStringLiteral("Lagre"), [&](QWidget* w) { static_cast<QFileDialog*>(w)->selectFile(folder + typed); });
+        EXPECT_TRUE(menu(nullptr, items(), QStringLiteral(";")));
+        EXPECT_TRUE(readFile(folder + typed + QStringLiteral(".csv")).startsWith("Varenummer;Tekst;"));
+        EXPECT_FALSE(QFileInfo::exists(folder + typed));
     }
 }
 

@@ -226,29 +226,35 @@ TEST_P(XmlPrislisteTest, AFullDiskLeavesTheOldFile)
     EXPECT_FALSE(LastExportError().isEmpty());
 }
 
-// "XML utpris": the dialog opens in the "XML" folder for XML files; a cancel
+// "XML utpris": the dialog proposes "varer.xml" in the "XML" folder; a cancel
 // writes nothing, a name without extension gets ".xml".
 TEST_P(XmlPrislisteTest, SaveDialogForXmlFilesInTheXmlFolder)
 {
     put({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, QStringLiteral("stk"), 1, 1, 2});
     const QString folder = skarvonapath(QStringLiteral("XML"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    QString shownIn;
+    QString shownIn, proposed;
     QStringList filters;
     AnswerModal(QStringLiteral("Avbryt"), [&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         shownIn = dialog->directory().absolutePath();
+        proposed = dialog->selectedFiles().value(0);
         filters = dialog->nameFilters();
     });
     EXPECT_FALSE(XmlUtpris(nullptr, items()));
     EXPECT_EQ(QDir(shownIn), QDir(folder));
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("varer.xml"));
     EXPECT_EQ(filters, (QStringList{QStringLiteral("XML-filer (*.xml)"), QStringLiteral("Alle filer (*)")}));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 
     AnswerModal(QStringLiteral("Lagre"), [&](QWidget* w) { static_cast<QFileDialog*>(w)->selectFile(folder + QStringLiteral("utpris")); });
     EXPECT_TRUE(XmlUtpris(nullptr, items()));
     EXPECT_TRUE(readFile(folder + QStringLiteral("utpris.xml")).contains("<varenr>A-1</varenr>"));
+
+    AnswerModal(QStringLiteral("Lagre"));
+    EXPECT_TRUE(XmlUtpris(nullptr, items()));
+    EXPECT_TRUE(readFile(folder + QStringLiteral("varer.xml")).contains("<varenr>A-1</varenr>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, XmlPrislisteTest, ::testing::ValuesIn(EngineBackends()));
