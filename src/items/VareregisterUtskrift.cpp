@@ -87,10 +87,11 @@ void WalkItems(Table& t, bool withoutStock, const QString& heading, PrintItem pr
 
 bool Begin(Table& t, bool& withoutStock)
 {
-    if (!PrnSetup())
+    const QString title = QStringLiteral("Varelager: ") + t.databaseName;
+    if (!PrnSetup(title))
         return false;
     withoutStock = JaNei(QStringLiteral("Ta med varer som ikke er på lager"), true);
-    return PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), QStringLiteral("Varelager: ") + t.databaseName);
+    return PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), title);
 }
 
 void DateLines()

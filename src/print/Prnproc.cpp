@@ -79,9 +79,11 @@ int PrnTabStop(int k)
     return To16(static_cast<long long>(k) * PrnUnit() * 10);
 }
 
-bool PrnSetup()
+bool PrnSetup(const QString& title)
 {
     PrinterPort& p = Printer();
+    // Before the dialog, which names the PDF file after the job.
+    p.setTitle(title.left(255));
     if (!p.setPrinterIndex(ReadIniInteger(QStringLiteral("Skriver_Index")))) {
         PrinterError(p.lastError());
         return false;

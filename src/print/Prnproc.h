@@ -44,8 +44,9 @@ int PrnBottomLimit();
 // on at the same spacing.
 int PrnTabStop(int k);
 
-// Printer, dialog and orientation; false: print nothing.
-bool PrnSetup();
+// Printer, dialog and orientation; false: print nothing. title is the job's,
+// as PrnBeginDoc gets it: without a printer the dialog names the PDF file by it.
+bool PrnSetup(const QString& title = {});
 // Opens the document; false (after its message) when the printer refused.
 bool PrnBeginDoc(const QString& companyName, const QString& title);
 void PrnPageHeader();

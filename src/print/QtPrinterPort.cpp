@@ -144,6 +144,9 @@ QString QtPrinterPort::title() const
 
 void QtPrinterPort::setTitle(const QString& title)
 {
+    // The file the dialog named belongs to its job; another job gets its own.
+    if (title != printer_.docName())
+        named_ = false;
     printer_.setDocName(title);
 }
 
@@ -154,8 +157,16 @@ bool QtPrinterPort::printDialog(QWidget* parent)
         return true;
     if (!HaveWindowSystem())
         return false;
+    // Without a printer the dialog shows the file the job goes to, so the
+    // file written is the one the user saw there, or the one put in its place.
+    if (toPdf() && fallback_)
+        printer_.setOutputFileName(
+            PdfFileFor(skarvonapath(QStringLiteral("export\\pdf")), printer_.docName(), QDateTime::currentDateTime()));
     QPrintDialog dialog(&printer_, parent);
     const bool ok = dialog.exec() == QDialog::Accepted;
+    named_ = ok && toPdf() && fallback_;
+    if (!ok && toPdf() && fallback_)
+        printer_.setOutputFileName(placeholder_);
     if (ok && !toPdf()) {
         const int chosen = int(printers().indexOf(printer_.printerName()));
         if (chosen >= 0)
@@ -180,8 +191,7 @@ bool QtPrinterPort::beginDoc()
         error_ = QStringLiteral("En utskrift pågår allerede");
         return false;
     }
-    if (toPdf() && fallback_
-        && (printer_.outputFileName().isEmpty() || printer_.outputFileName() == placeholder_)) {
+    if (toPdf() && fallback_ && (!named_ || printer_.outputFileName().isEmpty())) {
         const QString folder = skarvonapath(QStringLiteral("export\\pdf"));
         printer_.setOutputFileName(PdfFileFor(folder, printer_.docName(), QDateTime::currentDateTime()));
     }
@@ -212,6 +222,7 @@ bool QtPrinterPort::endDoc()
     if (toPdf()) {
         lastPdf_ = printer_.outputFileName();
         if (fallback_) {
+            named_ = false;
             printer_.setOutputFileName(placeholder_);
             if (ok)
                 MsgDialog(QStringLiteral("Ingen skriver er installert. Utskriften er lagret i"),
@@ -230,6 +241,9 @@ void QtPrinterPort::abort()
     canvas_.setPainter(nullptr);
     printer_.abort();
     painter_.end();
-    if (toPdf() && fallback_)
+    if (toPdf() && fallback_) {
         QFile::remove(printer_.outputFileName());
+        named_ = false;
+        printer_.setOutputFileName(placeholder_);
+    }
 }

@@ -58,7 +58,8 @@ private:
     int page_ = 0;
     QString fixedPdf_;   // every document to this file
     bool fallback_ = false; // no printer installed: documents go to "export\\pdf"
-    QString placeholder_; // the PDF name shown in the dialog before the job has a title
+    QString placeholder_; // the PDF name between jobs
+    bool named_ = false;  // the print dialog has named the job's PDF file
     QString lastPdf_;
     QString error_;
 };

@@ -273,12 +273,13 @@ bool PreviewPrint()
     UtskriftState& page = Page();
     PreviewState& s = PrintForms();
     PrinterPort& port = Printer();
+    // Before the dialog, which names the PDF file after the job.
+    if (!page.PageJobTitle.isEmpty())
+        port.setTitle(page.PageJobTitle);
     if (!port.printDialog(s.form ? s.form.get() : QApplication::activeWindow()))
         return false;
     page.PageToPrinter = true;
     ResetView();
-    if (!page.PageJobTitle.isEmpty())
-        port.setTitle(page.PageJobTitle);
     bool ok = port.beginDoc();
     if (!ok) {
         PrintFailure(QStringLiteral("Kan ikke opprette nytt printcanvas"));

@@ -69,7 +69,7 @@ void Titles(Table& t)
 
 void PrintTable(Table& table, const QString& title, const QStringList& heading, const QStringList& sums)
 {
-    if (!PrnSetup())
+    if (!PrnSetup(title))
         return;
     if (!PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), title))
         return;

@@ -84,7 +84,7 @@ QString UttakLinjeUtenPris(Table& t)
 
 void UtskriftMedPris(Table& vareTable, const QString& title)
 {
-    if (!PrnSetup())
+    if (!PrnSetup(title))
         return;
     double total = 0;
     if (!PrintLines(vareTable, title, kHeadingMedPris, &UttakLinjeMedPris, 60, total))
@@ -96,7 +96,7 @@ void UtskriftMedPris(Table& vareTable, const QString& title)
 
 void UtskriftUtenPris(Table& vareTable, const QString& title)
 {
-    if (!PrnSetup())
+    if (!PrnSetup(title))
         return;
     double total = 0;
     if (PrintLines(vareTable, title, kHeadingUtenPris, &UttakLinjeUtenPris, 46, total))

@@ -9,6 +9,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 
 using QtPrinterPortTest = PrintFixture;
 
@@ -48,4 +51,49 @@ TEST_F(QtPrinterPortTest, WithoutPrintersAListGoesToTheExportFolderAndSaysWhere)
     if (HavePdfToText()) {
         EXPECT_TRUE(PdfHasLine(PdfLines(pdf), QStringLiteral("en linje")));
     }
+}
+
+// Without printers the print dialog shows the PDF file of the job: kept, it
+// is the file written; changed there, the user's file is.
+TEST_F(QtPrinterPortTest, WithoutPrintersThePrintDialogsFileIsTheFileWritten)
+{
+    ResetPrinter();
+    QtPrinterPort port;
+    if (!port.printers().isEmpty())
+        GTEST_SKIP() << "this machine has printers installed";
+    SetPrinter(&port);
+    settings({{"Skriver_VisDialog", 0}});
+    const QString own = tempPath(QStringLiteral("min liste.pdf"));
+    const struct {
+        const char* what;
+        QString typed; // empty: the name shown is kept
+    } cases[] = {{"kept", {}}, {"changed", own}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString shown;
+        AnswerModal(QStringLiteral("Print"), [&](QWidget* w) {
+            auto* dialog = qobject_cast<QPrintDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->printer()->outputFileName();
+            QLineEdit* field = nullptr;
+            for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+                if (e->text() == shown)
+                    field = e;
+            ASSERT_NE(field, nullptr) << "the dialog shows the file name";
+            if (!c.typed.isEmpty())
+                field->setText(c.typed);
+        });
+        ASSERT_TRUE(PrnSetup(QStringLiteral("Varelager: Tindravik")));
+        ASSERT_TRUE(PrnBeginDoc(QStringLiteral("Firma AS"), QStringLiteral("Varelager: Tindravik")));
+        PrnPageHeader();
+        PrnLine(QStringLiteral("en linje"));
+        auto said = AnswerModal(QStringLiteral("Ok"));
+        PrnEndDoc();
+        EXPECT_TRUE(QFileInfo(shown).fileName().startsWith(QStringLiteral("Varelager - Tindravik "))) << shown.toStdString();
+        const QString written = c.typed.isEmpty() ? shown : c.typed;
+        EXPECT_EQ(port.lastPdfFile(), written);
+        EXPECT_TRUE(QFileInfo::exists(written));
+        EXPECT_TRUE(said->texts.contains(QDir::toNativeSeparators(written))) << said->texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
 }
