@@ -1,12 +1,20 @@
 #include "EngineFixture.h"
 #include "ExportItems.h"
 
+#include "app/dialogs/Fremdrift.h"
 #include "app/kt_reg.h"
+#include "data/engine/Transaction.h"
 #include "export/data_csv.h"
+#include "export/xmlvare.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QLocale>
+#include <QApplication>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -178,6 +186,83 @@ TEST_P(CsvTest, SaveDialogProposesTheExportFolderAndACancelWritesNothing)
         EXPECT_TRUE(readFile(folder + typed + QStringLiteral(".csv")).startsWith("Varenummer;Tekst;"));
         EXPECT_FALSE(QFileInfo::exists(folder + typed));
     }
+}
+
+// Presses "Avbryt" of the progress window at its first ask at or past value:
+// the rows of a list go by faster than a watch of the windows could see.
+class CancelProgressAt : public QObject {
+public:
+    CancelProgressAt(int value, int* at) : value_(value), at_(at) { qApp->installEventFilter(this); }
+    ~CancelProgressAt() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* d = qobject_cast<QProgressDialog*>(o);
+        if (d && e->type() == QEvent::Show)
+            if (auto* bar = d->findChild<QProgressBar*>())
+                connect(bar, &QProgressBar::valueChanged, d, [this, d](int v) {
+                    if (v >= value_ && !d->wasCanceled()) {
+                        *at_ = v;
+                        d->findChild<QPushButton*>()->click();
+                    }
+                });
+        return false;
+    }
+
+private:
+    int value_;
+    int* at_;
+};
+
+// A list stopped through its progress window is not written: the file that
+// was there stays and the box says so. A short list shows no progress window.
+TEST_P(CsvTest, AStoppedListLeavesTheOldFileAndAShortOneShowsNoProgress)
+{
+    const QString folder = skarvonapath(QStringLiteral("export"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // A short list: the save dialog and nothing after it.
+    put({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, QStringLiteral("stk"), 1, 1, 2});
+    AnswerModal(QStringLiteral("Lagre"));
+    EXPECT_TRUE(PrislisteForRegneark(nullptr, items(), QStringLiteral(";")));
+    EXPECT_TRUE(readFile(folder + QStringLiteral("varer.csv")).contains("A-1;"));
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+
+    {
+        Transaction together({&items()});
+        for (int i = 1; i < 500; ++i)
+            put({QStringLiteral("V%1").arg(i), QStringLiteral("Vare"), {}, QStringLiteral("stk"), 1, 1, 1});
+        ASSERT_TRUE(together.commit()) << together.error().toStdString();
+    }
+    const struct {
+        const char* what;
+        std::function<bool()> menu;
+        QString file;
+    } cases[] = {
+        {"csv", [&] { return PrislisteForRegneark(nullptr, items(), QStringLiteral(";")); }, folder + QStringLiteral("varer.csv")},
+        {"xml", [&] { return XmlUtpris(nullptr, items()); }, skarvonapath(QStringLiteral("XML")) + QStringLiteral("varer.xml")},
+    };
+    const int before = Fremdrift::VisesEtterMs();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.file).path()));
+        writeFile(c.file, "the old list");
+        Fremdrift::VisesEtterMs() = 0;
+        AnswerModal(QStringLiteral("Lagre"));
+        int stoppedAt = -1;
+        CancelProgressAt avbryt(200, &stoppedAt);
+        const auto said = AnswerModal(QStringLiteral("Ok"));
+        EXPECT_FALSE(c.menu());
+        Fremdrift::VisesEtterMs() = before;
+        EXPECT_GE(stoppedAt, 200);
+        EXPECT_LT(stoppedAt, 500);
+        EXPECT_EQ(readFile(c.file), QByteArray("the old list"));
+        EXPECT_TRUE(said->texts.contains(QStringLiteral("Eksporten er avbrutt")));
+        EXPECT_TRUE(said->texts.contains(QStringLiteral("Filen er som før:")));
+        EXPECT_TRUE(said->texts.contains(QDir::toNativeSeparators(c.file)));
+        EXPECT_EQ(QDir(QFileInfo(c.file).path()).entryList(QDir::Files), QStringList{QFileInfo(c.file).fileName()});
+    }
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CsvTest, ::testing::ValuesIn(EngineBackends()));

@@ -5,7 +5,9 @@
 #include "app/core/cp1252.h"
 #include "data/Tableuni.h"
 #include "data/engine/Transaction.h"
+#include "app/dialogs/Fremdrift.h"
 #include "export/ExportFile.h"
+#include "export/HtmlKatalogMeny.h"
 #include "export/HtmlTekst.h"
 #include "export/sHtml.h"
 
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -67,6 +71,19 @@ protected:
         Field* bilde = extra.fieldByName(QStringLiteral("Bilde"));
         ASSERT_TRUE(bytes.isEmpty() ? bilde->clear() : bilde->setValue(Value::bytes(bytes)));
         ASSERT_TRUE(PostRecord(extra)) << extra.lastError().toStdString();
+    }
+
+    // Items V0001 to V{count}, priced 1 to count.
+    void manyItems(int count)
+    {
+        Transaction together({&items()});
+        for (int i = 1; i <= count; ++i) {
+            ASSERT_TRUE(items().append());
+            items().fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("V%1").arg(i, 4, 10, QLatin1Char('0')));
+            items().fieldByName(QStringLiteral("Utpris"))->setAsFloat(i);
+            ASSERT_TRUE(items().post()) << items().lastError().toStdString();
+        }
+        ASSERT_TRUE(together.commit()) << together.error().toStdString();
     }
 
     void threeItems()
@@ -229,16 +246,7 @@ TEST_P(HtmlCatalogueTest, OppdaterHtmlRewritesOnlyTheCurrentItemsPage)
 TEST_P(HtmlCatalogueTest, EveryItemOfALargeRegisterGetsItsPageOnce)
 {
     const int count = 1234;
-    {
-        Transaction together({&items()});
-        for (int i = 1; i <= count; ++i) {
-            ASSERT_TRUE(items().append());
-            items().fieldByName(QStringLiteral("Varenr"))->setAsString(QStringLiteral("V%1").arg(i, 4, 10, QLatin1Char('0')));
-            items().fieldByName(QStringLiteral("Utpris"))->setAsFloat(i);
-            ASSERT_TRUE(items().post()) << items().lastError().toStdString();
-        }
-        ASSERT_TRUE(together.commit()) << together.error().toStdString();
-    }
+    manyItems(count);
 
     ASSERT_TRUE(HtmlVareliste(items(), folder));
 
@@ -440,6 +448,63 @@ TEST_P(HtmlCatalogueTest, AFailedPageStopsTheCatalogueAndKeepsThePagesBefore)
     EXPECT_EQ(files(), sorted({QStringLiteral("A-1.htm"), alias + QStringLiteral(".htm")}));
     EXPECT_EQ(page(alias + QStringLiteral(".htm")), expected(QStringLiteral("liste.htm")));
     EXPECT_EQ(listed(), files()) << "the pages written are the program's";
+}
+
+// The menu entries say where the catalogue went. A long run shows its
+// progress, and "Avbryt" keeps the pages written so far as the program's own
+// and says how far it came.
+TEST_P(HtmlCatalogueTest, TheMenusSayWhereAndAStoppedRunKeepsThePagesWritten)
+{
+    const int count = 500;
+    manyItems(count);
+    const QString mappe = HtmlVareMappe();
+    const QString where = QDir::toNativeSeparators(mappe);
+    folder = mappe;
+    const int before = Fremdrift::VisesEtterMs();
+    Fremdrift::VisesEtterMs() = 0;
+    int answeredAt = -1;
+    // The item pages are the second half of the bar.
+    const auto avbryt = AnswerModalWhen(
+        QStringLiteral("Avbryt"),
+        [](QWidget* w) {
+            auto* d = qobject_cast<QProgressDialog*>(w);
+            return d && d->value() >= count + 200;
+        },
+        [&](QWidget* w) { answeredAt = static_cast<QProgressDialog*>(w)->value(); });
+    const auto stopped = AnswerModal(QStringLiteral("Ok"));
+    LagHtmlVareliste(nullptr, items());
+    // Long enough for any machine: the run below is told apart by its box alone.
+    Fremdrift::VisesEtterMs() = 60000;
+    ASSERT_TRUE(avbryt->answered);
+    ASSERT_TRUE(stopped->answered);
+    const int written = answeredAt - count;
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, count);
+    EXPECT_EQ(files().size(), written + 1) << "the list page and the item pages before the stop";
+    EXPECT_TRUE(QFileInfo::exists(mappe + QStringLiteral("V%1.htm").arg(written, 4, 10, QLatin1Char('0'))));
+    EXPECT_EQ(listed(), files()) << "the pages written are the program's";
+    EXPECT_TRUE(stopped->texts.contains(
+        QStringLiteral("Avbrutt: %1 av %2 varesider er skrevet i").arg(QLocale().toString(written), QLocale().toString(count))))
+        << stopped->texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(stopped->texts.contains(where));
+
+    const auto done = AnswerModal(QStringLiteral("Ok"));
+    LagHtmlIndex(nullptr, items());
+    EXPECT_TRUE(done->answered);
+    EXPECT_EQ(done->title, QStringLiteral("Melding..."));
+    EXPECT_TRUE(done->texts.contains(QStringLiteral("HTML-indeksen er laget")));
+    EXPECT_TRUE(done->texts.contains(QStringLiteral("Indeksen, varelisten og %1 varesider er skrevet i").arg(count)))
+        << done->texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(done->texts.contains(where));
+    EXPECT_EQ(files().size(), count + 4 + 1) << "the stopped run's pages were replaced, the rest added";
+    Fremdrift::VisesEtterMs() = before;
+
+    ASSERT_TRUE(module->FinnVareNr(QStringLiteral("V0007")));
+    const auto updated = AnswerModal(QStringLiteral("Ok"));
+    OppdaterHtml(items());
+    EXPECT_TRUE(updated->texts.contains(QStringLiteral("Varesiden er oppdatert")));
+    EXPECT_TRUE(updated->texts.contains(where));
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HtmlCatalogueTest, ::testing::ValuesIn(EngineBackends()));
