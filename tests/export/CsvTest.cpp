@@ -250,7 +250,8 @@ TEST_P(CsvTest, AStoppedListLeavesTheOldFileAndAShortOneShowsNoProgress)
         AnswerModal(QStringLiteral("Lagre"));
         int stoppedAt = -1;
         CancelProgressAt avbryt(200, &stoppedAt);
-        const auto said = AnswerModal(QStringLiteral("Ok"));
+        // For the box after the progress window, which the watch must not answer.
+        const auto said = AnswerModalWhen(QStringLiteral("Ok"), [](QWidget* w) { return !qobject_cast<QProgressDialog*>(w); });
         EXPECT_FALSE(c.menu());
         Fremdrift::VisesEtterMs() = before;
         EXPECT_GE(stoppedAt, 200);
