@@ -79,7 +79,8 @@ QStringList sammendragLinjer(const Resultat& r, const Plan& plan, const QString&
 
 void skrivUtSammendrag(const Resultat& r, const Plan& plan, const QString& fil, const QString& registerNavn)
 {
-    if (!PrnSetup() || !PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), QStringLiteral("Prisimport: ") + registerNavn))
+    const QString title = QStringLiteral("Prisimport: ") + registerNavn;
+    if (!PrnSetup(title) || !PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), title))
         return;
     PrnPageHeader();
     for (const QString& linje : sammendragLinjer(r, plan, fil))
