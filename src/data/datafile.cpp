@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -251,13 +252,96 @@ struct Group {
     }
 };
 
-// Read-only and exclusive made true when their key is 1, else left as they were.
-void setOnWhenKeyIs1(Table* t, const Group& g)
+// Where a table of a group gets its database name.
+enum class Mappe {
+    Gruppens,     // the group's, also when the group is off
+    Vareregister, // the item register's own key
+    NaarAapen,    // the group's, only when the group is opened
+    Ingen,        // its own, as designed
+};
+
+// What opening a group does to a table's read-only and exclusive flags.
+enum class Flagg {
+    Uroert,        // left as they were
+    Lik,           // exactly what the keys say
+    PaaNaarNoekkel, // made true when their key is 1, else left as they were
+    Lesebeskyttet, // always read-only; exclusive as its key says
+};
+
+struct GruppeTabell {
+    const char* komponent;
+    int fremdrift = 0; // progress after it is opened; 0 for none
+    Mappe mappe = Mappe::Gruppens;
+    Flagg flagg = Flagg::Uroert;
+    bool egenEtikett = true; // the status line names it while it opens
+};
+
+struct Tabellgruppe {
+    const char* noekler; // the group in the settings' key names
+    std::vector<GruppeTabell> tabeller;
+    int foer = 0;  // progress before the first table, when the group is opened
+    int etter = 0; // progress after the group, also when it is off
+};
+
+// The groups in the order they open; the progress runs from 4 to 100 over them.
+const std::vector<Tabellgruppe>& Tabellgrupper()
 {
-    if (g.readOnly)
+    using enum Mappe;
+    using enum Flagg;
+    static const std::vector<Tabellgruppe> grupper = {
+        {"Personal", {{"PersonTable", 0, Gruppens, Lesebeskyttet}}, 0, 8},
+        {"Utstyr", {{"JobbTable", 12, Gruppens, Lik}, {"Utstyrtable", 16, Gruppens, Lik}}},
+        {"Timer", {{"TidTable", 20, Gruppens, Lik}}},
+        {"Dokument", {{"DokumentTable", 0, Gruppens, PaaNaarNoekkel}, {"BildeTable", 0, Gruppens, Uroert, false}}, 0, 24},
+        {"Varer",
+         {{"VareTable", 28},
+          {"VareRegister", 32, Vareregister},
+          {"VareTable2", 36, Vareregister},
+          {"ButikkTable", 0, Ingen},
+          {"InnkjopTable"},
+          {"InnkjopVareTable"},
+          {"KalkulerTable"},
+          {"KalkulerVaretable"}}},
+        {"Firma", {{"FirmaTable", 40, Gruppens, PaaNaarNoekkel}, {"KontaktTable", 0, Gruppens, PaaNaarNoekkel}}, 0, 48},
+        // The cable lists belong with the equipment.
+        {"Utstyr", {{"KabelTable"}}, 0, 52},
+        {"Regnskap", {{"KontoTable", 56, Gruppens, Lik}, {"PosteringTable", 0, Gruppens, Lik}}, 0, 60},
+        {"Reise", {{"KmTable", 64}, {"ReiseTable", 68, NaarAapen}, {"UtleggTable", 0, NaarAapen}}, 0, 72},
+        {"Prosjekt", {{"ProsjektTable", 76, Gruppens, PaaNaarNoekkel}, {"SystemTable", 0, Gruppens, PaaNaarNoekkel}}, 0,
+         80},
+        {"Salg",
+         {{"OrdreTable", 86, Gruppens, PaaNaarNoekkel},
+          {"OrdreVareTable", 88, Gruppens, PaaNaarNoekkel},
+          {"ReklamasjonTable", 90, Gruppens, PaaNaarNoekkel},
+          {"Fakturatable", 92, Gruppens, PaaNaarNoekkel},
+          {"FakturaVareTable", 96, Gruppens, PaaNaarNoekkel},
+          {"TilbudTable", 98, Gruppens, PaaNaarNoekkel},
+          {"TilbudVareTable", 0, Gruppens, PaaNaarNoekkel}},
+         84, 100},
+    };
+    return grupper;
+}
+
+void settFlagg(Table* t, Flagg flagg, const Group& g)
+{
+    switch (flagg) {
+    case Flagg::Uroert:
+        break;
+    case Flagg::Lik:
+        t->readOnly = g.readOnly;
+        t->exclusive = g.exclusive;
+        break;
+    case Flagg::PaaNaarNoekkel:
+        if (g.readOnly)
+            t->readOnly = true;
+        if (g.exclusive)
+            t->exclusive = true;
+        break;
+    case Flagg::Lesebeskyttet:
         t->readOnly = true;
-    if (g.exclusive)
-        t->exclusive = true;
+        t->exclusive = g.exclusive;
+        break;
+    }
 }
 
 } // namespace
@@ -273,149 +357,31 @@ void TDataFiler::OpenAllFiles()
     SetStatusText(QStringLiteral("Åpner datafiler....."));
     SetStatusProgress(4);
 
-    auto T = [this](const char* component) { return table(QLatin1String(component)); };
-    auto openOne = [](Table* t) {
-        SetStatusText(t->tableName);
-        OpenTable(*t);
-    };
-    auto progress = [](int p) { SetStatusProgress(p); };
-
-    const Group personal(QStringLiteral("Personal"));
-    T("PersonTable")->databaseName = personal.mappe;
-    if (personal.open) {
-        T("PersonTable")->readOnly = true;
-        T("PersonTable")->exclusive = personal.exclusive;
-        openOne(T("PersonTable"));
-    }
-    progress(8);
-
-    const Group utstyr(QStringLiteral("Utstyr"));
-    int p = 12;
-    for (const char* c : {"JobbTable", "Utstyrtable"}) {
-        T(c)->databaseName = utstyr.mappe;
-        if (utstyr.open) {
-            T(c)->readOnly = utstyr.readOnly;
-            T(c)->exclusive = utstyr.exclusive;
-            openOne(T(c));
-            progress(p);
+    for (const Tabellgruppe& gruppe : Tabellgrupper()) {
+        const Group g(QString::fromUtf8(gruppe.noekler));
+        for (const GruppeTabell& gt : gruppe.tabeller) {
+            Table* t = table(QLatin1String(gt.komponent));
+            if (gt.mappe == Mappe::Gruppens || (gt.mappe == Mappe::NaarAapen && g.open))
+                t->databaseName = g.mappe;
+            else if (gt.mappe == Mappe::Vareregister)
+                t->databaseName = ReadIniString(groupKey(QStringLiteral("Vareregister"), "Mappe"));
         }
-        p += 4;
-    }
-
-    const Group timer(QStringLiteral("Timer"));
-    T("TidTable")->databaseName = timer.mappe;
-    if (timer.open) {
-        T("TidTable")->exclusive = timer.exclusive;
-        T("TidTable")->readOnly = timer.readOnly;
-        openOne(T("TidTable"));
-        progress(20);
-    }
-
-    const Group dokument(QStringLiteral("Dokument"));
-    T("DokumentTable")->databaseName = dokument.mappe;
-    T("BildeTable")->databaseName = dokument.mappe;
-    if (dokument.open) {
-        setOnWhenKeyIs1(T("DokumentTable"), dokument);
-        openOne(T("DokumentTable"));
-        OpenTable(*T("BildeTable")); // under the same label
-    }
-    progress(24);
-
-    const Group varer(QStringLiteral("Varer"));
-    const QString register_ = ReadIniString(groupKey(QStringLiteral("Vareregister"), "Mappe"));
-    T("VareTable")->databaseName = varer.mappe;
-    T("VareRegister")->databaseName = register_;
-    T("VareTable2")->databaseName = register_;
-    for (const char* c : {"InnkjopTable", "InnkjopVareTable", "KalkulerTable", "KalkulerVaretable"})
-        T(c)->databaseName = varer.mappe;
-    if (varer.open) {
-        p = 28;
-        for (const char* c : {"VareTable", "VareRegister", "VareTable2"}) {
-            openOne(T(c));
-            progress(p);
-            p += 4;
+        if (g.open) {
+            if (gruppe.foer)
+                SetStatusProgress(gruppe.foer);
+            for (const GruppeTabell& gt : gruppe.tabeller) {
+                Table* t = table(QLatin1String(gt.komponent));
+                settFlagg(t, gt.flagg, g);
+                if (gt.egenEtikett)
+                    SetStatusText(t->tableName);
+                OpenTable(*t);
+                if (gt.fremdrift)
+                    SetStatusProgress(gt.fremdrift);
+            }
         }
-        for (const char* c : {"ButikkTable", "InnkjopTable", "InnkjopVareTable", "KalkulerTable", "KalkulerVaretable"})
-            openOne(T(c));
+        if (gruppe.etter)
+            SetStatusProgress(gruppe.etter);
     }
-
-    const Group firma(QStringLiteral("Firma"));
-    for (const char* c : {"FirmaTable", "KontaktTable"}) {
-        T(c)->databaseName = firma.mappe;
-        if (firma.open)
-            setOnWhenKeyIs1(T(c), firma);
-    }
-    if (firma.open) {
-        openOne(T("FirmaTable"));
-        progress(40);
-        openOne(T("KontaktTable"));
-    }
-    progress(48);
-
-    T("KabelTable")->databaseName = utstyr.mappe;
-    if (utstyr.open)
-        openOne(T("KabelTable"));
-    progress(52);
-
-    const Group regnskap(QStringLiteral("Regnskap"));
-    for (const char* c : {"KontoTable", "PosteringTable"}) {
-        T(c)->databaseName = regnskap.mappe;
-        if (regnskap.open) {
-            T(c)->exclusive = regnskap.exclusive;
-            T(c)->readOnly = regnskap.readOnly;
-        }
-    }
-    if (regnskap.open) {
-        openOne(T("KontoTable"));
-        progress(56);
-        openOne(T("PosteringTable"));
-    }
-    progress(60);
-
-    const Group reise(QStringLiteral("Reise"));
-    T("KmTable")->databaseName = reise.mappe;
-    if (reise.open) {
-        T("ReiseTable")->databaseName = reise.mappe;
-        T("UtleggTable")->databaseName = reise.mappe;
-        openOne(T("KmTable"));
-        progress(64);
-        openOne(T("ReiseTable"));
-        progress(68);
-        openOne(T("UtleggTable"));
-    }
-    progress(72);
-
-    const Group prosjekt(QStringLiteral("Prosjekt"));
-    for (const char* c : {"ProsjektTable", "SystemTable"}) {
-        T(c)->databaseName = prosjekt.mappe;
-        if (prosjekt.open)
-            setOnWhenKeyIs1(T(c), prosjekt);
-    }
-    if (prosjekt.open) {
-        openOne(T("ProsjektTable"));
-        progress(76);
-        openOne(T("SystemTable"));
-    }
-    progress(80);
-
-    const Group salg(QStringLiteral("Salg"));
-    const char* salgTables[] = {"OrdreTable", "OrdreVareTable", "ReklamasjonTable", "Fakturatable",
-                                "FakturaVareTable", "TilbudTable", "TilbudVareTable"};
-    for (const char* c : salgTables) {
-        T(c)->databaseName = salg.mappe;
-        if (salg.open)
-            setOnWhenKeyIs1(T(c), salg);
-    }
-    if (salg.open) {
-        progress(84);
-        const int after[] = {86, 88, 90, 92, 96, 98};
-        for (int i = 0; i < 7; ++i) {
-            openOne(T(salgTables[i]));
-            if (i < 6)
-                progress(after[i]);
-        }
-    }
-    progress(100);
 
     SetStatusProgress(100);
     SetStatusText(QStringLiteral("Ferdig."));
