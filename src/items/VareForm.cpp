@@ -7,6 +7,7 @@
 #include "data/datafile.h"
 #include "data/engine/Field.h"
 #include "items/Lagerbevegelser.h"
+#include "items/VareFormSkjema.h"
 #include "items/VarePris.h"
 #include "widgets/DbCheckBox.h"
 #include "widgets/DbComboBox.h"
@@ -25,77 +26,23 @@
 #include <QTextLayout>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <initializer_list>
 
 namespace {
 
 const QString kWindowName = QStringLiteral("VARE");
-constexpr int kNumberWidth = 96;
-
-QLabel* label(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-// Label and box in two cells of a grid row.
-void row(QGridLayout* grid, int r, int column, const QString& text, QWidget* box)
-{
-    grid->addWidget(label(text, box, grid->parentWidget()), r, column);
-    grid->addWidget(box, r, column + 1);
-}
-
-// A column of labelled number boxes from the top of a grid; the rows it took.
-int numberColumn(QGridLayout* grid, int column, std::initializer_list<std::pair<const char*, DbEdit*>> boxes)
-{
-    int r = 0;
-    for (const auto& [text, box] : boxes) {
-        box->setFixedWidth(kNumberWidth);
-        row(grid, r++, column, QString::fromUtf8(text), box);
-    }
-    return r;
-}
-
-// A price the editor works out: shown on the window's colour, never typed into.
-void computed(DbEdit* e)
-{
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    e->setPalette(p);
-}
-
-QWidget* page(QTabWidget* tabs, const QString& title, const char* name)
-{
-    auto* p = new QWidget(tabs);
-    p->setObjectName(QLatin1String(name));
-    tabs->addTab(p, title);
-    return p;
-}
-
-QGridLayout* pageGrid(QWidget* p)
-{
-    auto* grid = new QGridLayout(p);
-    grid->setContentsMargins(12, 12, 12, 12);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(6);
-    return grid;
-}
 
 } // namespace
+
+using namespace vareskjema;
 
 TVareForm::TVareForm(QWidget* parent) : QDialog(parent)
 {
@@ -301,216 +248,14 @@ QWidget* TVareForm::buildMainPanel()
 
 void TVareForm::buildPages()
 {
-    // "Lagerdata": stock, place and the last movements.
-    LagerdataSide = page(VareTabs, QStringLiteral("Lagerdata"), "LagerdataSide");
-    {
-        QGridLayout* g = pageGrid(LagerdataSide);
-        DBEIordre = edit(QStringLiteral("Iordre"), "DBEIordre");
-        DBEPaaLager = edit(QStringLiteral("PaaLager"), "DBEPaaLager");
-        DBEBestillt = edit(QStringLiteral("Bestillt"), "DBEBestillt");
-        DBEMinimum = edit(QStringLiteral("Minimum"), "DBEMinimum");
-        DBEGruppe = edit(QStringLiteral("Gruppe"), "DBEGruppe");
-        DBEPosisjon = edit(QStringLiteral("Posisjon"), "DBEPosisjon");
-        DBESistInn = edit(QStringLiteral("SistInn"), "DBESistInn");
-        DBESistUt = edit(QStringLiteral("SistUt"), "DBESistUt");
-        numberColumn(g, 0, {{"I ordre", DBEIordre}, {"Pålager", DBEPaaLager}, {"I bestilling", DBEBestillt},
-                            {"Minimum", DBEMinimum}});
-        SistInnPicker = new DbDatePicker(LagerdataSide);
-        SistInnPicker->setObjectName(QStringLiteral("SistInnPicker"));
-        SistUtPicker = new DbDatePicker(LagerdataSide);
-        SistUtPicker->setObjectName(QStringLiteral("SistUtPicker"));
-        const int r = numberColumn(g, 3, {{"Gruppe", DBEGruppe}, {"Posisjon", DBEPosisjon},
-                                          {"Sist inn på lager", DBESistInn}, {"Sist ut fra lager", DBESistUt}});
-        for (auto [picker, box, at] : {std::tuple{SistInnPicker, DBESistInn, 2}, std::tuple{SistUtPicker, DBESistUt, 3}}) {
-            picker->setDataField(box->dataField());
-            picker->setFixedWidth(20);
-            picker->setToolTip(QStringLiteral("Velg dato"));
-            g->addWidget(picker, at, 5);
-        }
-        g->setColumnMinimumWidth(2, 24);
-        g->setColumnStretch(6, 1);
-        g->setRowStretch(r, 1);
-    }
-
-    // "Inn enhet": prices and stock in the supplier's unit.
-    InnEnhetSide = page(VareTabs, QStringLiteral("Inn enhet"), "InnEnhetSide");
-    {
-        QGridLayout* g = pageGrid(InnEnhetSide);
-        DBEVariabel = edit(QStringLiteral("Variabel"), "DBEVariabel");
-        DBELeverInnpris = edit(QStringLiteral("LeverInnpris"), "DBELeverInnpris");
-        DBELeverEnhet = edit(QStringLiteral("LeverEnhet"), "DBELeverEnhet");
-        DBELeverPaalager = edit(QStringLiteral("LeverPaalager"), "DBELeverPaalager");
-        DBELeverVarenr = edit(QStringLiteral("LeverVarenr"), "DBELeverVarenr");
-        DBELeverVarenr->setCursor(Qt::PointingHandCursor);
-        DBELeverRabatt = edit(QStringLiteral("Rabatt"), "DBELeverRabatt");
-        DBEInklMva = edit(QStringLiteral("InklMva"), "DBEInklMva");
-        DBELeverKostpris = edit(QStringLiteral("LeverKostpris"), "DBELeverKostpris");
-        DBEFraktpris = edit(QStringLiteral("Fraktpris"), "DBEFraktpris");
-        DBELeverUtpris = edit(QStringLiteral("LeverUtpris"), "DBELeverUtpris");
-        for (DbEdit* e : {DBELeverKostpris, DBELeverUtpris})
-            computed(e);
-        numberColumn(g, 0, {{"Omregn. faktor", DBEVariabel}, {"Innpris", DBELeverInnpris}, {"Enhet", DBELeverEnhet},
-                            {"Pålager", DBELeverPaalager}, {"Varenummer", DBELeverVarenr}});
-        DBELeverVarenr->setFixedWidth(2 * kNumberWidth);
-        const int r = numberColumn(g, 3, {{"Rabatt", DBELeverRabatt}, {"Direktekost", DBEInklMva},
-                                          {"Kostpris", DBELeverKostpris}, {"Påslag ", DBEFraktpris},
-                                          {"Utpris", DBELeverUtpris}});
-        OmregningLabel = new QLabel(InnEnhetSide);
-        OmregningLabel->setObjectName(QStringLiteral("OmregningLabel"));
-        QFont bold = OmregningLabel->font();
-        bold.setBold(true);
-        OmregningLabel->setFont(bold);
-        g->addWidget(OmregningLabel, r, 0, 1, 3);
-        OppdaterInnUtEnhetKnapp = new QPushButton(QStringLiteral("Oppdater priser"), InnEnhetSide);
-        OppdaterInnUtEnhetKnapp->setObjectName(QStringLiteral("OppdaterInnUtEnhet"));
-        OppdaterInnUtEnhetKnapp->setAutoDefault(false);
-        g->addWidget(OppdaterInnUtEnhetKnapp, r, 3, 1, 2);
-        g->setColumnMinimumWidth(2, 24);
-        g->setColumnStretch(5, 1);
-        g->setRowStretch(r + 1, 1);
-    }
-
-    // "Notat": the memo over the whole page.
-    {
-        QWidget* p = page(VareTabs, QStringLiteral("Notat"), "NotatSide");
-        auto* l = new QVBoxLayout(p);
-        l->setContentsMargins(6, 6, 6, 6);
-        DBMemoNotat = new DbMemo(p);
-        DBMemoNotat->setObjectName(QStringLiteral("DBMemoNotat"));
-        DBMemoNotat->setDataField(QStringLiteral("Notat"));
-        l->addWidget(DBMemoNotat);
-    }
-
-    // "Teknisk" and "Mål/vekt": the additional record.
-    {
-        QWidget* p = page(VareTabs, QStringLiteral("Teknisk"), "TekniskSide");
-        QGridLayout* g = pageGrid(p);
-        DBEVendorID = edit2(QStringLiteral("VendorID"), "DBEVendorID");
-        DBEVendorNR = edit2(QStringLiteral("VendorNR"), "DBEVendorNR");
-        DBEStandard = edit2(QStringLiteral("Standard"), "DBEStandard");
-        DBEKomponentID = edit2(QStringLiteral("KomponentID"), "DBEKomponentID");
-        DBEKomponentNR = edit2(QStringLiteral("KomponentNR"), "DBEKomponentNR");
-        for (DbEdit* e : {DBEVendorID, DBEVendorNR, DBEKomponentID, DBEKomponentNR})
-            e->setFixedWidth(kNumberWidth);
-        row(g, 0, 0, QStringLiteral("Leverandør ID"), DBEVendorID);
-        row(g, 1, 0, QStringLiteral("Leverandør NR"), DBEVendorNR);
-        row(g, 2, 0, QStringLiteral("Standard"), DBEStandard);
-        row(g, 0, 3, QStringLiteral("Komponent ID"), DBEKomponentID);
-        row(g, 1, 3, QStringLiteral("Komponent NR"), DBEKomponentNR);
-        g->setColumnMinimumWidth(2, 24);
-        g->setColumnStretch(5, 1);
-        g->setRowStretch(3, 1);
-    }
-    {
-        QWidget* p = page(VareTabs, QStringLiteral("Mål/vekt"), "MaalSide");
-        QGridLayout* g = pageGrid(p);
-        DBEVekt = edit2(QStringLiteral("Vekt"), "DBEVekt");
-        DBEVolum = edit2(QStringLiteral("Volum"), "DBEVolum");
-        DBELengde = edit2(QStringLiteral("Lengde"), "DBELengde");
-        DBEHoyde = edit2(QStringLiteral("Høyde"), "DBEHoyde");
-        DBEBredde = edit2(QStringLiteral("Bredde"), "DBEBredde");
-        const int r = numberColumn(g, 0, {{"Vekt", DBEVekt}, {"Volum", DBEVolum}, {"Lengde", DBELengde},
-                                          {"Høgde", DBEHoyde}, {"Bredde", DBEBredde}});
-        g->setColumnStretch(2, 1);
-        g->setRowStretch(r, 1);
-    }
-
-    // "Mappe": the drawing file and the item's folder.
-    {
-        QWidget* p = page(VareTabs, QStringLiteral("Mappe"), "MappeSide");
-        QGridLayout* g = pageGrid(p);
-        DBETegningsfil = edit2(QStringLiteral("Tegningsfil"), "DBETegningsfil");
-        DBEMappe = edit2(QStringLiteral("Mappe"), "DBEMappe");
-        VelgTegningKnapp = new QPushButton(QStringLiteral("Velg fil..."), p);
-        VelgTegningKnapp->setObjectName(QStringLiteral("VelgTegningKnapp"));
-        VelgMappeKnapp = new QPushButton(QStringLiteral("Velg mappe..."), p);
-        VelgMappeKnapp->setObjectName(QStringLiteral("VelgMappeKnapp"));
-        for (QPushButton* b : {VelgTegningKnapp, VelgMappeKnapp})
-            b->setAutoDefault(false);
-        row(g, 0, 0, QStringLiteral("Tegningsfil"), DBETegningsfil);
-        g->addWidget(VelgTegningKnapp, 0, 2);
-        row(g, 1, 0, QStringLiteral("Mappe"), DBEMappe);
-        g->addWidget(VelgMappeKnapp, 1, 2);
-        g->setColumnStretch(1, 1);
-        g->setRowStretch(2, 1);
-    }
-
-    // "Bilde": the picture through the clipboard.
-    {
-        QWidget* p = page(VareTabs, QStringLiteral("Bilde"), "BildeSide");
-        auto* l = new QHBoxLayout(p);
-        l->setContentsMargins(6, 6, 6, 6);
-        DBImageBilde = new DbImage(p);
-        DBImageBilde->setObjectName(QStringLiteral("DBImageBilde"));
-        DBImageBilde->setDataField(QStringLiteral("Bilde"));
-        DBImageBilde->setFrameShape(QFrame::StyledPanel);
-        DBImageBilde->setMinimumSize(240, 150);
-        auto* scroll = new QScrollArea(p);
-        scroll->setWidget(DBImageBilde);
-        scroll->setWidgetResizable(true);
-        l->addWidget(scroll, 1);
-        auto* buttons = new QVBoxLayout;
-        LimInnKnapp = new QPushButton(QStringLiteral("Lim inn"), p);
-        LimInnKnapp->setObjectName(QStringLiteral("LimInnKnapp"));
-        KopierKnapp = new QPushButton(QStringLiteral("Kopier"), p);
-        KopierKnapp->setObjectName(QStringLiteral("KopierKnapp"));
-        KlippUtKnapp = new QPushButton(QStringLiteral("Klipp ut"), p);
-        KlippUtKnapp->setObjectName(QStringLiteral("KlippUtKnapp"));
-        StrekkUt = new QCheckBox(QStringLiteral("Strekk ut"), p);
-        StrekkUt->setObjectName(QStringLiteral("StrekkUt"));
-        for (QPushButton* b : {LimInnKnapp, KopierKnapp, KlippUtKnapp}) {
-            b->setAutoDefault(false);
-            buttons->addWidget(b);
-        }
-        buttons->addWidget(StrekkUt);
-        buttons->addStretch(1);
-        l->addLayout(buttons);
-    }
-
-    // "Diverse": type, VAT class, and the sales price from a price with VAT.
-    {
-        QWidget* p = page(VareTabs, QStringLiteral("Diverse"), "DiverseSide");
-        QGridLayout* g = pageGrid(p);
-        EgenproduksjonCheck = new DbCheckBox(QStringLiteral("Vare-element"), p);
-        EgenproduksjonCheck->setObjectName(QStringLiteral("EgenproduksjonCheck"));
-        EgenproduksjonCheck->setDataField(QStringLiteral("Egenproduksjon"));
-        EgenproduksjonCheck->setReadOnly(true);
-        g->addWidget(EgenproduksjonCheck, 0, 0, 1, 2);
-
-        auto* moms = new QGroupBox(QStringLiteral("Moms-type"), p);
-        auto* ml = new QGridLayout(moms);
-        MomsType = new DbComboBox(moms);
-        MomsType->setObjectName(QStringLiteral("MomsType"));
-        MomsType->setDataField(QStringLiteral("Flagg"));
-        MomsType->setItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
-        MomsType->setFixedWidth(60);
-        ml->addWidget(MomsType, 0, 0, Qt::AlignTop);
-        auto* legend = new QLabel(QStringLiteral("Standard moms-type\n0 = 25% moms\n1 = 12% moms\n2 = avgiftsfritt"), moms);
-        ml->addWidget(legend, 0, 1);
-        ml->setColumnStretch(2, 1);
-        g->addWidget(moms, 1, 0);
-
-        auto* beregning = new QGroupBox(QStringLiteral("Prisberegning"), p);
-        auto* bl = new QGridLayout(beregning);
-        auto* forklaring = new QLabel(
-            QStringLiteral("Legg inn den prisen du vil bruke ut inkludert merverdi avgift for å beregne utpris eksl. "
-                           "merverdi avgift og påslag."),
-            beregning);
-        forklaring->setWordWrap(true);
-        bl->addWidget(forklaring, 0, 0, 1, 2);
-        MVABer = new QLineEdit(beregning);
-        MVABer->setObjectName(QStringLiteral("MVABer"));
-        MVABer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        MVABer->setFixedWidth(kNumberWidth);
-        MVABerKnapp = new QPushButton(QStringLiteral("Beregn"), beregning);
-        MVABerKnapp->setObjectName(QStringLiteral("MVABerKnapp"));
-        MVABerKnapp->setAutoDefault(false);
-        bl->addWidget(MVABer, 1, 0);
-        bl->addWidget(MVABerKnapp, 1, 1, Qt::AlignLeft);
-        g->addWidget(beregning, 1, 1);
-        g->setColumnStretch(1, 1);
-        g->setRowStretch(2, 1);
-    }
+    LagerdataSide = lagLagerdata();
+    InnEnhetSide = lagInnEnhet();
+    lagNotat();
+    lagTeknisk();
+    lagMaalVekt();
+    lagMappe();
+    lagBilde();
+    lagDiverse();
 }
 
 void TVareForm::bindControls()

@@ -165,6 +165,15 @@ private:
     QWidget* buildMainPanel();
     QWidget* buildToolBar();
     void buildPages();
+    // One page each, added to the tabs in the order called.
+    QWidget* lagLagerdata();
+    QWidget* lagInnEnhet();
+    void lagNotat();
+    void lagTeknisk();
+    void lagMaalVekt();
+    void lagMappe();
+    void lagBilde();
+    void lagDiverse();
     void bindControls();
     void connectTriggers();
     DbEdit* edit(const QString& field, const char* name);
