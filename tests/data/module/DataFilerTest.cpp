@@ -9,6 +9,7 @@
 #include "app/textfil.h"
 #include "data/bruker.h"
 #include "data/datafile.h"
+#include "data/engine/backends/SqliteBackend.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -94,6 +95,28 @@ TEST_F(DataFilerTest, AutologonConnectsCreatesTheAliasAndOpensTheEnabledGroups)
     module->CloseAllFiles();
     EXPECT_FALSE(module->table(QStringLiteral("VareTable"))->isOpen());
     EXPECT_EQ(logged(QStringLiteral("DB: Tindravik:VAREUTAK lukkes av ")).size(), 1);
+}
+
+// Every table opened asks the embedded engine for its alias's folder: the
+// alias list is read from its file once a start, and again only once another
+// program changed it.
+TEST_F(DataFilerTest, AStartReadsTheAliasListOnce)
+{
+    QByteArray all;
+    for (const char* group : {"Personal", "Utstyr", "Timer", "Dokument", "Varer", "Firma", "Regnskap", "Reise",
+                              "Prosjekt", "Salg"})
+        all += QByteArray("Database_") + group + "_\xc5pnes=1\r\n";
+    start(all);
+    module->DataFilerCreate();
+    ASSERT_TRUE(module->table(QStringLiteral("TilbudVareTable"))->isOpen());
+    auto* backend = static_cast<SqliteBackend*>(engine->backend());
+    EXPECT_EQ(backend->aliasListReads(), 1);
+
+    IniDocument list = IniDocument::load(DataRoot() + QStringLiteral("etc/ALIASER.INI"));
+    list.setValue(QStringLiteral("ALIASER"), QStringLiteral("Annen"), dataRoot() + QStringLiteral("annen"));
+    ASSERT_EQ(list.save(DataRoot() + QStringLiteral("etc/ALIASER.INI")), IniDocument::SaveResult::Written);
+    EXPECT_TRUE(module->Serversession.isAlias(QStringLiteral("Annen")));
+    EXPECT_EQ(backend->aliasListReads(), 2);
 }
 
 // A fresh install lists the alias of its register, so the selector and the

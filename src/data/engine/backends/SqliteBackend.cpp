@@ -1,7 +1,5 @@
 #include "data/engine/backends/SqliteBackend.h"
 
-#include "app/core/IniDocument.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +32,7 @@ QString SqliteStoreDialect::columnType(const FieldDef& f) const
 bool SqliteBackend::connect(const ConnectSettings& settings, QString* error)
 {
     settings_ = settings;
+    aliasList_.reset();
     if (settings_.aliasFile.isEmpty()) {
         *error = QStringLiteral("ingen aliasfil");
         return false;
@@ -49,15 +48,32 @@ void SqliteBackend::disconnect()
     connections_.clear();
 }
 
+SqliteBackend::FileStamp SqliteBackend::aliasFileStamp() const
+{
+    const QFileInfo file(settings_.aliasFile);
+    return file.exists() ? FileStamp{true, file.lastModified(), file.size()} : FileStamp{};
+}
+
+const IniDocument& SqliteBackend::aliasList()
+{
+    const FileStamp now = aliasFileStamp();
+    if (!aliasList_ || now != aliasListStamp_) {
+        aliasList_ = IniDocument::load(settings_.aliasFile);
+        aliasListStamp_ = now;
+        ++aliasListReads_;
+    }
+    return *aliasList_;
+}
+
 bool SqliteBackend::aliasNames(QStringList* names, QString*)
 {
-    *names = IniDocument::load(settings_.aliasFile).keys(kAliasSection);
+    *names = aliasList().keys(kAliasSection);
     return true;
 }
 
 QString SqliteBackend::aliasFolder(const QString& name)
 {
-    return IniDocument::load(settings_.aliasFile).value(kAliasSection, name);
+    return aliasList().value(kAliasSection, name);
 }
 
 bool SqliteBackend::addAlias(const QString& name, const QString& path, QString* error)
@@ -71,12 +87,15 @@ bool SqliteBackend::addAlias(const QString& name, const QString& path, QString* 
         return false;
     }
     QDir().mkpath(QFileInfo(settings_.aliasFile).absolutePath());
-    IniDocument doc = IniDocument::load(settings_.aliasFile);
+    IniDocument doc = aliasList();
     doc.setValue(kAliasSection, name, QDir::cleanPath(path));
     if (doc.save(settings_.aliasFile) != IniDocument::SaveResult::Written) {
         *error = QStringLiteral("kan ikke skrive ") + settings_.aliasFile;
         return false;
     }
+    // What was written is what the file holds now.
+    aliasList_ = std::move(doc);
+    aliasListStamp_ = aliasFileStamp();
     return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 #include "data/engine/Backend.h"
+#include "app/core/IniDocument.h"
 #include "data/engine/backends/SqliteConnection.h"
 
+#include <QDateTime>
 #include <map>
+#include <optional>
 
 class SqliteStoreDialect : public StoreDialect {
 public:
@@ -39,8 +42,24 @@ public:
     bool lockTable(const QString& alias, const QString& table, bool exclusive, QString* error) override;
     void unlockTable(const QString& alias, const QString& table, bool exclusive) override;
 
+    // How often the alias list was read from its file.
+    int aliasListReads() const { return aliasListReads_; }
+
 private:
     QString aliasFolder(const QString& name);
+    // The alias list as its file holds it: read again only when the file's
+    // time or size changed (another program, or this one, wrote it).
+    const IniDocument& aliasList();
+    struct FileStamp {
+        bool exists = false;
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const FileStamp&) const = default;
+    };
+    FileStamp aliasFileStamp() const;
+    std::optional<IniDocument> aliasList_;
+    FileStamp aliasListStamp_;
+    int aliasListReads_ = 0;
     ConnectSettings settings_;
     // By database file: two aliases of one folder share a connection, so one
     // transaction covers both and neither waits for the other's lock.
