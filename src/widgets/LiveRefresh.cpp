@@ -45,9 +45,10 @@ bool LiveRefresh::eventFilter(QObject* watched, QEvent* event)
         watch_.setPolling(window_->isActiveWindow());
     // What others committed while the window was away was heard by nobody
     // (the table stayed open in the data module): it shows what is there now.
+    // A table closed meanwhile is read whole when the window opens it again.
     if (watched == window_ && event->type() == QEvent::Show) {
         for (const QPointer<DbGridModel>& g : grids_)
-            if (g && g->table())
+            if (g && g->table() && g->table()->isOpen())
                 due_.insert(g->table());
         soon_.start(0);
     }
