@@ -122,7 +122,7 @@ bool Table::open()
         return fail(err);
     locked_ = true;
 
-    view_ = std::make_unique<ViewSql>(*dialect_, *def_);
+    view_ = std::make_unique<ViewSql>(*dialect_, *def_, sqlName_);
     writer_ = std::make_unique<RecordWriter>(*conn_, *dialect_, *def_, sqlName_, view_->selectList());
     hasCalculated_ = std::any_of(def_->fields.begin(), def_->fields.end(), [](const FieldDef& f) { return f.calculated; });
     kinds_.clear();
@@ -445,6 +445,17 @@ std::vector<Value> Table::orderValues(const Row& r) const
     return out;
 }
 
+ViewSql::Place Table::placeOf(const Row& r) const
+{
+    return {orderValues(r), r.key};
+}
+
+bool Table::run(const ViewSql::Statement& s, const std::function<bool(const RowReader&)>& take)
+{
+    QString err;
+    return db()->query(s.sql, s.params, take, &err) ? true : fail(err);
+}
+
 Table::Row Table::readRow(const RowReader& r) const
 {
     Row row;
@@ -475,22 +486,10 @@ void Table::fillCalculated(Row& r) const
 }
 
 bool Table::read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 offset,
-                 const std::function<bool(const RowReader&)>& take, const QString& columns)
+                 const std::function<bool(const RowReader&)>& take, const std::vector<int>& only)
 {
-    std::vector<Value> params;
-    const QString where = from ? view_->whereWith(view_->beyond(dir, orderValues(*from), from->key, inclusive, params), params)
-                               : view_->where();
-    if (!from)
-        params = view_->whereParams();
-    QString sql = QStringLiteral("SELECT ") + (columns.isEmpty() ? view_->selectList() : columns) + QStringLiteral(" FROM ")
-                  + sqlName_ + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
-                  + QStringLiteral(" ORDER BY ") + view_->orderBy(dir);
-    if (limit > 0)
-        sql += QStringLiteral(" LIMIT ") + QString::number(limit);
-    if (offset > 0)
-        sql += QStringLiteral(" OFFSET ") + QString::number(offset);
-    QString err;
-    return db()->query(sql, params, take, &err) ? true : fail(err);
+    const ViewSql::Place place = from ? placeOf(*from) : ViewSql::Place{};
+    return run(view_->rows(dir, from ? &place : nullptr, inclusive, limit, offset, only), take);
 }
 
 bool Table::fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out)
@@ -503,22 +502,12 @@ bool Table::fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vect
 
 bool Table::fetchByKey(qint64 key, Row& out, bool withinView)
 {
-    std::vector<Value> params{Value::integer(key)};
-    QString where = dialect_->rowKeyColumn() + QStringLiteral(" = ?");
-    if (withinView)
-        where = view_->whereWith(where, params);
     bool found = false;
-    QString err;
-    const bool ok = db()->query(QStringLiteral("SELECT ") + view_->selectList() + QStringLiteral(" FROM ") + sqlName_
-                                     + QStringLiteral(" WHERE ") + where,
-                                 params, [&](const RowReader& r) {
-                                     out = readRow(r);
-                                     found = true;
-                                     return false;
-                                 }, &err);
-    if (!ok)
-        return fail(err);
-    return found;
+    return run(view_->byKey(key, withinView), [&](const RowReader& r) {
+        out = readRow(r);
+        found = true;
+        return false;
+    }) && found;
 }
 
 // A fresh window at one end of the view, or (from) of the records before or
@@ -566,17 +555,11 @@ bool Table::fewRecords(std::optional<std::vector<qint64>>& keys)
     if (!filteredView || filterIndexField())
         return true;
     std::vector<qint64> found;
-    QString err;
-    // In no order the database takes the cheapest way and stops at a block.
-    const bool ok = db()->query(QStringLiteral("SELECT ") + dialect_->rowKeyColumn() + QStringLiteral(" FROM ") + sqlName_
-                                    + QStringLiteral(" WHERE ") + view_->where() + QStringLiteral(" LIMIT ")
-                                    + QString::number(kBlock),
-                                view_->whereParams(), [&](const RowReader& r) {
-                                    found.push_back(r.integer(0));
-                                    return true;
-                                }, &err);
-    if (!ok)
-        return fail(err);
+    if (!run(view_->someKeys(kBlock), [&](const RowReader& r) {
+            found.push_back(r.integer(0));
+            return true;
+        }))
+        return false;
     if (int(found.size()) < kBlock)
         keys = std::move(found);
     return true;
@@ -598,24 +581,11 @@ bool Table::fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>
 {
     if (keys.empty())
         return true;
-    std::vector<Value> params;
-    QStringList marks;
-    for (qint64 k : keys) {
-        marks << QStringLiteral("?");
-        params.push_back(Value::integer(k));
-    }
     // Still within the view: a record changed since the keys were read drops out.
-    const QString where = view_->whereWith(dialect_->rowKeyColumn() + QStringLiteral(" IN (") + marks.join(QStringLiteral(", "))
-                                               + QLatin1Char(')'),
-                                           params);
-    QString err;
-    const bool ok = db()->query(QStringLiteral("SELECT ") + view_->selectList() + QStringLiteral(" FROM ") + sqlName_
-                                    + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + view_->orderBy(dir),
-                                params, [&](const RowReader& r) {
-                                    out.push_back(readRow(r));
-                                    return true;
-                                }, &err);
-    return ok ? true : fail(err);
+    return run(view_->byKeys(keys, dir), [&](const RowReader& r) {
+        out.push_back(readRow(r));
+        return true;
+    });
 }
 
 bool Table::loadFirst()
@@ -725,21 +695,14 @@ bool Table::extendWindow(Dir dir)
     return true;
 }
 
-bool Table::fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found, Dir dir,
-                       qint64 offset)
+bool Table::fetchFirst(const ViewSql::Condition& also, Row& out, bool& found, Dir dir, qint64 offset)
 {
     found = false;
-    QString err;
-    const bool ok = db()->query(QStringLiteral("SELECT ") + view_->selectList() + QStringLiteral(" FROM ") + sqlName_
-                                    + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + view_->orderBy(dir)
-                                    + QStringLiteral(" LIMIT 1")
-                                    + (offset > 0 ? QStringLiteral(" OFFSET ") + QString::number(offset) : QString()),
-                                params, [&](const RowReader& r) {
-                                    out = readRow(r);
-                                    found = true;
-                                    return false;
-                                }, &err);
-    return ok ? true : fail(err);
+    return run(view_->firstOf(also, dir, offset), [&](const RowReader& r) {
+        out = readRow(r);
+        found = true;
+        return false;
+    });
 }
 
 void Table::trimWindow(bool keepEnd)
@@ -876,7 +839,7 @@ std::optional<qint64> Table::countAtMost(qint64 limit, bool* whole)
     const qint64 inserting = state_ == State::Insert ? 1 : 0;
     if (count_)
         return *count_ + inserting;
-    const std::optional<qint64> counted = countWhere(view_->where(), view_->whereParams(), limit);
+    const std::optional<qint64> counted = countWhere(nullptr, limit);
     if (!counted)
         return std::nullopt;
     const qint64 n = *counted;
@@ -901,10 +864,9 @@ std::optional<qint64> Table::countAfterCurrent(qint64 limit, bool* whole)
     }
     if (windowAtEnd_)
         return held;
-    std::vector<Value> params;
-    const QString where =
-        view_->whereWith(view_->beyond(Dir::Forward, orderValues(*cur), cur->key, false, params), params);
-    const std::optional<qint64> n = countWhere(where, params, limit);
+    ViewSql::Condition after;
+    after.sql = view_->beyond(Dir::Forward, orderValues(*cur), cur->key, false, after.params);
+    const std::optional<qint64> n = countWhere(&after, limit);
     if (!n)
         return std::nullopt;
     if (*n > limit) {
@@ -914,28 +876,21 @@ std::optional<qint64> Table::countAfterCurrent(qint64 limit, bool* whole)
     return *n;
 }
 
-std::optional<qint64> Table::countWhere(const QString& where, const std::vector<Value>& params, qint64 limit)
+std::optional<qint64> Table::countWhere(const ViewSql::Condition* also, qint64 limit)
 {
-    const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
     // A count that stops early goes along an index in the order of its keys,
     // planned for the values it counts: a server that finds the value common
     // would otherwise scan the table for it (or gather all its records), and
     // read all of it when that value's records lie at the far end.
     const bool early = limit > 0;
-    const std::optional<int> indexed = early ? filterIndexField() : std::nullopt;
-    const QString along = indexed ? QStringLiteral(" ORDER BY ") + dialect_->quoteIdentifier(def_->fields[size_t(*indexed)].name)
-                                        + QStringLiteral(", ") + dialect_->rowKeyColumn()
-                                  : QString();
-    const QString sql = early ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + sqlName_ + filter + along
-                                    + QStringLiteral(" LIMIT ") + QString::number(limit + 1) + QStringLiteral(") AS c")
-                              : QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + filter;
+    const ViewSql::Statement s = view_->count(also, limit, early ? filterIndexField() : std::nullopt);
     qint64 n = 0;
     QString err;
     const auto take = [&n](const RowReader& r) {
         n = r.integer(0);
         return false;
     };
-    if (!(early ? db()->queryPlannedForValues(sql, params, take, &err) : db()->query(sql, params, take, &err))) {
+    if (!(early ? db()->queryPlannedForValues(s.sql, s.params, take, &err) : db()->query(s.sql, s.params, take, &err))) {
         fail(err);
         return std::nullopt;
     }
@@ -960,17 +915,10 @@ qint64 Table::recNo()
     // The records before this one, as a sum of counts that each read one
     // range of an index (one count over their union makes the database
     // gather and sort the keys of every part first).
-    const Row* cur = current();
-    std::vector<Value> params;
-    QStringList counts;
-    for (ViewSql::Condition& part : view_->beyondParts(Dir::Backward, orderValues(*cur), cur->key, false)) {
-        counts << QStringLiteral("(SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ")
-                      + view_->whereWith(part.sql, part.params) + QLatin1Char(')');
-        params.insert(params.end(), part.params.begin(), part.params.end());
-    }
+    const ViewSql::Statement s = view_->countBefore(placeOf(*current()));
     Value v;
     QString err;
-    if (!db()->queryValue(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")), params, &v, &err)) {
+    if (!db()->queryValue(s.sql, s.params, &v, &err)) {
         fail(err);
         return 0;
     }
@@ -1365,11 +1313,11 @@ bool Table::findKey(const std::vector<Value>& key)
 {
     if (!readyToSearch(key.size()))
         return false;
-    std::vector<Value> params;
-    const QString where = view_->whereWith(view_->equalTo(key, params), params);
+    ViewSql::Condition equal;
+    equal.sql = view_->equalTo(key, equal.params);
     Row found;
     bool any = false;
-    if (!fetchFirst(where, params, found, any))
+    if (!fetchFirst(equal, found, any))
         return false;
     if (!any)
         return false;
@@ -1382,11 +1330,11 @@ bool Table::findNearest(const std::vector<Value>& key)
 {
     if (!readyToSearch(key.size()))
         return false;
-    std::vector<Value> params;
-    const QString where = view_->whereWith(view_->atOrAfter(key, params), params);
+    ViewSql::Condition near;
+    near.sql = view_->atOrAfter(key, near.params);
     Row found;
     bool any = false;
-    if (!fetchFirst(where, params, found, any))
+    if (!fetchFirst(near, found, any))
         return false;
     bool moved = true;
     if (any)
@@ -1401,12 +1349,12 @@ qint64 Table::countByFirstKey(const Value& v, bool before)
 {
     if (!isOpen() || view_->order().empty())
         return 0;
-    std::vector<Value> params;
-    const QString where = view_->whereWith(view_->firstKeyIn(v, before ? KeyRange::Before : KeyRange::Equal, params), params);
+    ViewSql::Condition in;
+    in.sql = view_->firstKeyIn(v, before ? KeyRange::Before : KeyRange::Equal, in.params);
+    const ViewSql::Statement s = view_->count(&in, 0, std::nullopt);
     Value n;
     QString err;
-    if (!db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName_ + QStringLiteral(" WHERE ") + where, params,
-                          &n, &err))
+    if (!db()->queryValue(s.sql, s.params, &n, &err))
         fail(err);
     return n.toInteger();
 }
@@ -1415,11 +1363,11 @@ bool Table::seekByFirstKey(const Value& v, KeyRange range, qint64 offset)
 {
     if (!isOpen() || view_->order().empty())
         return fail(QStringLiteral("Ingen indeks å søke i"));
-    std::vector<Value> params;
-    const QString where = view_->whereWith(view_->firstKeyIn(v, range, params), params);
+    ViewSql::Condition in;
+    in.sql = view_->firstKeyIn(v, range, in.params);
     Row found;
     bool any = false;
-    if (!fetchFirst(where, params, found, any, range == KeyRange::Before ? Dir::Backward : Dir::Forward, offset))
+    if (!fetchFirst(in, found, any, range == KeyRange::Before ? Dir::Backward : Dir::Forward, offset))
         return false;
     if (!any)
         return false;
@@ -1479,13 +1427,11 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
     if (!isOpen() || fieldNames.isEmpty())
         return out;
     std::vector<int> fields;
-    QStringList terms;
     for (const QString& name : fieldNames) {
         const FieldDef* f = def_->field(name);
         if (!f || f->calculated)
             return out;
         fields.push_back(def_->fieldIndex(name));
-        terms << QStringLiteral("SUM(") + dialect_->quoteIdentifier(f->name) + QLatin1Char(')');
     }
     // A view that the window holds whole is added up where it is.
     if (windowHoldsView()) {
@@ -1495,19 +1441,13 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
         return out;
     }
     // The count comes with the totals: a grid over the view asks for it next.
-    terms << QStringLiteral("COUNT(*)");
-    QString err;
     std::optional<qint64> counted;
-    const bool ok = db()->query(QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sqlName_
-                     + (view_->where().isEmpty() ? QString() : QStringLiteral(" WHERE ") + view_->where()),
-                 view_->whereParams(), [&](const RowReader& r) {
-                     for (size_t i = 0; i < out.size(); ++i)
-                         out[i] = r.isNull(int(i)) ? 0.0 : r.real(int(i));
-                     counted = r.integer(int(out.size()));
-                     return false;
-                 }, &err);
-    if (!ok)
-        fail(err);
+    run(view_->sums(fields), [&](const RowReader& r) {
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = r.isNull(int(i)) ? 0.0 : r.real(int(i));
+        counted = r.integer(int(out.size()));
+        return false;
+    });
     if (counted && !count_)
         count_ = counted;
     return out;
@@ -1577,9 +1517,6 @@ bool Table::scan(bool afterCurrent, const std::function<bool(const Row&)>& visit
     if (only.empty())
         return read(Dir::Forward, cur, false, 0, 0, [&](const RowReader& r) { return visit(readRow(r)); });
     // Only the fields asked for are read: a walk over a wide table costs what it looks at.
-    QStringList cols{dialect_->rowKeyColumn()};
-    for (int f : only)
-        cols << dialect_->quoteIdentifier(def_->fields[size_t(f)].name);
     Row row;
     row.values.resize(def_->fields.size());
     return read(Dir::Forward, cur, false, 0, 0, [&](const RowReader& r) {
@@ -1587,7 +1524,7 @@ bool Table::scan(bool afterCurrent, const std::function<bool(const Row&)>& visit
         for (size_t n = 0; n < only.size(); ++n)
             row.values[size_t(only[n])] = SqlConnection::read(r, int(n) + 1, kinds_[size_t(only[n])]);
         return visit(row);
-    }, cols.join(QStringLiteral(", ")));
+    }, only);
 }
 
 void Table::disableControls()

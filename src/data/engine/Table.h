@@ -212,11 +212,13 @@ private:
     // The view in order (after or before a record of it), at most limit records (0: all)
     // after skipping offset; take sees each and may stop the read.
     bool read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 offset,
-              const std::function<bool(const class RowReader&)>& take, const QString& columns = {});
+              const std::function<bool(const class RowReader&)>& take, const std::vector<int>& only = {});
+    // Runs one of the view's statements; a failure sets lastError.
+    bool run(const ViewSql::Statement& s, const std::function<bool(const class RowReader&)>& take);
     bool fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out);
     bool fetchByKey(qint64 key, Row& out, bool withinView);
-    bool fetchFirst(const QString& where, const std::vector<Value>& params, Row& out, bool& found,
-                    Dir dir = Dir::Forward, qint64 offset = 0);
+    // The first record of the view that also meets a condition.
+    bool fetchFirst(const ViewSql::Condition& also, Row& out, bool& found, Dir dir = Dir::Forward, qint64 offset = 0);
     bool readyToSearch(size_t keySize);
     // The controls, then the operation's own rule, then the after-scroll rule learn of a move.
     void scrolled(const std::function<void(Table&)>& rule = {});
@@ -243,9 +245,9 @@ private:
     // an empty view), so it is read by key instead of along its order.
     // Otherwise keys is left unset.
     bool fewRecords(std::optional<std::vector<qint64>>& keys);
-    // The records matching where (empty: all), counted only as far as
+    // The records of the view (that also meet a condition), counted only as far as
     // limit + 1 when limit is above 0; nullopt (lastError set) when unreadable.
-    std::optional<qint64> countWhere(const QString& where, const std::vector<Value>& params, qint64 limit);
+    std::optional<qint64> countWhere(const ViewSql::Condition* also, qint64 limit);
     // A field of a filter index that the view's filter holds to one value.
     std::optional<int> filterIndexField() const;
     bool fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>& out);
@@ -253,6 +255,7 @@ private:
     bool loadLast();
     void trimWindow(bool keepEnd);
     std::vector<Value> orderValues(const Row& r) const;
+    ViewSql::Place placeOf(const Row& r) const;
     Row readRow(const class RowReader& r) const;
     void fillCalculated(Row& r) const;
     bool canChange();

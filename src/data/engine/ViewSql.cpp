@@ -6,6 +6,11 @@
 
 #include <QStringList>
 
+ViewSql::ViewSql(const StoreDialect& dialect, const TableDef& def, QString from)
+    : dialect_(dialect), def_(def), from_(std::move(from))
+{
+}
+
 void ViewSql::setOrder(std::vector<int> fields)
 {
     order_ = std::move(fields);
@@ -180,4 +185,120 @@ QString ViewSql::firstKeyIn(const Value& v, KeyRange range, std::vector<Value>& 
     return range == KeyRange::Equal   ? col + QStringLiteral(" = ?")
            : range == KeyRange::After ? col + QStringLiteral(" > ?")
                                       : QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)");
+}
+
+QString ViewSql::fromWhere(const QString& where) const
+{
+    const QString table = from_.isEmpty() ? dialect_.quoteIdentifier(def_.tableName) : from_;
+    return QStringLiteral(" FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+}
+
+ViewSql::Statement ViewSql::rows(Dir dir, const Place* from, bool inclusive, qint64 limit, qint64 offset,
+                                 const std::vector<int>& only) const
+{
+    Statement s;
+    QString where = where_;
+    if (from)
+        where = whereWith(beyond(dir, from->order, from->key, inclusive, s.params), s.params);
+    else
+        s.params = params_;
+    QString columns;
+    if (only.empty()) {
+        columns = selectList();
+    } else {
+        QStringList cols{dialect_.rowKeyColumn()};
+        for (int f : only)
+            cols << dialect_.quoteIdentifier(def_.fields[size_t(f)].name);
+        columns = cols.join(QStringLiteral(", "));
+    }
+    s.sql = QStringLiteral("SELECT ") + columns + fromWhere(where) + QStringLiteral(" ORDER BY ") + orderBy(dir);
+    if (limit > 0)
+        s.sql += QStringLiteral(" LIMIT ") + QString::number(limit);
+    if (offset > 0)
+        s.sql += QStringLiteral(" OFFSET ") + QString::number(offset);
+    return s;
+}
+
+ViewSql::Statement ViewSql::byKey(qint64 key, bool withinView) const
+{
+    Statement s{{}, {Value::integer(key)}};
+    QString where = dialect_.rowKeyColumn() + QStringLiteral(" = ?");
+    if (withinView)
+        where = whereWith(where, s.params);
+    s.sql = QStringLiteral("SELECT ") + selectList() + fromWhere(where);
+    return s;
+}
+
+ViewSql::Statement ViewSql::someKeys(int limit) const
+{
+    return {QStringLiteral("SELECT ") + dialect_.rowKeyColumn() + fromWhere(where_) + QStringLiteral(" LIMIT ")
+                + QString::number(limit),
+            params_};
+}
+
+ViewSql::Statement ViewSql::byKeys(const std::vector<qint64>& keys, Dir dir) const
+{
+    Statement s;
+    QStringList marks;
+    for (qint64 k : keys) {
+        marks << QStringLiteral("?");
+        s.params.push_back(Value::integer(k));
+    }
+    const QString where = whereWith(dialect_.rowKeyColumn() + QStringLiteral(" IN (") + marks.join(QStringLiteral(", "))
+                                        + QLatin1Char(')'),
+                                    s.params);
+    s.sql = QStringLiteral("SELECT ") + selectList() + fromWhere(where) + QStringLiteral(" ORDER BY ") + orderBy(dir);
+    return s;
+}
+
+ViewSql::Statement ViewSql::firstOf(const Condition& also, Dir dir, qint64 offset) const
+{
+    Statement s{{}, also.params};
+    s.sql = QStringLiteral("SELECT ") + selectList() + fromWhere(whereWith(also.sql, s.params)) + QStringLiteral(" ORDER BY ")
+            + orderBy(dir) + QStringLiteral(" LIMIT 1")
+            + (offset > 0 ? QStringLiteral(" OFFSET ") + QString::number(offset) : QString());
+    return s;
+}
+
+ViewSql::Statement ViewSql::count(const Condition* also, qint64 limit, std::optional<int> along) const
+{
+    Statement s;
+    QString where = where_;
+    if (also) {
+        s.params = also->params;
+        where = whereWith(also->sql, s.params);
+    } else {
+        s.params = params_;
+    }
+    if (limit <= 0) {
+        s.sql = QStringLiteral("SELECT COUNT(*)") + fromWhere(where);
+        return s;
+    }
+    const QString order = along ? QStringLiteral(" ORDER BY ") + dialect_.quoteIdentifier(def_.fields[size_t(*along)].name)
+                                      + QStringLiteral(", ") + dialect_.rowKeyColumn()
+                                : QString();
+    s.sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1") + fromWhere(where) + order + QStringLiteral(" LIMIT ")
+            + QString::number(limit + 1) + QStringLiteral(") AS c");
+    return s;
+}
+
+ViewSql::Statement ViewSql::countBefore(const Place& at) const
+{
+    Statement s;
+    QStringList counts;
+    for (Condition& part : beyondParts(Dir::Backward, at.order, at.key, false)) {
+        counts << QStringLiteral("(SELECT COUNT(*)") + fromWhere(whereWith(part.sql, part.params)) + QLatin1Char(')');
+        s.params.insert(s.params.end(), part.params.begin(), part.params.end());
+    }
+    s.sql = QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + "));
+    return s;
+}
+
+ViewSql::Statement ViewSql::sums(const std::vector<int>& fields) const
+{
+    QStringList terms;
+    for (int f : fields)
+        terms << QStringLiteral("SUM(") + dialect_.quoteIdentifier(def_.fields[size_t(f)].name) + QLatin1Char(')');
+    terms << QStringLiteral("COUNT(*)");
+    return {QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + fromWhere(where_), params_};
 }

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class StoreDialect;
@@ -23,7 +24,8 @@ public:
     // Where among the values of the first order field.
     enum class KeyRange { Before, Equal, After };
 
-    ViewSql(const StoreDialect& dialect, const TableDef& def) : dialect_(dialect), def_(def) {}
+    // from: the table's SQL name; by default its quoted name.
+    ViewSql(const StoreDialect& dialect, const TableDef& def, QString from = {});
 
     // The order: field indexes, the hidden row key last (implicit).
     void setOrder(std::vector<int> fields);
@@ -40,10 +42,39 @@ public:
     // The view's condition and another one; params gets the view's values first.
     QString whereWith(const QString& condition, std::vector<Value>& params) const;
 
-    struct Condition {
+    // SQL text and the values of its placeholders, in their order.
+    struct Statement {
         QString sql;
         std::vector<Value> params;
     };
+    using Condition = Statement;
+    // A record's place in the order: its order values and row key.
+    struct Place {
+        std::vector<Value> order;
+        qint64 key = 0;
+    };
+
+    // The view's records in order (beyond a place in it), at most limit
+    // (0: all) after skipping offset. only: just the row key and those fields.
+    Statement rows(Dir dir, const Place* from, bool inclusive, qint64 limit, qint64 offset,
+                   const std::vector<int>& only = {}) const;
+    // One record by its row key, anywhere in the table or only within the view.
+    Statement byKey(qint64 key, bool withinView) const;
+    // The row keys of at most limit records of the view, in no order: the
+    // database takes the cheapest way and stops there.
+    Statement someKeys(int limit) const;
+    // The records of these keys still within the view, in order.
+    Statement byKeys(const std::vector<qint64>& keys, Dir dir) const;
+    // The first record of the view that also meets a condition, after skipping offset.
+    Statement firstOf(const Condition& also, Dir dir, qint64 offset) const;
+    // The records of the view (that also meet a condition). With limit above
+    // 0 counted only as far as limit + 1, along the index of field along when given.
+    Statement count(const Condition* also, qint64 limit, std::optional<int> along) const;
+    // The records before a place, as a sum of counts of one index range each.
+    Statement countBefore(const Place& at) const;
+    // The totals of stored fields over the view, then its count.
+    Statement sums(const std::vector<int>& fields) const;
+
     // Records after (or before) a place in the order, empty values sorting
     // first, as conditions no two records meet together: a count of each adds
     // up to the count of all, each by one range of an index.
@@ -61,9 +92,11 @@ public:
 
 private:
     QString column(size_t orderPosition) const;
+    QString fromWhere(const QString& where) const;
 
     const StoreDialect& dialect_;
     const TableDef& def_;
+    QString from_;
     std::vector<int> order_;
     QString where_;
     std::vector<Value> params_;

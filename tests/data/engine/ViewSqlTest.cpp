@@ -97,4 +97,53 @@ TEST_F(ViewSqlTest, TheViewsConditionComesFirstWithItsValues)
     EXPECT_EQ(texts(params), (QStringList{"M", "M"}));
 }
 
+TEST_F(ViewSqlTest, EveryStatementOfTheCursor)
+{
+    QString err;
+    const filter::Expression f = filter::Expression::parse(QStringLiteral("Antall>2"), def, &err);
+    ASSERT_TRUE(f.isValid()) << err.toStdString();
+    sqlite.setView(nullptr, &f, nullptr, Value());
+    const ViewSql::Place at{{Value::text("B")}, 7};
+    const ViewSql::Condition equal{QStringLiteral("\"Varenr\" = ?"), {Value::text("C")}};
+    struct Case {
+        ViewSql::Statement statement;
+        QString sql;
+        QStringList params;
+    };
+    const QString all = QStringLiteral("\"_rowkey\", \"Varenr\", \"Antall\", NULL FROM \"Linjer\" WHERE (\"Antall\" > ?)");
+    const std::vector<Case> cases = {
+        {sqlite.rows(ViewSql::Dir::Forward, nullptr, false, 64, 10, {}),
+         "SELECT " + all + " ORDER BY \"Varenr\", \"_rowkey\" LIMIT 64 OFFSET 10", {"2"}},
+        {sqlite.rows(ViewSql::Dir::Backward, &at, true, 0, 0, {1}),
+         "SELECT \"_rowkey\", \"Antall\" FROM \"Linjer\" WHERE (\"Antall\" > ?) AND ((\"Varenr\" < ?) OR (\"Varenr\" IS NULL) "
+         "OR (\"Varenr\" = ? AND \"_rowkey\" <= ?)) ORDER BY \"Varenr\" DESC, \"_rowkey\" DESC",
+         {"2", "B", "B", "7"}},
+        {sqlite.byKey(7, false), "SELECT \"_rowkey\", \"Varenr\", \"Antall\", NULL FROM \"Linjer\" WHERE \"_rowkey\" = ?", {"7"}},
+        {sqlite.byKey(7, true), "SELECT " + all + " AND \"_rowkey\" = ?", {"2", "7"}},
+        {sqlite.someKeys(64), "SELECT \"_rowkey\" FROM \"Linjer\" WHERE (\"Antall\" > ?) LIMIT 64", {"2"}},
+        {sqlite.byKeys({4, 9}, ViewSql::Dir::Forward),
+         "SELECT " + all + " AND \"_rowkey\" IN (?, ?) ORDER BY \"Varenr\", \"_rowkey\"", {"2", "4", "9"}},
+        {sqlite.firstOf(equal, ViewSql::Dir::Backward, 3),
+         "SELECT " + all + " AND \"Varenr\" = ? ORDER BY \"Varenr\" DESC, \"_rowkey\" DESC LIMIT 1 OFFSET 3", {"2", "C"}},
+        {sqlite.count(nullptr, 0, std::nullopt), "SELECT COUNT(*) FROM \"Linjer\" WHERE (\"Antall\" > ?)", {"2"}},
+        // Stopping early, along an index.
+        {sqlite.count(&equal, 100, 0),
+         "SELECT COUNT(*) FROM (SELECT 1 FROM \"Linjer\" WHERE (\"Antall\" > ?) AND \"Varenr\" = ? "
+         "ORDER BY \"Varenr\", \"_rowkey\" LIMIT 101) AS c",
+         {"2", "C"}},
+        {sqlite.countBefore(at),
+         "SELECT (SELECT COUNT(*) FROM \"Linjer\" WHERE (\"Antall\" > ?) AND \"Varenr\" < ?) + (SELECT COUNT(*) FROM \"Linjer\" "
+         "WHERE (\"Antall\" > ?) AND \"Varenr\" IS NULL) + (SELECT COUNT(*) FROM \"Linjer\" WHERE (\"Antall\" > ?) AND "
+         "\"Varenr\" = ? AND \"_rowkey\" < ?)",
+         {"2", "B", "2", "2", "B", "7"}},
+        {sqlite.sums({1}), "SELECT SUM(\"Antall\"), COUNT(*) FROM \"Linjer\" WHERE (\"Antall\" > ?)", {"2"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.statement.sql, c.sql);
+        EXPECT_EQ(texts(c.statement.params), c.params) << c.sql.toStdString();
+    }
+    // Without a condition a statement has no WHERE.
+    EXPECT_EQ(postgres.sums({1}).sql, QStringLiteral("SELECT SUM(\"Antall\"), COUNT(*) FROM \"Linjer\""));
+}
+
 } // namespace
