@@ -11,15 +11,11 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kBlock = 64;
-constexpr int kMaxBlock = 1024;
-constexpr size_t kMaxWindow = 4096;
-
-} // namespace
-
-Table::Table(Engine& engine, QObject* parent) : QObject(parent), engine_(engine) {}
+Table::Table(Engine& engine, QObject* parent)
+    : QObject(parent), engine_(engine),
+      window_({[this] { return db(); }, [this](Row& r) { fillCalculated(r); }, [this](const QString& e) { return fail(e); }})
+{
+}
 
 Table::~Table()
 {
@@ -43,26 +39,16 @@ bool Table::fail(const QString& error)
 
 TableSnapshot Table::snapshot() const
 {
-    return TableSnapshot{state_, buffer_, original_, window_, pos_, windowAtStart_, windowAtEnd_,
-                         eof_, bof_, count_, recNo_};
+    return TableSnapshot{state_, buffer_, original_, window_.held()};
 }
 
 void Table::restore(TableSnapshot&& s)
 {
-    ++generation_;
+    window_.restore(std::move(s.window));
     const bool stateChanged = s.state != state_;
     state_ = s.state;
     buffer_ = std::move(s.buffer);
     original_ = std::move(s.original);
-    window_ = std::move(s.window);
-    pos_ = s.pos;
-    windowAtStart_ = s.windowAtStart;
-    windowAtEnd_ = s.windowAtEnd;
-    eof_ = s.eof;
-    bof_ = s.bof;
-    count_ = s.count;
-    recNo_ = s.recNo;
-    block_ = kBlock;
     if (stateChanged)
         notifyState();
     notifyRecord();
@@ -124,10 +110,8 @@ bool Table::open()
 
     view_ = std::make_unique<ViewSql>(*dialect_, *def_, sqlName_);
     writer_ = std::make_unique<RecordWriter>(*conn_, *dialect_, *def_, sqlName_, view_->selectList());
+    window_.open(*view_, *def_, *dialect_);
     hasCalculated_ = std::any_of(def_->fields.begin(), def_->fields.end(), [](const FieldDef& f) { return f.calculated; });
-    kinds_.clear();
-    for (const FieldDef& f : def_->fields)
-        kinds_.push_back(dialect_->columnKind(f.type));
     fields_.clear();
     for (size_t i = 0; i < def_->fields.size(); ++i) {
         fields_.push_back(std::make_unique<Field>(this, int(i)));
@@ -158,7 +142,7 @@ bool Table::open()
             linkValue_ = f->value();
     }
     buildView();
-    loadFirst();
+    window_.loadFirst();
     notifyState();
     scrolled(afterOpen);
     return true;
@@ -166,7 +150,7 @@ bool Table::open()
 
 void Table::close()
 {
-    ++generation_;
+    window_.changed();
     if (state_ != State::Inactive) {
         // Which fields a window has chosen to show outlasts a reopen.
         closed_.shown.clear();
@@ -181,11 +165,7 @@ void Table::close()
         engine_.releaseTable(databaseName, def_->tableName, exclusive);
     locked_ = false;
     state_ = State::Inactive;
-    window_.clear();
-    pos_ = -1;
-    eof_ = bof_ = true;
-    count_.reset();
-    recNo_.reset();
+    window_.close();
     conn_ = nullptr;
     fixedFilter_ = filter::Expression();
     userFilter_ = filter::Expression();
@@ -252,12 +232,12 @@ bool Table::setIndexName(const QString& name)
         buildView();
         if (keep.key) {
             Row fresh;
-            if (fetchByKey(keep.key, fresh, true))
-                anchorAt(fresh, true);
+            if (window_.fetchByKey(keep.key, fresh, true))
+                window_.anchorAt(fresh, true);
             else
-                loadFirst();
+                window_.loadFirst();
         } else {
-            loadFirst();
+            window_.loadFirst();
         }
         notifyRecord();
     }
@@ -299,7 +279,7 @@ bool Table::setFilterText(const QString& text)
         userFilter_ = std::move(e);
         filterText_ = text;
         buildView();
-        loadFirst();
+        window_.loadFirst();
         notifyRecord();
         return true;
     }
@@ -326,13 +306,10 @@ bool Table::setFiltered(bool on, bool atEnd)
     }
     filtered_ = on;
     buildView();
-    if (atEnd) {
-        loadLast();
-        eof_ = true;
-        bof_ = window_.empty();
-    } else {
-        loadFirst();
-    }
+    if (atEnd)
+        window_.openAtEnd();
+    else
+        window_.loadFirst();
     notifyRecord();
     return true;
 }
@@ -423,51 +400,16 @@ void Table::masterMoved()
         cancel();
     linkValue_ = v;
     buildView();
-    loadFirst();
+    window_.loadFirst();
     scrolled();
 }
 
-bool Table::buildView()
+void Table::buildView()
 {
-    ++generation_;
     view_->setView(&fixedFilter_, filtered_ ? &userFilter_ : nullptr, master_ ? def_->field(linkField_) : nullptr,
                    linkValue_);
-    count_.reset();
-    recNo_.reset();
-    return true;
-}
-
-std::vector<Value> Table::orderValues(const Row& r) const
-{
-    std::vector<Value> out;
-    for (int i : view_->order())
-        out.push_back(r.values[size_t(i)]);
-    return out;
-}
-
-ViewSql::Place Table::placeOf(const Row& r) const
-{
-    return {orderValues(r), r.key};
-}
-
-bool Table::run(const ViewSql::Statement& s, const std::function<bool(const RowReader&)>& take)
-{
-    QString err;
-    return db()->query(s.sql, s.params, take, &err) ? true : fail(err);
-}
-
-Table::Row Table::readRow(const RowReader& r) const
-{
-    Row row;
-    row.key = r.integer(0);
-    row.values.reserve(def_->fields.size());
-    for (size_t i = 0; i < def_->fields.size(); ++i)
-        if (def_->fields[i].calculated)
-            row.values.emplace_back();
-        else
-            row.values.push_back(SqlConnection::read(r, int(i) + 1, kinds_[i]));
-    fillCalculated(row);
-    return row;
+    const bool filteredView = (filtered_ && userFilter_.isValid()) || fixedFilter_.isValid();
+    window_.newView(filteredView, filterIndexField());
 }
 
 void Table::fillCalculated(Row& r) const
@@ -485,86 +427,6 @@ void Table::fillCalculated(Row& r) const
     }
 }
 
-bool Table::read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 offset,
-                 const std::function<bool(const RowReader&)>& take, const std::vector<int>& only)
-{
-    const ViewSql::Place place = from ? placeOf(*from) : ViewSql::Place{};
-    return run(view_->rows(dir, from ? &place : nullptr, inclusive, limit, offset, only), take);
-}
-
-bool Table::fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out)
-{
-    return read(dir, from, inclusive, limit, 0, [&](const RowReader& r) {
-        out.push_back(readRow(r));
-        return true;
-    });
-}
-
-bool Table::fetchByKey(qint64 key, Row& out, bool withinView)
-{
-    bool found = false;
-    return run(view_->byKey(key, withinView), [&](const RowReader& r) {
-        out = readRow(r);
-        found = true;
-        return false;
-    }) && found;
-}
-
-// A fresh window at one end of the view, or (from) of the records before or
-// after a place in it; the cursor on the record nearest that end or place.
-bool Table::loadFrom(Dir dir, const Row* from)
-{
-    block_ = kBlock;
-    std::vector<Row> rows;
-    window_.clear();
-    windowAtStart_ = windowAtEnd_ = false; // unknown until read: a failed read is tried again
-    recNo_.reset();
-    std::optional<std::vector<qint64>> few;
-    if (!from && !fewRecords(few))
-        return false;
-    if (few ? !fetchKeys(*few, dir, rows) : !fetch(dir, from, false, kBlock, rows))
-        return false;
-    const bool all = int(rows.size()) < kBlock;
-    if (dir == Dir::Forward) {
-        window_.assign(rows.begin(), rows.end());
-        windowAtStart_ = from == nullptr;
-        windowAtEnd_ = all;
-        pos_ = window_.empty() ? -1 : 0;
-        bof_ = from == nullptr;
-        eof_ = window_.empty();
-        if (!from && !window_.empty())
-            recNo_ = 1;
-    } else {
-        window_.assign(rows.rbegin(), rows.rend());
-        windowAtEnd_ = true;
-        windowAtStart_ = all;
-        pos_ = int(window_.size()) - 1;
-        eof_ = true;
-        bof_ = window_.empty();
-    }
-    return true;
-}
-
-bool Table::fewRecords(std::optional<std::vector<qint64>>& keys)
-{
-    keys.reset();
-    // Only a filter narrows a view so far that its end, looked for along the
-    // order, may lie a whole table away; a master link has its index, and so
-    // has a filter that holds a filtered field to one value.
-    const bool filteredView = (filtered_ && userFilter_.isValid()) || fixedFilter_.isValid();
-    if (!filteredView || filterIndexField())
-        return true;
-    std::vector<qint64> found;
-    if (!run(view_->someKeys(kBlock), [&](const RowReader& r) {
-            found.push_back(r.integer(0));
-            return true;
-        }))
-        return false;
-    if (int(found.size()) < kBlock)
-        keys = std::move(found);
-    return true;
-}
-
 std::optional<int> Table::filterIndexField() const
 {
     for (const filter::Expression* e : {&fixedFilter_, filtered_ ? &userFilter_ : nullptr}) {
@@ -575,82 +437,6 @@ std::optional<int> Table::filterIndexField() const
                 return f;
     }
     return std::nullopt;
-}
-
-bool Table::fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>& out)
-{
-    if (keys.empty())
-        return true;
-    // Still within the view: a record changed since the keys were read drops out.
-    return run(view_->byKeys(keys, dir), [&](const RowReader& r) {
-        out.push_back(readRow(r));
-        return true;
-    });
-}
-
-bool Table::loadFirst()
-{
-    return loadFrom(Dir::Forward, nullptr);
-}
-
-bool Table::loadLast()
-{
-    return loadFrom(Dir::Backward, nullptr);
-}
-
-bool Table::anchorAt(const Row& from, bool inclusive)
-{
-    block_ = kBlock;
-    std::vector<Row> rows;
-    if (!fetch(Dir::Forward, &from, inclusive, kBlock, rows))
-        return false;
-    // Nothing at or after the place: stand on the last record before it.
-    if (rows.empty())
-        return loadFrom(Dir::Backward, &from);
-    recNo_.reset();
-    window_.assign(rows.begin(), rows.end());
-    windowAtStart_ = false;
-    windowAtEnd_ = int(rows.size()) < kBlock;
-    pos_ = 0;
-    eof_ = bof_ = false;
-    return true;
-}
-
-void Table::standOnFollower(const Row& gone)
-{
-    if (count_ && *count_ > 0)
-        --*count_;
-    // The window usually holds the follower already; reading it again would
-    // scan the filter anew on every step of a walk that takes records out of
-    // the view one by one.
-    if (size_t(pos_) + 1 < window_.size()) {
-        window_.erase(window_.begin() + pos_);
-        eof_ = bof_ = false;
-    } else {
-        anchorAt(gone, false);
-    }
-}
-
-std::optional<qint64> Table::windowStart() const
-{
-    if (state_ != State::Browse || window_.empty())
-        return std::nullopt;
-    if (windowAtStart_)
-        return 0;
-    if (windowAtEnd_ && count_)
-        return *count_ - qint64(window_.size());
-    return std::nullopt;
-}
-
-// The cursor on a record already in hand; its neighbours are fetched when needed.
-void Table::placeOn(const Row& row)
-{
-    block_ = kBlock;
-    window_.assign(1, row);
-    pos_ = 0;
-    windowAtStart_ = windowAtEnd_ = false;
-    eof_ = bof_ = false;
-    recNo_.reset();
 }
 
 bool Table::matchesView(const Row& row) const
@@ -668,82 +454,14 @@ bool Table::matchesView(const Row& row) const
     return true;
 }
 
-bool Table::extendWindow(Dir dir)
-{
-    const bool forward = dir == Dir::Forward;
-    bool& atEdge = forward ? windowAtEnd_ : windowAtStart_;
-    if (atEdge)
-        return false;
-    // Walking on in one direction asks for ever larger blocks.
-    block_ = std::min(block_ * 2, kMaxBlock);
-    std::vector<Row> rows;
-    if (!fetch(dir, forward ? &window_.back() : &window_.front(), false, block_, rows))
-        return false;
-    if (int(rows.size()) < block_)
-        atEdge = true;
-    if (rows.empty())
-        return false;
-    if (forward) {
-        for (Row& r : rows)
-            window_.push_back(std::move(r));
-    } else {
-        for (Row& r : rows)
-            window_.push_front(std::move(r));
-        pos_ += int(rows.size());
-    }
-    trimWindow(forward);
-    return true;
-}
-
-bool Table::fetchFirst(const ViewSql::Condition& also, Row& out, bool& found, Dir dir, qint64 offset)
-{
-    found = false;
-    return run(view_->firstOf(also, dir, offset), [&](const RowReader& r) {
-        out = readRow(r);
-        found = true;
-        return false;
-    });
-}
-
-void Table::trimWindow(bool keepEnd)
-{
-    while (window_.size() > kMaxWindow) {
-        if (keepEnd) {
-            window_.pop_front();
-            --pos_;
-            windowAtStart_ = false;
-        } else {
-            window_.pop_back();
-            windowAtEnd_ = false;
-        }
-    }
-}
-
-const Table::Row* Table::current() const
-{
-    if (pos_ < 0 || pos_ >= int(window_.size()))
-        return nullptr;
-    return &window_[size_t(pos_)];
-}
-
 // ---- navigation -----------------------------------------------------------
 
 bool Table::first()
 {
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    if (!leaveRecord())
+    if (!leaveRecord() || !window_.toFirst())
         return false;
-    // A window that holds the whole view, empty or not, is already at both ends.
-    if (!windowAtStart_ || pos_ != 0) {
-        if (windowAtStart_ && !window_.empty()) {
-            pos_ = 0;
-            recNo_ = 1;
-        } else if (!(windowAtStart_ && windowAtEnd_ && window_.empty()) && !loadFirst())
-            return false;
-    }
-    bof_ = true;
-    eof_ = window_.empty();
     scrolled();
     return true;
 }
@@ -752,15 +470,8 @@ bool Table::last()
 {
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    if (!leaveRecord())
+    if (!leaveRecord() || !window_.toLast())
         return false;
-    if (windowAtEnd_ && !window_.empty()) {
-        pos_ = int(window_.size()) - 1;
-        recNo_.reset();
-    } else if (!(windowAtStart_ && windowAtEnd_ && window_.empty()) && !loadLast())
-        return false;
-    eof_ = true;
-    bof_ = window_.empty();
     scrolled();
     return true;
 }
@@ -787,33 +498,11 @@ int Table::moveBy(int distance)
     }
     if (!leaveRecord())
         return 0;
-    int moved = 0;
-    const bool wasEof = eof_, wasBof = bof_;
-    eof_ = bof_ = window_.empty();
-    while (moved != distance && !window_.empty()) {
-        if (distance > 0) {
-            if (pos_ + 1 >= int(window_.size()) && !extendWindow(Dir::Forward)) {
-                eof_ = true;
-                break;
-            }
-            ++pos_;
-            ++moved;
-            if (recNo_)
-                ++*recNo_;
-        } else {
-            if (pos_ <= 0 && !extendWindow(Dir::Backward)) {
-                bof_ = true;
-                break;
-            }
-            --pos_;
-            --moved;
-            if (recNo_)
-                --*recNo_;
-        }
-    }
+    const bool wasEof = eof(), wasBof = bof();
+    const int moved = window_.moveBy(distance);
     if (moved != 0)
         scrolled();
-    else if (eof_ != wasEof || bof_ != wasBof)
+    else if (eof() != wasEof || bof() != wasBof)
         notifyRecord(); // stepped against an end: the controls learn that it is reached
     return moved;
 }
@@ -834,113 +523,36 @@ std::optional<qint64> Table::countAtMost(qint64 limit, bool* whole)
     *whole = true;
     if (!isOpen())
         return 0;
-    if (!count_ && windowHoldsView())
-        count_ = qint64(window_.size());
-    const qint64 inserting = state_ == State::Insert ? 1 : 0;
-    if (count_)
-        return *count_ + inserting;
-    const std::optional<qint64> counted = countWhere(nullptr, limit);
-    if (!counted)
+    const std::optional<qint64> n = window_.countAtMost(limit, whole, browsing());
+    if (!n)
         return std::nullopt;
-    const qint64 n = *counted;
-    if (limit > 0 && n > limit) {
-        *whole = false;
-        return limit + 1 + inserting;
-    }
-    count_ = n;
-    return n + inserting;
+    return *n + (state_ == State::Insert ? 1 : 0);
 }
 
 std::optional<qint64> Table::countAfterCurrent(qint64 limit, bool* whole)
 {
     *whole = true;
-    const Row* cur = current();
-    if (!isOpen() || !cur)
+    if (!isOpen())
         return 0;
-    const qint64 held = qint64(window_.size()) - pos_ - 1;
-    if (held > limit) {
-        *whole = false;
-        return limit;
-    }
-    if (windowAtEnd_)
-        return held;
-    ViewSql::Condition after;
-    after.sql = view_->beyond(Dir::Forward, orderValues(*cur), cur->key, false, after.params);
-    const std::optional<qint64> n = countWhere(&after, limit);
-    if (!n)
-        return std::nullopt;
-    if (*n > limit) {
-        *whole = false;
-        return limit;
-    }
-    return *n;
-}
-
-std::optional<qint64> Table::countWhere(const ViewSql::Condition* also, qint64 limit)
-{
-    // A count that stops early goes along an index in the order of its keys,
-    // planned for the values it counts: a server that finds the value common
-    // would otherwise scan the table for it (or gather all its records), and
-    // read all of it when that value's records lie at the far end.
-    const bool early = limit > 0;
-    const ViewSql::Statement s = view_->count(also, limit, early ? filterIndexField() : std::nullopt);
-    qint64 n = 0;
-    QString err;
-    const auto take = [&n](const RowReader& r) {
-        n = r.integer(0);
-        return false;
-    };
-    if (!(early ? db()->queryPlannedForValues(s.sql, s.params, take, &err) : db()->query(s.sql, s.params, take, &err))) {
-        fail(err);
-        return std::nullopt;
-    }
-    return n;
+    return window_.countAfterCurrent(limit, whole);
 }
 
 std::optional<qint64> Table::knownRecNo()
 {
-    if (!current())
-        return 0;
-    // Near either end of the view the window knows the place without counting.
-    if (!recNo_)
-        if (const std::optional<qint64> start = windowStart())
-            recNo_ = *start + pos_ + 1;
-    return recNo_;
+    return window_.knownRecNo(browsing());
 }
 
 qint64 Table::recNo()
 {
-    if (const std::optional<qint64> known = knownRecNo())
-        return *known;
-    // The records before this one, as a sum of counts that each read one
-    // range of an index (one count over their union makes the database
-    // gather and sort the keys of every part first).
-    const ViewSql::Statement s = view_->countBefore(placeOf(*current()));
-    Value v;
-    QString err;
-    if (!db()->queryValue(s.sql, s.params, &v, &err)) {
-        fail(err);
-        return 0;
-    }
-    recNo_ = v.toInteger() + 1;
-    return *recNo_;
+    return window_.recNo(browsing());
 }
 
 bool Table::refresh()
 {
-    ++generation_;
+    window_.changed();
     if (!isOpen())
         return false;
-    const Row* cur = current();
-    const Row keep = cur ? *cur : Row{};
-    count_.reset();
-    bool ok;
-    if (keep.key) {
-        Row fresh;
-        ok = fetchByKey(keep.key, fresh, true) ? anchorAt(fresh, true) : anchorAt(keep, false);
-    } else {
-        ok = loadFirst();
-    }
+    const bool ok = window_.refresh();
     notifyRecord();
     return ok;
 }
@@ -1093,7 +705,7 @@ bool Table::written(const std::function<bool(QString*)>& statement, QString* err
 
 bool Table::postInsert()
 {
-    ++generation_;
+    window_.changed();
     QString err;
     qint64 key = 0;
     if (!written([&](QString* e) { return writer().insert(buffer_.values, &key, e); }, &err))
@@ -1102,15 +714,15 @@ bool Table::postInsert()
     insertedKey_ = key;
     const Row saved = buffer_;
     const bool inView = matchesView(saved);
-    if (count_ && inView)
-        ++*count_;
+    if (inView)
+        window_.recordAdded();
     // Controls hear of the new state only once the saved record stands in
     // the window: one that edits again on hearing it must get that record.
     setBrowse(false);
     if (inView)
-        placeOn(saved);
+        window_.placeOn(saved);
     else
-        anchorAt(saved, false); // saved, but outside the view: stand on what follows
+        window_.anchorAt(saved, false); // saved, but outside the view: stand on what follows
     notifyState();
     notifyRecord();
     return true;
@@ -1120,13 +732,13 @@ bool Table::postInsert()
 // they were read; the saved record comes back whole, as the database holds it.
 bool Table::postEdit()
 {
-    ++generation_;
+    window_.changed();
     Row saved;
     bool gone = false;
     QString err;
     if (!written([&](QString* e) {
             return writer().update(buffer_.values, original_.values, original_.key,
-                                   [&](const RowReader& r) { saved = readRow(r); }, &gone, e);
+                                   [&](const RowReader& r) { saved = window_.readRow(r); }, &gone, e);
         }, &err))
         return fail(err);
     if (gone)
@@ -1139,11 +751,11 @@ bool Table::postEdit()
         return true;
     }
     if (!matchesView(saved)) {
-        standOnFollower(before);
-    } else if (orderValues(saved) == orderValues(before)) {
-        window_[size_t(pos_)] = saved; // same place in the view
+        window_.standOnFollower(before);
+    } else if (window_.orderValues(saved) == window_.orderValues(before)) {
+        window_.replaceCurrent(saved); // same place in the view
     } else {
-        placeOn(saved);
+        window_.placeOn(saved);
     }
     notifyState();
     notifyRecord();
@@ -1177,7 +789,7 @@ void Table::setBrowse(bool tell)
 
 bool Table::remove()
 {
-    ++generation_;
+    window_.changed();
     error_.clear();
     outcome_ = Outcome::Ok;
     if (!canChange())
@@ -1200,14 +812,14 @@ bool Table::remove()
         return fail(err);
     if (state_ == State::Edit)
         setBrowse();
-    standOnFollower(gone);
+    window_.standOnFollower(gone);
     scrolled(afterDelete);
     return true;
 }
 
 bool Table::emptyTable()
 {
-    ++generation_;
+    window_.changed();
     error_.clear();
     outcome_ = Outcome::Ok;
     if (!canChange())
@@ -1218,8 +830,7 @@ bool Table::emptyTable()
     QString err;
     if (!written([&](QString* e) { return writer().removeAll(e); }, &err))
         return fail(err);
-    count_ = 0;
-    loadFirst();
+    window_.emptied();
     notifyRecord();
     return true;
 }
@@ -1254,7 +865,7 @@ bool Table::addToNumber(const QString& fieldName, double delta,
     bool gone = false;
     QString err;
     if (!written([&](QString* e) {
-            return writer().addTo(i, delta, fitted, cur->key, [&](const RowReader& r) { fresh = readRow(r); }, &gone, e);
+            return writer().addTo(i, delta, fitted, cur->key, [&](const RowReader& r) { fresh = window_.readRow(r); }, &gone, e);
         }, &err))
         return fail(err);
     if (gone)
@@ -1268,7 +879,7 @@ bool Table::addToNumber(const QString& fieldName, double delta,
             original_.values[size_t(k)] = fresh.values[size_t(k)];
         }
     }
-    window_[size_t(pos_)] = fresh;
+    window_.replaceCurrent(fresh);
     for (int k : also)
         notifyField(k);
     return true;
@@ -1311,17 +922,8 @@ bool Table::readyToSearch(size_t keySize)
 
 bool Table::findKey(const std::vector<Value>& key)
 {
-    if (!readyToSearch(key.size()))
+    if (!readyToSearch(key.size()) || !window_.findKey(key))
         return false;
-    ViewSql::Condition equal;
-    equal.sql = view_->equalTo(key, equal.params);
-    Row found;
-    bool any = false;
-    if (!fetchFirst(equal, found, any))
-        return false;
-    if (!any)
-        return false;
-    placeOn(found);
     scrolled();
     return true;
 }
@@ -1330,58 +932,33 @@ bool Table::findNearest(const std::vector<Value>& key)
 {
     if (!readyToSearch(key.size()))
         return false;
-    ViewSql::Condition near;
-    near.sql = view_->atOrAfter(key, near.params);
-    Row found;
-    bool any = false;
-    if (!fetchFirst(near, found, any))
+    const std::optional<bool> moved = window_.findNearest(key);
+    if (!moved)
         return false;
-    bool moved = true;
-    if (any)
-        placeOn(found);
-    else
-        moved = loadLast();
     scrolled();
-    return moved;
+    return *moved;
 }
 
 qint64 Table::countByFirstKey(const Value& v, bool before)
 {
     if (!isOpen() || view_->order().empty())
         return 0;
-    ViewSql::Condition in;
-    in.sql = view_->firstKeyIn(v, before ? KeyRange::Before : KeyRange::Equal, in.params);
-    const ViewSql::Statement s = view_->count(&in, 0, std::nullopt);
-    Value n;
-    QString err;
-    if (!db()->queryValue(s.sql, s.params, &n, &err))
-        fail(err);
-    return n.toInteger();
+    return window_.countByFirstKey(v, before);
 }
 
 bool Table::seekByFirstKey(const Value& v, KeyRange range, qint64 offset)
 {
     if (!isOpen() || view_->order().empty())
         return fail(QStringLiteral("Ingen indeks å søke i"));
-    ViewSql::Condition in;
-    in.sql = view_->firstKeyIn(v, range, in.params);
-    Row found;
-    bool any = false;
-    if (!fetchFirst(in, found, any, range == KeyRange::Before ? Dir::Backward : Dir::Forward, offset))
+    if (!window_.seekByFirstKey(v, range, offset))
         return false;
-    if (!any)
-        return false;
-    placeOn(found);
     scrolled();
     return true;
 }
 
 Table::Bookmark Table::bookmark() const
 {
-    const Row* cur = current();
-    if (!cur)
-        return {};
-    return Bookmark{cur->key, orderValues(*cur)};
+    return window_.bookmark();
 }
 
 bool Table::gotoBookmark(const Bookmark& b)
@@ -1390,10 +967,8 @@ bool Table::gotoBookmark(const Bookmark& b)
         return false;
     if (!leaveRecord())
         return false;
-    Row fresh;
-    if (!fetchByKey(b.key, fresh, true))
+    if (!window_.gotoBookmark(b))
         return fail(QStringLiteral("Posten finnes ikke lenger"));
-    anchorAt(fresh, true);
     scrolled();
     return true;
 }
@@ -1433,24 +1008,7 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
             return out;
         fields.push_back(def_->fieldIndex(name));
     }
-    // A view that the window holds whole is added up where it is.
-    if (windowHoldsView()) {
-        for (const Row& r : window_)
-            for (size_t i = 0; i < fields.size(); ++i)
-                out[i] += r.values[size_t(fields[i])].toFloat();
-        return out;
-    }
-    // The count comes with the totals: a grid over the view asks for it next.
-    std::optional<qint64> counted;
-    run(view_->sums(fields), [&](const RowReader& r) {
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = r.isNull(int(i)) ? 0.0 : r.real(int(i));
-        counted = r.integer(int(out.size()));
-        return false;
-    });
-    if (counted && !count_)
-        count_ = counted;
-    return out;
+    return window_.sums(fields, browsing());
 }
 
 bool Table::readView(qint64 first, int count, std::vector<Row>& out, const Row* before, const Row* after)
@@ -1460,46 +1018,7 @@ bool Table::readView(qint64 first, int count, std::vector<Row>& out, const Row* 
         return false;
     if (count <= 0 || first < 0)
         return true;
-    // From a neighbour already read, a key seek; else an offset counted from the
-    // nearer end of the view, as both ends cost the same.
-    const Row* from = before ? before : after;
-    Dir dir = after ? Dir::Backward : Dir::Forward;
-    qint64 limit = count, offset = 0;
-    if (!from) {
-        // Rows the window holds at either end of the view are not read again: a
-        // filter that few records pass would be scanned anew.
-        if (const std::optional<qint64> start = windowStart(); start && first >= *start) {
-            const qint64 held = *start + qint64(window_.size());
-            if (first + count <= held || (windowAtEnd_ && first < held)) {
-                for (qint64 i = first; i < std::min(first + count, held); ++i)
-                    out.push_back(window_[size_t(i - *start)]);
-                return true;
-            }
-        }
-        // The end of the view is counted only when it may be the nearer one.
-        bool whole = true;
-        const std::optional<qint64> n = countAtMost(2 * first + count, &whole);
-        if (!n)
-            return false;
-        offset = first;
-        if (whole) {
-            const qint64 stored = *n - (state_ == State::Insert ? 1 : 0);
-            if (first >= stored)
-                return true;
-            limit = std::min<qint64>(count, stored - first);
-            const bool fromEnd = stored - (first + limit) < first;
-            offset = fromEnd ? stored - (first + limit) : first;
-            dir = fromEnd ? Dir::Backward : Dir::Forward;
-        }
-    }
-    if (!read(dir, from, false, limit, offset, [&](const RowReader& r) {
-            out.push_back(readRow(r));
-            return true;
-        }))
-        return false;
-    if (dir == Dir::Backward)
-        std::reverse(out.begin(), out.end());
-    return true;
+    return window_.readView(first, count, out, before, after, browsing());
 }
 
 bool Table::forEach(const std::function<bool(const std::vector<Value>&)>& visit)
@@ -1511,20 +1030,7 @@ bool Table::scan(bool afterCurrent, const std::function<bool(const Row&)>& visit
 {
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    const Row* cur = afterCurrent ? current() : nullptr;
-    if (afterCurrent && !cur)
-        return true;
-    if (only.empty())
-        return read(Dir::Forward, cur, false, 0, 0, [&](const RowReader& r) { return visit(readRow(r)); });
-    // Only the fields asked for are read: a walk over a wide table costs what it looks at.
-    Row row;
-    row.values.resize(def_->fields.size());
-    return read(Dir::Forward, cur, false, 0, 0, [&](const RowReader& r) {
-        row.key = r.integer(0);
-        for (size_t n = 0; n < only.size(); ++n)
-            row.values[size_t(only[n])] = SqlConnection::read(r, int(n) + 1, kinds_[size_t(only[n])]);
-        return visit(row);
-    }, only);
+    return window_.scan(afterCurrent, visit, only);
 }
 
 void Table::disableControls()

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/engine/Field.h"
 #include "data/engine/Filter.h"
+#include "data/engine/RecordWindow.h"
 #include "data/engine/TableDef.h"
 #include "data/engine/Value.h"
 #include "data/engine/ViewSql.h"
@@ -8,13 +9,10 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-enum class ColumnKind;
 
 class DataSource;
 class Engine;
@@ -26,20 +24,17 @@ class Transaction;
 struct TableSnapshot;
 
 // A cursor over one table of an alias: a view (fixed filter, filter, master
-// link, order) read through a window of records fetched in blocks around the
-// current one, so opening, finding and jumping to either end cost one block
-// whatever the size of the table.
+// link, order) read through a window of records around the current one
+// (RecordWindow), and the record being edited or inserted.
 class Table : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
     enum class Outcome { Ok, Aborted, Failed }; // Aborted: a rule stopped it silently
 
-    struct Bookmark {
-        qint64 key = 0;
-        std::vector<Value> order;
-        bool valid() const { return key != 0; }
-    };
+    using Bookmark = RecordWindow::Bookmark;
+    // One record of the view as a grid holds it.
+    using Row = RecordWindow::Row;
 
     explicit Table(Engine& engine, QObject* parent = nullptr);
     ~Table() override;
@@ -91,8 +86,8 @@ public:
     bool next();
     bool prior();
     int moveBy(int distance); // the distance actually moved
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const { return window_.eof(); }
+    bool bof() const { return window_.bof(); }
     bool isEmpty() const { return window_.empty(); }
     // A count that cannot be read is 0 with lastError set, and is asked again next time.
     qint64 recordCount();
@@ -159,11 +154,6 @@ public:
     // telling the controls; stops when visit returns false.
     bool forEach(const std::function<bool(const std::vector<Value>&)>& visit);
 
-    // One record of the view as a grid holds it.
-    struct Row {
-        qint64 key = 0;
-        std::vector<Value> values; // declared order
-    };
     // Up to count records of the view in its order from position first
     // (0-based), without moving the cursor: a grid shows any part of a view.
     // A neighbour already read (the record just before first, or just after
@@ -179,7 +169,7 @@ public:
     // Changes whenever the records of the view may have changed (opened,
     // closed, filtered, ordered, saved, deleted, refreshed); readers of the
     // view drop what they hold when it does.
-    quint64 viewGeneration() const { return generation_; }
+    quint64 viewGeneration() const { return window_.generation(); }
 
     // Events; a before-event that returns false stops the operation silently.
     std::function<bool(Table&)> beforeInsert, beforePost, beforeDelete, beforeCancel;
@@ -200,7 +190,6 @@ public:
 private:
     friend class DataSource;
     friend class Transaction;
-    using Dir = ViewSql::Dir;
 
     // What a rolled-back transaction puts back: the state, the record being
     // edited and the records in hand.
@@ -209,54 +198,21 @@ private:
     // Before a write: an open transaction learns how the table stood.
     void enlist();
 
-    // The view in order (after or before a record of it), at most limit records (0: all)
-    // after skipping offset; take sees each and may stop the read.
-    bool read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 offset,
-              const std::function<bool(const class RowReader&)>& take, const std::vector<int>& only = {});
-    // Runs one of the view's statements; a failure sets lastError.
-    bool run(const ViewSql::Statement& s, const std::function<bool(const class RowReader&)>& take);
-    bool fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out);
-    bool fetchByKey(qint64 key, Row& out, bool withinView);
-    // The first record of the view that also meets a condition.
-    bool fetchFirst(const ViewSql::Condition& also, Row& out, bool& found, Dir dir = Dir::Forward, qint64 offset = 0);
     bool readyToSearch(size_t keySize);
     // The controls, then the operation's own rule, then the after-scroll rule learn of a move.
     void scrolled(const std::function<void(Table&)>& rule = {});
-    bool extendWindow(Dir dir);
     TableSchema schema() const; // of the open table, on its connection
     RecordWriter& writer();     // of the open table, with its request time-out
     // One write statement with the write events around it.
     bool written(const std::function<bool(QString*)>& statement, QString* error);
-    bool buildView();
+    void buildView();
     // While opening: the named order in force, or one carried over from
     // another database whose index this one lacks (fields: its fields there).
     bool orderCarriedOver(const QStringList& fields);
-    bool anchorAt(const Row& from, bool inclusive);
-    // The current record has left the view: the one that followed it.
-    void standOnFollower(const Row& gone);
-    // Where the window's first record stands in the view, when the window
-    // reaches either end of it; nullopt otherwise (or while editing).
-    std::optional<qint64> windowStart() const;
-    bool windowHoldsView() const { return state_ == State::Browse && windowAtStart_ && windowAtEnd_; }
-    void placeOn(const Row& row);
     bool matchesView(const Row& row) const;
-    bool loadFrom(Dir dir, const Row* from);
-    // A filtered view of fewer records than a block: their keys (none for
-    // an empty view), so it is read by key instead of along its order.
-    // Otherwise keys is left unset.
-    bool fewRecords(std::optional<std::vector<qint64>>& keys);
-    // The records of the view (that also meet a condition), counted only as far as
-    // limit + 1 when limit is above 0; nullopt (lastError set) when unreadable.
-    std::optional<qint64> countWhere(const ViewSql::Condition* also, qint64 limit);
     // A field of a filter index that the view's filter holds to one value.
     std::optional<int> filterIndexField() const;
-    bool fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vector<Row>& out);
-    bool loadFirst();
-    bool loadLast();
-    void trimWindow(bool keepEnd);
-    std::vector<Value> orderValues(const Row& r) const;
-    ViewSql::Place placeOf(const Row& r) const;
-    Row readRow(const class RowReader& r) const;
+    bool browsing() const { return state_ == State::Browse; }
     void fillCalculated(Row& r) const;
     bool canChange();
     bool checkRequired();
@@ -273,7 +229,7 @@ private:
     // Before a detail record is started or changed: the master record it
     // belongs to is saved, and exists.
     bool settleMaster();
-    const Row* current() const;
+    const Row* current() const { return window_.current(); }
     SqlConnection* db() const; // the connection, with this table's request time-out
     void setBrowse(bool tell = true);
 
@@ -304,16 +260,9 @@ private:
     std::vector<QPointer<Table>> details_; // tables whose master source shows this one
     Value linkValue_;
 
-    std::deque<Row> window_;
-    int pos_ = -1;
-    bool windowAtStart_ = false, windowAtEnd_ = false;
-    bool eof_ = true, bof_ = true;
-    int block_ = 64;
+    RecordWindow window_;
     bool hasCalculated_ = false;
-    std::vector<ColumnKind> kinds_; // how each stored field reads, asked of the dialect once
     std::unique_ptr<RecordWriter> writer_; // the table's writes, made when it opens
-    std::optional<qint64> count_;
-    std::optional<qint64> recNo_;
 
     qint64 insertedKey_ = 0;
     Row buffer_;   // the record being edited or inserted
@@ -323,16 +272,12 @@ private:
     std::vector<DataSource*> sources_;
     int disabled_ = 0;
     bool pendingNotify_ = false, pendingState_ = false;
-    quint64 generation_ = 0;
 };
 
 struct TableSnapshot {
     Table::State state = Table::State::Inactive;
     Table::Row buffer, original;
-    std::deque<Table::Row> window;
-    int pos = -1;
-    bool windowAtStart = false, windowAtEnd = false, eof = true, bof = true;
-    std::optional<qint64> count, recNo;
+    RecordWindow::Held window;
 };
 
 // Keeps a table's controls quiet for a scope; they resume on every way out.
