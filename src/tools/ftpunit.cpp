@@ -187,10 +187,10 @@ bool UploadFile(const QString& localPath)
     return form.SendFil(localPath);
 }
 
-bool DownloadFile(const QString& localPath, bool settingsFile)
+bool DownloadFile(const QString& localPath, HentetFil kind)
 {
     TFTPform form;
-    return form.HentFil(localPath, settingsFile);
+    return form.HentFil(localPath, kind);
 }
 
 QStringList ConfigFiles(bool userFile, bool hostsFiles)
@@ -216,11 +216,12 @@ bool FetchConfigFiles(const QString& server, const QString& user, const QString&
     if (!FlushSettingsStore())
         return false;
     Settings().close();
-    // The main file and the user's own come first.
+    // The main file and the user's own come first, the hosts files after them.
     const int settingsFiles = userFile ? 2 : 1;
     QString firstReason;
     for (int i = 0; i < files.size(); ++i)
-        if (!DownloadFile(files[i], i < settingsFiles) && firstReason.isEmpty())
+        if (!DownloadFile(files[i], i < settingsFiles ? HentetFil::Innstillinger : HentetFil::Vertsfil)
+            && firstReason.isEmpty())
             firstReason = FtpLastReason();
     Settings().openMain(MainIniFile());
     FtpGlobals().lastReason = firstReason;
@@ -385,7 +386,7 @@ bool TFTPform::SendFil(const QString& localPath)
     return sent;
 }
 
-bool TFTPform::HentFil(const QString& localPath, bool settingsFile)
+bool TFTPform::HentFil(const QString& localPath, HentetFil kind)
 {
     FtpState& s = FtpGlobals();
     const QString name = StartSession(localPath);
@@ -463,9 +464,14 @@ bool TFTPform::HentFil(const QString& localPath, bool settingsFile)
         if (QFileInfo(temporary).size() == 0) {
             s.lastError = kFtpDownloadFailed;
             s.lastReason = QStringLiteral("Filen ") + remote + QStringLiteral(" på FTP-serveren er tom.");
-        } else if (settingsFile && !KeepLocalKeys(localPath, temporary, IdFTP1->Verified())) {
+        } else if (kind == HentetFil::Innstillinger && !KeepLocalKeys(localPath, temporary, IdFTP1->Verified())) {
             s.lastError = kFtpDownloadFailed;
             s.lastReason = QStringLiteral("Kan ikke skrive ") + temporary;
+            DiscardPartial(temporary);
+        } else if (kind == HentetFil::Vertsfil && !IdFTP1->Verified()) {
+            // Anyone on the way could otherwise name a server of theirs for the IP button.
+            WriteLog(QStringLiteral("ADVARSEL: ") + QFileInfo(localPath).fileName()
+                     + QStringLiteral(" er hentet uten verifisert TLS og er ikke tatt i bruk; den lokale filen står"));
             DiscardPartial(temporary);
         } else {
             swapIn(localPath, temporary, previous);

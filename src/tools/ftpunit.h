@@ -56,12 +56,17 @@ QString FtpLastReason();
 // the remote folder, or in the login folder when no folder is set.
 QString RemoteFilePath(const QString& folder, const QString& fileName);
 
+// What a fetched file is: a settings file keeps its local folders, and
+// without a verified certificate also its local connection keys
+// (KeepLocalKeys); a hosts file, which names the database server for the
+// login window's IP button, is taken only over a verified link.
+enum class HentetFil { Vanlig, Innstillinger, Vertsfil };
+
 // One transfer, each in its own window. True when the file went across (and,
-// for a download, was swapped in); the last error tells why not.
+// for a download, was swapped in, or left out as its kind says); the last
+// error tells why not.
 bool UploadFile(const QString& localPath);
-// A settings file fetched keeps its local folders, and without a verified
-// certificate also its local connection keys (KeepLocalKeys).
-bool DownloadFile(const QString& localPath, bool settingsFile = false);
+bool DownloadFile(const QString& localPath, HentetFil kind = HentetFil::Vanlig);
 
 // The configuration files in their transfer order: the main settings file,
 // the user's own file, the hosts files; all of them in the program's folders.
@@ -91,7 +96,7 @@ public:
     QLabel* Panel(int index) const;
 
     bool SendFil(const QString& localPath);
-    bool HentFil(const QString& localPath, bool settingsFile = false);
+    bool HentFil(const QString& localPath, HentetFil kind = HentetFil::Vanlig);
 
     void FormShow();
     void IdFTP1Connected();

@@ -104,8 +104,9 @@ TEST_F(OppsettOverforingTest, HentFraServerReplacesTheFilesAndShowsTheFetchedSet
     EXPECT_EQ(ReadIniString(QStringLiteral("Firma_Navn")), QStringLiteral("Fra server AS"));
     EXPECT_TRUE(readFile(workFolder() + QStringLiteral("SKARVONA.old")).contains("Firma_Navn=Lokalt AS"));
     EXPECT_EQ(readFile(etc() + QStringLiteral("KARI.INI")), QByteArray("[VINDU-VAREUTTAK]\r\nLeft=9\r\n"));
-    EXPECT_EQ(readFile(hosts() + QStringLiteral("hosts")), QByteArray("10.0.0.9\tff_server\n"));
-    EXPECT_EQ(readFile(hosts() + QStringLiteral("lmhosts")), QByteArray("10.0.0.9 FF\n"));
+    // Over plain FTP the hosts files come but are not taken: they name the server.
+    EXPECT_FALSE(QFile::exists(hosts() + QStringLiteral("hosts")));
+    EXPECT_FALSE(QFile::exists(hosts() + QStringLiteral("lmhosts")));
     EXPECT_EQ(ftpLines().filter(QStringLiteral("FTP: Kobler til 127.0.0.1 som bruker kari")).size(), 4);
 
     // Without the boxes only the settings file comes (the fetched one has no account).
@@ -115,12 +116,12 @@ TEST_F(OppsettOverforingTest, HentFraServerReplacesTheFilesAndShowsTheFetchedSet
     EXPECT_EQ(readFile(etc() + QStringLiteral("KARI.INI")), QByteArray("[VINDU-VAREUTTAK]\r\nLeft=9\r\n"));
 
     // A file the server does not have is said, and the local one stays.
-    QFile::remove(remote(QStringLiteral("lmhosts")));
+    QFile::remove(remote(QStringLiteral("KARI.INI")));
     storeAccount(port);
     auto said = AnswerModal(QStringLiteral("Ok"));
     ready(true, true).HentFraServerKnapp->click();
     EXPECT_TRUE(said->texts.join(QLatin1Char(' ')).contains(QStringLiteral("Oppsettet kunne ikke hentes fra serveren.")));
-    EXPECT_EQ(readFile(hosts() + QStringLiteral("lmhosts")), QByteArray("10.0.0.9 FF\n"));
+    EXPECT_EQ(readFile(etc() + QStringLiteral("KARI.INI")), QByteArray("[VINDU-VAREUTTAK]\r\nLeft=9\r\n"));
 }
 
 } // namespace

@@ -60,9 +60,10 @@ TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSetting
     EXPECT_TRUE(logText().contains(QStringLiteral("ADVARSEL: SKARVONA.INI er hentet uten verifisert TLS og beholder sine lokale verdier for STANDARD/Net_Servernavn")));
     EXPECT_TRUE(logText().contains(QStringLiteral("ADVARSEL: KARI.INI er hentet uten verifisert TLS og beholder sine lokale verdier for STANDARD/Net_Protokoll")));
     EXPECT_EQ(readFile(etc() + QStringLiteral("KARI.old")), QByteArray("gammel"));
-    EXPECT_EQ(readFile(hosts + QStringLiteral("hosts")), QByteArray("10.0.0.5\tff_server\n"));
-    EXPECT_EQ(readFile(hosts + QStringLiteral("hosts.old")), QByteArray("gammel"));
-    EXPECT_EQ(readFile(hosts + QStringLiteral("lmhosts")), QByteArray("10.0.0.5 FF\n"));
+    // Nor may its hosts files name the server for the IP button.
+    EXPECT_EQ(readFile(hosts + QStringLiteral("hosts")), QByteArray("gammel"));
+    EXPECT_FALSE(QFileInfo::exists(hosts + QStringLiteral("lmhosts")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("ADVARSEL: hosts er hentet uten verifisert TLS og er ikke tatt i bruk")));
 
     // The store is open again on the fetched file, and the window shows it.
     EXPECT_EQ(Settings().currentPath(), mainFile());
@@ -72,16 +73,17 @@ TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSetting
     EXPECT_FALSE(form.ConfigServer->isEnabled());
     EXPECT_FALSE(logText().contains(QStringLiteral("hemmelig")));
 
-    // The IP button reads the fetched hosts file.
+    // The IP button reads the machine's own hosts file, which names no server.
     form.eProtocol->setCurrentText(QStringLiteral("TCP/IP"));
     form.ipknappClick();
-    EXPECT_EQ(form.eServer->text(), QStringLiteral("ff_server@10.0.0.5"));
+    EXPECT_EQ(form.eServer->text(), QStringLiteral("lokal"));
 
-    // The next fetch goes to the same files.
+    // The next fetch goes to the same files, and leaves no copy behind.
     writeFile(serverRoot() + QStringLiteral("hosts"), "10.0.0.9\tff_server\n");
     storeAccount(port);
     FetchConfigFiles(QString(), QString(), QString());
-    EXPECT_EQ(readFile(hosts + QStringLiteral("hosts")), QByteArray("10.0.0.9\tff_server\n"));
+    EXPECT_EQ(readFile(hosts + QStringLiteral("hosts")), QByteArray("gammel"));
+    EXPECT_FALSE(QFile::exists(hosts + QStringLiteral("hosts.tmp")));
     EXPECT_FALSE(QFile::exists(elsewhere + QStringLiteral("hosts.tmp")));
     EXPECT_FALSE(QFile::exists(elsewhere + QStringLiteral("hosts")));
     EXPECT_FALSE(logText().contains(QStringLiteral("dbpassord")));

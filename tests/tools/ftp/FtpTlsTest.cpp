@@ -199,4 +199,29 @@ TEST_F(FtpTlsTest, AFetchedSettingsFileNeverMovesTheProgramsFolders)
     }
 }
 
+// The hosts files name the database server for the login window's IP button:
+// they are taken only over a link whose server was verified.
+TEST_F(FtpTlsTest, TheHostsFilesAreTakenOnlyOverAVerifiedLink)
+{
+    const int port = startTlsServer();
+    writeFile(serverRoot() + QStringLiteral("SKARVONA.INI"), "[STANDARD]\r\nFirma_Navn=Fra server AS\r\n");
+    writeFile(serverRoot() + QStringLiteral("hosts"), "10.0.0.9\tff_server\n");
+    writeFile(serverRoot() + QStringLiteral("lmhosts"), "10.0.0.9 FF\n");
+    for (const char* mode : {"verify-full", "require"}) {
+        const bool verified = QByteArray(mode) == "verify-full";
+        const QString hosts = dataRoot() + QStringLiteral("etc/hosts/");
+        writeFile(hosts + QStringLiteral("hosts"), "gammel");
+        writeFile(mainFile(), "[STANDARD]\r\nFirma_Navn=Lokalt AS\r\n");
+        Settings().openMain(mainFile());
+        storeTls(port, mode, cert("ca.crt"));
+        ASSERT_TRUE(FlushSettingsStore());
+        QFile::remove(Log().fileName);
+
+        ASSERT_TRUE(FetchConfigFiles(QString(), QString(), QString(), false, true)) << FtpLastReason().toStdString();
+        EXPECT_EQ(readFile(hosts + QStringLiteral("hosts")), verified ? QByteArray("10.0.0.9\tff_server\n") : QByteArray("gammel"))
+            << mode;
+        EXPECT_EQ(logText().contains(QStringLiteral("ADVARSEL: hosts er hentet uten verifisert TLS")), !verified) << mode;
+    }
+}
+
 } // namespace
