@@ -16,7 +16,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -145,20 +144,32 @@ TEST_P(PrisfilDialogTest, AnImportCancelledAtAnyAskLeavesTheRegisterAsItWas)
     const QStringList foer = stored();
 
     // Each ask is the progress window told how many items are written, then
-    // its events: slowed a little here, so that the answer comes at the ask it is meant for.
+    // its events. "Avbryt" is clicked right there, at the ask it is meant for,
+    // as a user's click that the ask hears; a watch from outside could come
+    // an ask late on a busy machine.
     struct Asks : QObject {
         std::vector<int> seen;
+        std::function<bool(int)> here;
+        int answeredAt = -1;
+        void ask(QProgressDialog* d, int v)
+        {
+            seen.push_back(v);
+            if (answeredAt >= 0 || !here || !here(v))
+                return;
+            answeredAt = v;
+            if (auto* avbryt = d->findChild<QPushButton*>())
+                avbryt->click();
+        }
         bool eventFilter(QObject* o, QEvent* e) override
         {
             auto* d = qobject_cast<QProgressDialog*>(o);
             if (d && e->type() == QEvent::Show) {
-                seen.push_back(d->value());
-                QThread::msleep(8);
-                connect(d->findChild<QProgressBar*>(), &QProgressBar::valueChanged, this, [this](int v) {
-                    if (v > 0) {
-                        seen.push_back(v);
-                        QThread::msleep(8);
-                    }
+                // Shown again after its reset (-1) is no ask.
+                if (d->value() > 0)
+                    ask(d, d->value());
+                connect(d->findChild<QProgressBar*>(), &QProgressBar::valueChanged, this, [this, d](int v) {
+                    if (v > 0)
+                        ask(d, v);
                 });
             }
             return false;
@@ -173,29 +184,21 @@ TEST_P(PrisfilDialogTest, AnImportCancelledAtAnyAskLeavesTheRegisterAsItWas)
     for (const auto& [hva, here] : cases) {
         SCOPED_TRACE(hva);
         asks.seen.clear();
+        asks.here = here;
+        asks.answeredAt = -1;
         TPrisfilForm form(items(), QStringLiteral("prisliste.csv"), fil);
         ASSERT_EQ(form.plan().endrede.size(), size_t(endrede));
         ASSERT_EQ(form.plan().nye.size(), size_t(nye));
-        int answeredAt = -1;
-        const auto avbryt = AnswerModalWhen(
-            QStringLiteral("Avbryt"),
-            [&here](QWidget* w) {
-                auto* d = qobject_cast<QProgressDialog*>(w);
-                return d && here(d->value());
-            },
-            [&answeredAt](QWidget* w) { answeredAt = static_cast<QProgressDialog*>(w)->value(); });
-        const auto avbrutt = AnswerModal(QStringLiteral("O&k"));
+        // The answer is for the message after the import, not for its progress window.
+        const auto avbrutt = AnswerModalWhen(QStringLiteral("O&k"), [](QWidget* w) { return !qobject_cast<QProgressDialog*>(w); });
         form.ImporterKnapp->click();
-        EXPECT_TRUE(avbryt->answered);
         EXPECT_TRUE(avbrutt->answered);
         EXPECT_TRUE(avbrutt->texts.contains(QStringLiteral("Importen er avbrutt")))
             << avbrutt->texts.join(QLatin1Char('|')).toStdString();
         ASSERT_FALSE(asks.seen.empty());
-        EXPECT_EQ(asks.seen.back(), answeredAt) << "the import stops at the ask answered";
-        EXPECT_TRUE(here(answeredAt)) << answeredAt;
-        if (answeredAt != total) {
-            EXPECT_EQ(std::count_if(asks.seen.begin(), asks.seen.end(), here), 1) << "the first ask it was meant for";
-        }
+        EXPECT_EQ(asks.seen.back(), asks.answeredAt) << "the import stops at the ask answered"
+                                                      << [&] { QStringList l; for (int v : asks.seen) l << QString::number(v); return l.join(',').toStdString(); }();
+        EXPECT_TRUE(here(asks.answeredAt)) << asks.answeredAt;
         EXPECT_NE(form.result(), QDialog::Accepted);
         EXPECT_EQ(stored(), foer);
         EXPECT_EQ(TakeUnexpectedModals(), QStringList());
