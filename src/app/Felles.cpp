@@ -143,18 +143,6 @@ QString TimeText(const QString& text)
     return s;
 }
 
-QString ChangeExt(const QString& name, const QString& ext)
-{
-    const qsizetype sep = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    const QString folder = name.left(sep + 1);
-    QString file = name.mid(sep + 1);
-    const qsizetype dot = file.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return folder + file + QLatin1Char('.') + ext;
-    file.remove(dot + 1, 10);
-    return folder + file + ext;
-}
-
 qint64 FileSizeOf(const QString& name)
 {
     QFile file(name);

@@ -13,8 +13,6 @@ QString FormatNumber(int width, int decimals, double x);
 QString FormatThousands(int width, int decimals, double x);
 double ParseNumber(const QString& text);
 QString TimeText(const QString& text);
-// ext is given without its "."; only the part after the last "/" or "\" changes.
-QString ChangeExt(const QString& name, const QString& ext);
 qint64 FileSizeOf(const QString& name);
 // With the hourglass up while the desktop starts it; false when it could not.
 bool ShellOpen(const QString& file, const QString& parameters, const QString& folder);

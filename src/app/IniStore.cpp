@@ -2,7 +2,7 @@
 #include "app/WindowPlace.h"
 
 #include "app/UserFileName.h"
-#include "app/kt_reg.h"
+#include "app/Environment.h"
 #include "app/platform/MachineInfo.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"

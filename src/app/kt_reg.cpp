@@ -1,18 +1,13 @@
 #include "app/kt_reg.h"
 #include "app/WindowSystem.h"
 
-#include "app/Felles.h"
 #include "app/core/IniDocument.h"
 #include "app/IniStore.h"
-#include "app/Program.h"
-#include "app/dialogs/MsgForm.h"
+#include "app/core/Paths.h"
 #include "app/platform/MachineInfo.h"
-#include "app/platform/Shell.h"
-#include "app/platform/TrustedFile.h"
 #include "app/textfil.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -23,20 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-Environment* freshEnvironment()
-{
-    auto* e = new Environment;
-    if (QCoreApplication::instance())
-        e->programPath = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-    return e;
-}
-
-Environment*& instance()
-{
-    static Environment* e = freshEnvironment();
-    return e;
-}
 
 const QString kIniName = QStringLiteral("SKARVONA.INI");
 
@@ -70,38 +51,6 @@ void clearFolderTree(const QString& folder, bool top)
 }
 
 } // namespace
-
-Environment& Env()
-{
-    return *instance();
-}
-
-void ResetEnvironment()
-{
-    delete instance();
-    instance() = freshEnvironment();
-}
-
-QString KindToRelativePath(const QString& kind)
-{
-    QString rel = kind;
-    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return native(rel);
-}
-
-QString EtcFolder() { return Env().etcFolder; }
-QString MainIniFile() { return Env().mainIniFile; }
-QString ProgramPath() { return Env().programPath; }
-
-QString ProgramFolder()
-{
-    return WithTrailingSeparator(native(QFileInfo(Env().programPath).absolutePath()));
-}
-
-QString ProgramFileName()
-{
-    return QFileInfo(Env().programPath).fileName();
-}
 
 void ParseCommandLine(const QStringList& arguments)
 {
@@ -199,6 +148,12 @@ void EnvironmentShutdown()
     env.etcFolder.clear();
     env.mainIniFile.clear();
     env.phase = Environment::Phase::AfterShutdown;
+}
+
+void LogLogin()
+{
+    WriteLog(QStringLiteral("LOGIN: ") + LogonUserName() + QStringLiteral("  node: ") + ComputerName()
+             + QLatin1Char('.') + TcpDomain() + QStringLiteral(" IP:") + IpAddress());
 }
 
 void SetFolderPath(const QString& kind, const QString& path)
@@ -344,46 +299,6 @@ void ClearFolder(const QString& folder)
         return;
     BusyCursor busy;
     clearFolderTree(top, true);
-}
-
-QString UpdaterFileName()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("oppdater.exe");
-#else
-    return QStringLiteral("oppdater");
-#endif
-}
-
-bool StartUpdate()
-{
-    // Only the program's own folder: the bin folder setting may come from a
-    // fetched settings file or one in the working folder.
-    const QString folder = ProgramFolder();
-    const QString updater = folder + UpdaterFileName();
-    if (!QFileInfo::exists(updater)) {
-        WriteLog(QStringLiteral("ADVARSEL: fant ikke oppdateringsprogrammet ") + updater);
-        MsgDialog(QStringLiteral("Oppdateringsprogrammet er ikke installert."), updater, QString(), MsgInformation);
-        return false;
-    }
-    if (const QString why = WhyNotTrusted(updater); !why.isEmpty()) {
-        WriteLog(QStringLiteral("FEIL: starter ikke oppdateringsprogrammet ") + updater + QStringLiteral(", det ") + why);
-        MsgDialog(QStringLiteral("Oppdateringsprogrammet blir ikke startet."),
-                  updater + QLatin1Char(' ') + why + QLatin1Char('.'), QString(), MsgError);
-        return false;
-    }
-    WriteLog(QStringLiteral("Starter oppdatering av programmet..."));
-    // The path is one argument, whatever spaces or quotes it holds.
-    QString quoted = ProgramPath();
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
-    if (!LaunchShell(updater, QLatin1Char('"') + quoted + QLatin1Char('"'), folder)) {
-        WriteLog(QStringLiteral("FEIL: kan ikke starte oppdateringsprogrammet ") + updater);
-        MsgDialog(QStringLiteral("Kan ikke starte oppdateringsprogrammet."), updater, QString(), MsgError);
-        return false;
-    }
-    WriteLog(QStringLiteral("Avslutter ") + ProgramPath() + QStringLiteral(" for å oppdatere i fra internett."));
-    RequestTerminate();
-    return true;
 }
 
 bool CreateDesktopShortcut()

@@ -2,9 +2,7 @@
 
 #include "app/core/Dato.h"
 #include "app/core/cp1252.h"
-#include "app/dialogs/FeilBox.h"
-#include "app/kt_reg.h"
-#include "app/platform/MachineInfo.h"
+#include "app/Environment.h"
 
 #include <QFileInfo>
 
@@ -25,6 +23,21 @@ QString codeText(int code)
     return QStringLiteral("  (") + QString::number(code) + QLatin1Char(')');
 }
 
+void reportFailure(const QString& text)
+{
+    if (const auto& show = FeilBoxHook()) {
+        show(text);
+        return;
+    }
+    // The log is a text file too: its own failure is not written to it again.
+    static bool reporting = false;
+    if (reporting)
+        return;
+    reporting = true;
+    WriteLog(QStringLiteral("FEIL: ") + text);
+    reporting = false;
+}
+
 int remember(int code)
 {
     Log().lastIOResult = code;
@@ -42,6 +55,12 @@ void ResetLog()
 {
     delete instance();
     instance() = new LogState;
+}
+
+std::function<void(const QString& text)>& FeilBoxHook()
+{
+    static std::function<void(const QString& text)> hook;
+    return hook;
 }
 
 QString LogTimestamp(const QDateTime& when)
@@ -76,12 +95,6 @@ void ClearLog()
     Log().errorCount = 0;
 }
 
-void LogLogin()
-{
-    WriteLog(QStringLiteral("LOGIN: ") + LogonUserName() + QStringLiteral("  node: ") + ComputerName()
-             + QLatin1Char('.') + TcpDomain() + QStringLiteral(" IP:") + IpAddress());
-}
-
 qint32 ErrorCount() { return Log().errorCount; }
 qint32 WarningCount() { return Log().warningCount; }
 qint32 LastIOResult() { return Log().lastIOResult; }
@@ -101,7 +114,7 @@ int TextFile::open(const QString& path, int flags, const QString& failText)
     const int opened = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666);
     if (opened < 0) {
         const int code = errno ? errno : EIO;
-        ShowFeilBox(failText + path + codeText(code));
+        reportFailure(failText + path + codeText(code));
         return remember(code);
     }
     fd_ = opened;
@@ -195,7 +208,7 @@ int CloseTextFile(TextFile& file)
     file.writeError_ = 0;
     file.pending_.clear();
     if (code != 0)
-        ShowFeilBox(QStringLiteral("Feil under lukking av fil"));
+        reportFailure(QStringLiteral("Feil under lukking av fil"));
     return remember(code);
 }
 

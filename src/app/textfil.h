@@ -1,10 +1,12 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 // The log of the run and the small text-file operations other units write
 // their own files with. Text is written in the Windows Western code page with
-// CR LF line ends; failures show a "FEIL" box and are kept in LastIOResult.
+// CR LF line ends; failures are kept in LastIOResult and shown through
+// FeilBoxHook.
 
 struct LogState {
     QString fileName; // empty before start-up has set it and after shutdown
@@ -16,13 +18,17 @@ struct LogState {
 LogState& Log();
 void ResetLog();
 
+// Shows a failure of a file operation of the frame (a text file, the key of
+// the secrets) in the "FEIL" box; the windows fill it at start-up. While it is
+// empty, as in a run without windows, a text file's failure is only logged.
+std::function<void(const QString& text)>& FeilBoxHook();
+
 // The local date and time as the log writes it; at exactly midnight the time
 // part is left out.
 QString LogTimestamp(const QDateTime& when = QDateTime::currentDateTime());
 
 int WriteLog(const QString& message);
 void ClearLog();
-void LogLogin();
 qint32 ErrorCount();
 qint32 WarningCount();
 qint32 LastIOResult();

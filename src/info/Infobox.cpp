@@ -2,7 +2,7 @@
 #include "app/dialogs/TitleBar.h"
 
 #include "app/WindowSystem.h"
-#include "app/kt_reg.h"
+#include "app/Updater.h"
 #include "info/EngineInUse.h"
 #include "info/Placement.h"
 #include "info/ProgramPicture.h"

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "app/QtOversettelse.h"
+#include "app/dialogs/FeilBox.h"
 #include "app/dialogs/ModalOwner.h"
 #include "app/dialogs/SuiteForms.h"
 #include "app/kt_reg.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
     InstallTerminationSignals();
     // A modal window belongs to the window it was opened from.
     InstallModalOwners(app);
+    // A file the frame cannot open, write or close is shown in a "FEIL" box.
+    InstallFeilBox();
 
     EnvironmentStartup(app.arguments().mid(1));
     // The login window fetches the configuration over FTP when asked to.

@@ -4,6 +4,7 @@
 #include "app/Felles.h"
 #include "app/IniStore.h"
 #include "app/dialogs/MsgForm.h"
+#include "app/Updater.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
 #include "info/ModuleName.h"

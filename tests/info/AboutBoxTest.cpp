@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 
 #include "app/Program.h"
+#include "app/Updater.h"
 #include "app/kt_reg.h"
 #include "app/platform/Shell.h"
 #include "info/Infobox.h"

@@ -1,4 +1,5 @@
 #include "ModalAnswer.h"
+#include "app/dialogs/FeilBox.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("LC_ALL"))
         qputenv("LC_ALL", "nb_NO.UTF-8");
     QApplication app(argc, argv);
+    // As the program's start-up does.
+    InstallFeilBox();
     StartModalWatch();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -8,3 +8,7 @@
 QString DataRoot();
 // Appends the native separator when missing.
 QString WithTrailingSeparator(const QString& path);
+// A folder kind ("data\\ff2") as a relative native path ("data/ff2").
+QString KindToRelativePath(const QString& kind);
+// ext is given without its "."; only the part after the last "/" or "\\" changes.
+QString ChangeExt(const QString& name, const QString& ext);

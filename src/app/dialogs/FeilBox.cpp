@@ -1,6 +1,7 @@
 #include "app/dialogs/FeilBox.h"
 #include "app/WindowSystem.h"
 #include "app/dialogs/TitleBar.h"
+#include "app/textfil.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,4 +14,9 @@ void ShowFeilBox(const QString& text)
     box.setWindowFlags(TitleBar(Qt::Dialog, TitleButtons::Close, true));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+void InstallFeilBox()
+{
+    FeilBoxHook() = ShowFeilBox;
 }

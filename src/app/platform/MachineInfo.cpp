@@ -1,6 +1,7 @@
 #include "app/platform/MachineInfo.h"
 
-#include "app/kt_reg.h"
+#include "app/Environment.h"
+#include "app/core/Paths.h"
 #include "app/textfil.h"
 
 #include <QDir>

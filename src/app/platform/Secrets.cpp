@@ -1,8 +1,7 @@
 #include "app/platform/Secrets.h"
 
 #include "app/UserFileName.h"
-#include "app/dialogs/FeilBox.h"
-#include "app/kt_reg.h"
+#include "app/core/Paths.h"
 #include "app/platform/MachineInfo.h"
 #include "app/textfil.h"
 
@@ -47,7 +46,8 @@ void ReportKeyFailure(const QString& path, int code)
     const QString text = QStringLiteral("Feil under oppretting av nøkkelfil: ") + path + QStringLiteral("  (")
                          + QString::number(code) + QLatin1Char(')');
     WriteLog(QStringLiteral("FEIL: ") + text);
-    ShowFeilBox(text);
+    if (const auto& show = FeilBoxHook())
+        show(text);
 }
 
 // The existing key, or empty when there is none that can be read.

@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 #include "QtPrinters.h"
 #include "app/Felles.h"
+#include "app/core/Paths.h"
 #include "app/core/cp1252.h"
 #include "app/platform/Shell.h"
 

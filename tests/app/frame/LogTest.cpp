@@ -122,6 +122,22 @@ TEST_F(LogTest, TextFileFailuresShowTheirBoxAndKeepTheCode)
     EXPECT_TRUE(logBox->answered);
 }
 
+TEST_F(LogTest, WithoutWindowsATextFileFailureIsOnlyLogged)
+{
+    const auto shown = FeilBoxHook();
+    FeilBoxHook() = nullptr;
+    const QString missing = tempPath(QStringLiteral("nope/fil.txt"));
+    TextFile file;
+    EXPECT_EQ(OpenTextRead(file, missing), ENOENT);
+    FeilBoxHook() = shown;
+
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" FEIL: Feil under åpning av ") + missing + QStringLiteral("  (2)")))
+        << lines[0].toStdString();
+    EXPECT_EQ(ErrorCount(), 1);
+}
+
 TEST_F(LogTest, AWriteThatFailsIsReportedByTheClose)
 {
     const QString name = tempPath(QStringLiteral("stor.txt"));

@@ -4,6 +4,7 @@
 #include "app/core/IniDocument.h"
 #include "app/IniStore.h"
 #include "app/Program.h"
+#include "app/Updater.h"
 #include "app/kt_reg.h"
 #include "app/platform/Shell.h"
 #include "app/textfil.h"

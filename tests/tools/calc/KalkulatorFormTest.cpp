@@ -2,6 +2,7 @@
 
 #include "app/IniStore.h"
 #include "app/Program.h"
+#include "app/Updater.h"
 #include "app/platform/Shell.h"
 #include "tools/KalkulatorTall.h"
 #include "tools/KalkulatorWidgets.h"
