@@ -689,6 +689,20 @@ TEST(EngineServerName, AddressForms)
         {"@host", false, "", "", 0},
         {"firma@host:notaport", false, "", "", 0},
         {"firma@host:70000", false, "", "", 0},
+        {"firma@host:", false, "", "", 0},
+        {"firma@:5432", false, "", "", 0},
+        {"firma@[::1]:5432", true, "firma", "::1", 5432},
+        {"firma@[fd00::5]", true, "firma", "fd00::5", 5432},
+        {"firma@::1", true, "firma", "::1", 5432},
+        {"firma@fe80::1", true, "firma", "fe80::1", 5432},
+        {"firma@[::1]:0", false, "", "", 0},
+        {"firma@[::1]:65536", false, "", "", 0},
+        {"firma@[::1]:", false, "", "", 0},
+        {"firma@[::1]5432", false, "", "", 0},
+        {"firma@[]:5432", false, "", "", 0},
+        {"firma@[::1", false, "", "", 0},
+        {"firma@::1]", false, "", "", 0},
+        {"firma@[[::1]]", false, "", "", 0},
     };
     for (const auto& c : cases) {
         PostgresConnection::Address a;
@@ -699,6 +713,10 @@ TEST(EngineServerName, AddressForms)
             EXPECT_EQ(a.port, c.port);
         }
     }
+    // The test server listens on 127.0.0.1 only: the IPv6 host is checked as libpq gets it.
+    PostgresConnection::Address a;
+    ASSERT_TRUE(PostgresBackend::parseServerName(QStringLiteral("firma@[::1]:6543"), &a));
+    EXPECT_TRUE(PostgresConnection::connectInfo(a).startsWith("host='::1' port=6543 dbname='firma' "));
     Engine e;
     e.protocol = QStringLiteral("IPX/SPX");
     QString err;

@@ -522,6 +522,11 @@ TEST(BrukerHelpers, PingHostIsTheServerNameWithoutDatabaseAndPort)
         {"ff_server@", ""},
         {"ff_server@vert:port", ""},
         {"ff_server@vert:70000", ""},
+        {"uttak@[fd00::5]:5432", "fd00::5"},
+        {"uttak@[::1]", "::1"},
+        {"uttak@fe80::1", "fe80::1"},
+        {"uttak@[-c9]:5432", "-c9"},
+        {"uttak@[fd00::5:5432", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PingHostOf(QString::fromUtf8(c.server)), QString::fromUtf8(c.host)) << c.server;
@@ -531,7 +536,9 @@ TEST(BrukerHelpers, PingAddressRules)
 {
     EXPECT_TRUE(PingAddressAllowed(QStringLiteral("10.0.0.1")));
     EXPECT_TRUE(PingAddressAllowed(QStringLiteral("db.firma.no")));
-    for (const char* bad : {"", "-f", "--help", "a b", "a\nb", " 10.0.0.1"})
+    EXPECT_TRUE(PingAddressAllowed(QStringLiteral("::1")));
+    EXPECT_TRUE(PingAddressAllowed(QStringLiteral("fd00::5")));
+    for (const char* bad : {"", "-f", "--help", "a b", "a\nb", " 10.0.0.1", "-::1"})
         EXPECT_FALSE(PingAddressAllowed(QString::fromUtf8(bad))) << bad;
 }
 

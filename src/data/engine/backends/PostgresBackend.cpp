@@ -80,14 +80,34 @@ bool PostgresBackend::parseServerName(const QString& serverName, PostgresConnect
     out->database = (at < 0 ? serverName : serverName.left(at)).trimmed();
     QString host = at < 0 ? QStringLiteral("localhost") : serverName.mid(at + 1).trimmed();
     out->port = 5432;
-    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0) {
-        bool ok = false;
-        const int port = host.mid(colon + 1).toInt(&ok);
-        if (!ok || port <= 0 || port > 65535)
+    bool hasPort = false;
+    QString port;
+    if (host.startsWith(QLatin1Char('['))) {
+        // An IPv6 address in brackets, as URLs write it, perhaps with ":port" after.
+        const qsizetype close = host.indexOf(QLatin1Char(']'));
+        if (close < 0)
             return false;
-        out->port = port;
+        const QString rest = host.mid(close + 1);
+        hasPort = !rest.isEmpty();
+        if (hasPort && !rest.startsWith(QLatin1Char(':')))
+            return false;
+        port = rest.mid(1);
+        host = host.mid(1, close - 1);
+    } else if (host.count(QLatin1Char(':')) == 1) {
+        const qsizetype colon = host.indexOf(QLatin1Char(':'));
+        hasPort = true;
+        port = host.mid(colon + 1);
         host = host.left(colon);
+    }
+    // More than one ":" and no brackets is a bare IPv6 address: all of it is
+    // the host, and the port is the default one.
+    if (host.contains(QLatin1Char('[')) || host.contains(QLatin1Char(']')))
+        return false;
+    if (hasPort) {
+        bool ok = false;
+        out->port = port.toInt(&ok);
+        if (!ok || out->port <= 0 || out->port > 65535)
+            return false;
     }
     out->host = host;
     return !out->database.isEmpty() && !out->host.isEmpty();

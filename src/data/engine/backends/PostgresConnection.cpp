@@ -117,21 +117,24 @@ QString PostgresConnection::numberPlaceholders(const QString& sql)
     return out;
 }
 
+QByteArray PostgresConnection::connectInfo(const Address& a)
+{
+    // Keepalives find a server that vanished without a word (a cable, a crash
+    // of its machine). The TLS options come with ";" between them.
+    QString tls = a.tlsOptions;
+    return "host=" + quotedValue(a.host) + " port=" + QByteArray::number(a.port) + " dbname=" + quotedValue(a.database)
+           + " user=" + quotedValue(a.user) + " password=" + quotedValue(a.password)
+           + " application_name=uttak keepalives=1 keepalives_idle=10 keepalives_interval=5"
+             " keepalives_count=3 "
+           + tls.replace(QLatin1Char(';'), QLatin1Char(' ')).toUtf8();
+}
+
 std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, int timeoutMs, QString* error)
 {
     std::unique_ptr<PostgresConnection> c(new PostgresConnection);
     c->setDefaultTimeout(timeoutMs); // sent with the session below
     const Operation op(*c);
-    // Keepalives find a server that vanished without a word (a cable, a crash
-    // of its machine). The TLS options come with ";" between them.
-    QString tls = a.tlsOptions;
-    const QByteArray info = "host=" + quotedValue(a.host) + " port=" + QByteArray::number(a.port)
-                            + " dbname=" + quotedValue(a.database) + " user=" + quotedValue(a.user)
-                            + " password=" + quotedValue(a.password)
-                            + " application_name=uttak keepalives=1 keepalives_idle=10 keepalives_interval=5"
-                              " keepalives_count=3 "
-                            + tls.replace(QLatin1Char(';'), QLatin1Char(' ')).toUtf8();
-    c->conn_ = PQconnectStart(info.constData());
+    c->conn_ = PQconnectStart(connectInfo(a).constData());
     QString reason;
     if (!c->conn_ || !c->makeLink(false, &reason)) {
         // libpq's and the server's own words after ours; a wait that ran out

@@ -27,6 +27,9 @@ public:
     };
     ~PostgresConnection() override;
     static std::unique_ptr<PostgresConnection> open(const Address& a, int timeoutMs, QString* error);
+    // The libpq connection string of open(): the host goes as it stands (an
+    // IPv6 address without brackets).
+    static QByteArray connectInfo(const Address& a);
 
     bool exec(const QString& sql, const std::vector<Value>& params, QString* error) override;
     bool query(const QString& sql, const std::vector<Value>& params,
