@@ -94,13 +94,13 @@ bool PostgresBackend::parseServerName(const QString& serverName, PostgresConnect
         port = rest.mid(1);
         host = host.mid(1, close - 1);
     } else if (host.count(QLatin1Char(':')) == 1) {
+        // One ":" sets the port off. More than one without brackets is a bare
+        // IPv6 address: all of it is the host, on the default port.
         const qsizetype colon = host.indexOf(QLatin1Char(':'));
         hasPort = true;
         port = host.mid(colon + 1);
         host = host.left(colon);
     }
-    // More than one ":" and no brackets is a bare IPv6 address: all of it is
-    // the host, and the port is the default one.
     if (host.contains(QLatin1Char('[')) || host.contains(QLatin1Char(']')))
         return false;
     if (hasPort) {
