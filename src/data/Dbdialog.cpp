@@ -1,8 +1,9 @@
 #include "data/Dbdialog.h"
 
 #include "app/IniStore.h"
+#include "data/TableModule.h"
 #include "data/Tableuni.h"
-#include "data/datafile.h"
+#include "data/engine/Engine.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -56,9 +57,9 @@ TAliasdialog::TAliasdialog(QWidget* parent)
 void TAliasdialog::FormShow()
 {
     Aliasnavn->clear();
-    if (TDataFiler* module = DataFiler()) {
+    if (TableModule().serverSession) {
         QString why;
-        Aliasnavn->addItems(module->Serversession.aliasNames(&why));
+        Aliasnavn->addItems(TableModule().serverSession()->aliasNames(&why));
         if (!why.isEmpty())
             TableError(0, QStringLiteral("Kan ikke lese listen over databaser"), QString(), why);
     }
@@ -77,10 +78,8 @@ void TAliasdialog::OKBtnClick()
 void TAliasdialog::BrukKnappClick()
 {
     WriteIniString(QStringLiteral("Net_Alias"), Aliasnavn->currentText());
-    if (TDataFiler* module = DataFiler()) {
-        module->CloseAllFiles();
-        module->OpenAllFiles();
-    }
+    if (TableModule().reopenAllFiles)
+        TableModule().reopenAllFiles();
     accept();
 }
 

@@ -5,7 +5,7 @@
 #include "app/Felles.h"
 #include "app/Program.h"
 #include "app/textfil.h"
-#include "data/datafile.h"
+#include "data/TableModule.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -114,8 +114,8 @@ void TErrorForm::showEvent(QShowEvent* e)
 
 void TErrorForm::AvsluttProgramClick()
 {
-    if (TDataFiler* d = DataFiler())
-        d->StopOpening = true;
+    if (TableModule().endOpening)
+        TableModule().endOpening();
     RequestTerminate();
     reject();
 }
@@ -123,8 +123,8 @@ void TErrorForm::AvsluttProgramClick()
 void TErrorForm::AvbrytProgramClick()
 {
     // At once, yet through the normal end of the run, so shutdown still runs.
-    if (TDataFiler* d = DataFiler())
-        d->StopOpening = true;
+    if (TableModule().endOpening)
+        TableModule().endOpening();
     Program().exitCode = 0;
     Program().halted = true;
     RequestTerminate();

@@ -7,9 +7,8 @@
 #include "app/dialogs/MsgForm.h"
 #include "app/dialogs/Slett.h"
 #include "app/textfil.h"
-#include "data/Dbdialog.h"
 #include "data/ErrorForm.h"
-#include "data/datafile.h"
+#include "data/TableModule.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
 
@@ -33,12 +32,12 @@ TableKeyHandlers*& keyHandlers()
 
 bool openingAll()
 {
-    return DataFiler() && DataFiler()->OpeningAll;
+    return TableModule().openingAll && TableModule().openingAll();
 }
 
 bool stopOpening()
 {
-    return DataFiler() && DataFiler()->StopOpening;
+    return TableModule().stopOpening && TableModule().stopOpening();
 }
 
 bool editing(const Table& t)
@@ -88,8 +87,8 @@ bool openLogged(Table& t)
 std::optional<bool> knowsAlias(const QString& name)
 {
     QString ignored;
-    if (TDataFiler* d = DataFiler())
-        return d->Serversession.knowsAlias(name, &ignored);
+    if (TableModule().serverSession)
+        return TableModule().serverSession()->knowsAlias(name, &ignored);
     return Session(DefaultEngine()).knowsAlias(name, &ignored);
 }
 
@@ -436,7 +435,7 @@ bool ChooseTableDatabase(Table& table)
     // The dialog closes all tables itself: save a pending edit before it does.
     if (editing(table) && !PostRecord(table))
         return false;
-    if (!ChooseDatabaseDialog())
+    if (!TableModule().chooseDatabase || !TableModule().chooseDatabase())
         return false;
     if (!closeTable(table, QStringLiteral("Feil under lukking av tabellen")))
         return false;
@@ -464,8 +463,8 @@ bool TableKeyDown(Table& table, int key, Qt::KeyboardModifiers modifiers)
         if (h.writeHtmlPage)
             h.writeHtmlPage(table);
     } else if (ctrl && key == Qt::Key_F11) {
-        if (TDataFiler* d = DataFiler())
-            d->OpenAllFiles();
+        if (TableModule().openAllFiles)
+            TableModule().openAllFiles();
     } else if (shift && key == Qt::Key_F1) {
         if (h.showTableInfo)
             h.showTableInfo(table);
@@ -483,7 +482,7 @@ bool TableKeyDown(Table& table, int key, Qt::KeyboardModifiers modifiers)
         OpenTableMode(table, 3);
         handled = true;
     }
-    if (TDataFiler* d = DataFiler())
-        d->SjekkAutoTimer();
+    if (TableModule().tableKeySeen)
+        TableModule().tableKeySeen();
     return handled;
 }

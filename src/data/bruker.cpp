@@ -9,8 +9,8 @@
 #include "app/platform/MachineInfo.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
+#include "data/TableModule.h"
 #include "data/Tableuni.h"
-#include "data/datafile.h"
 #include "data/engine/ClientConfig.h"
 #include "data/engine/Engine.h"
 #include "data/engine/backends/PostgresBackend.h"
@@ -511,8 +511,8 @@ void TBrukerform::merknappClick()
 
 void TBrukerform::BitBtn2Click()
 {
-    if (TDataFiler* module = DataFiler())
-        module->StopOpening = true;
+    if (TableModule().endOpening)
+        TableModule().endOpening();
     RequestTerminate();
     reject();
 }

@@ -8,9 +8,11 @@
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
+#include "data/Dbdialog.h"
 #include "data/FoersteVareregister.h"
 #include "data/Regler.h"
 #include "data/StockCause.h"
+#include "data/TableModule.h"
 #include "data/Tableuni.h"
 #include "data/TjenerValg.h"
 #include "data/bruker.h"
@@ -52,6 +54,21 @@ TDataFiler* DataFiler()
 void SetDataFiler(TDataFiler* module)
 {
     current = module;
+    // The table operations below reach the run's module only through these.
+    TableModule() = {};
+    if (!module)
+        return;
+    TableModule().openingAll = [module] { return module->OpeningAll; };
+    TableModule().stopOpening = [module] { return module->StopOpening; };
+    TableModule().endOpening = [module] { module->StopOpening = true; };
+    TableModule().serverSession = [module] { return &module->Serversession; };
+    TableModule().chooseDatabase = [] { return ChooseDatabaseDialog(); };
+    TableModule().openAllFiles = [module] { module->OpenAllFiles(); };
+    TableModule().reopenAllFiles = [module] {
+        module->CloseAllFiles();
+        module->OpenAllFiles();
+    };
+    TableModule().tableKeySeen = [module] { module->SjekkAutoTimer(); };
 }
 
 TDataFiler::TDataFiler(Engine& engine, QObject* parent)

@@ -1,0 +1,7 @@
+#include "data/TableModule.h"
+
+TableModuleHooks& TableModule()
+{
+    static TableModuleHooks hooks;
+    return hooks;
+}
