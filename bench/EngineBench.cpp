@@ -23,7 +23,7 @@
 #include "StartupBench.h"
 #include "app/WindowSystem.h"
 #include "app/kt_reg.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"

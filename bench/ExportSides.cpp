@@ -1,7 +1,7 @@
 #include "ExportSides.h"
 
-#include "data/Tableuni.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 
 #include <cstdio>
 #include <unistd.h>

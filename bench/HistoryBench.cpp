@@ -5,9 +5,9 @@
 #include "BenchSupport.h"
 #include "PlainBooking.h"
 #include "PlainWindows.h"
-#include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/SqlConnection.h"
+#include "data/tabell/Tableuni.h"
 #include "items/Lagerbevegelser.h"
 #include "widgets/DbGrid.h"
 

@@ -4,9 +4,9 @@
 #include "BenchSupport.h"
 #include "ExportSides.h"
 #include "app/core/cp1252.h"
-#include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 #include "export/sHtml.h"
 
 #include <QDir>

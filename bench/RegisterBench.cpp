@@ -5,8 +5,8 @@
 #include "BenchSupport.h"
 #include "PlainWindows.h"
 #include "WindowQueries.h"
-#include "data/Tableuni.h"
 #include "data/datafile.h"
+#include "data/tabell/Tableuni.h"
 #include "items/Velgvare.h"
 #include "widgets/DbGrid.h"
 

@@ -1,9 +1,9 @@
 #include "data/Dbdialog.h"
 
 #include "app/IniStore.h"
-#include "data/TableModule.h"
-#include "data/Tableuni.h"
 #include "data/engine/Engine.h"
+#include "data/tabell/TableModule.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "data/FoersteVareregister.h"
 
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 
 namespace {
 

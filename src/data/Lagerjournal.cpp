@@ -1,7 +1,7 @@
 #include "data/Lagerjournal.h"
 
 #include "data/StockCause.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 
 #include "data/engine/Backend.h"
 #include "data/engine/Engine.h"

@@ -1,7 +1,7 @@
 #include "data/RegelHjelp.h"
 
-#include "data/Tableuni.h"
 #include "data/datafile.h"
+#include "data/tabell/Tableuni.h"
 
 namespace regler {
 

@@ -3,8 +3,8 @@
 #include "data/Firmvelg.h"
 #include "data/RegelHjelp.h"
 #include "data/Regler.h"
-#include "data/Tableuni.h"
 #include "data/datafile.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QDate>
 #include <cmath>

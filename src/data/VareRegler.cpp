@@ -4,10 +4,10 @@
 #include "data/RegelHjelp.h"
 #include "data/Regler.h"
 #include "data/StockCause.h"
-#include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/Transaction.h"
 #include "data/schema/Uttaksid.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QUuid>
 

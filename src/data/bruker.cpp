@@ -9,12 +9,12 @@
 #include "app/platform/MachineInfo.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
-#include "data/TableModule.h"
-#include "data/Tableuni.h"
 #include "data/engine/ClientConfig.h"
 #include "data/engine/Engine.h"
 #include "data/engine/backends/PostgresBackend.h"
 #include "data/engine/backends/PostgresTls.h"
+#include "data/tabell/TableModule.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,14 +12,14 @@
 #include "data/FoersteVareregister.h"
 #include "data/Regler.h"
 #include "data/StockCause.h"
-#include "data/TableModule.h"
-#include "data/Tableuni.h"
 #include "data/TjenerValg.h"
 #include "data/bruker.h"
 #include "data/engine/ServerWait.h"
 #include "data/schema/Endringsvarsel.h"
 #include "data/schema/Schema.h"
 #include "data/schema/Uttaksid.h"
+#include "data/tabell/TableModule.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "export/Data_SQL.h"
 
 #include "app/WindowSystem.h"
-#include "data/Tableuni.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 #include "export/ExportFile.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "export/RegisterWalk.h"
 
 #include "app/dialogs/Fremdrift.h"
-#include "data/Tableuni.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 
 bool WalkRegister(Table& table, const QStringList& fields,
                   const std::function<bool(const std::vector<const Value*>&)>& visit, Fremdrift* fremdrift)

@@ -1,8 +1,8 @@
 #include "export/SqlVareKonvertering.h"
 
 #include "app/WindowSystem.h"
-#include "data/Tableuni.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -2,8 +2,8 @@
 
 #include "app/WindowSystem.h"
 #include "app/kt_reg.h"
-#include "data/Tableuni.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 #include "export/EksportFremdrift.h"
 #include "export/ExportSaveDialog.h"
 #include "export/RegisterWalk.h"

@@ -2,8 +2,8 @@
 #include "app/dialogs/TitleBar.h"
 
 #include "app/WindowSystem.h"
-#include "data/Tableuni.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 #include "export/Data_SQL.h"
 #include "info/EngineInUse.h"
 #include "info/InfoLabel.h"

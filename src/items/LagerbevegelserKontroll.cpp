@@ -4,7 +4,7 @@
 #include "app/dialogs/MsgForm.h"
 #include "app/WindowSystem.h"
 #include "data/Lagerbeholdning.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "data/engine/Table.h"
 
 #include <QDialog>

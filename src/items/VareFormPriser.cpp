@@ -6,10 +6,10 @@
 #include "app/IniStore.h"
 #include "app/dialogs/MsgForm.h"
 #include "data/StockCause.h"
-#include "data/Tableuni.h"
 #include "data/engine/Field.h"
 #include "data/engine/FieldFormat.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 #include "items/VarePris.h"
 #include "widgets/DbEdit.h"
 

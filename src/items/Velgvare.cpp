@@ -5,7 +5,7 @@
 #include "app/WindowSystem.h"
 #include "app/core/Dato.h"
 #include "app/dialogs/MsgForm.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/DataSource.h"
 #include "export/data_csv.h"

@@ -3,9 +3,9 @@
 
 #include "app/IniStore.h"
 #include "app/WindowSystem.h"
-#include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/Engine.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 #include "print/Canvas.h"
 #include "print/PrinterPort.h"
 #include "print/Prnproc.h"

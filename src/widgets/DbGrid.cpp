@@ -1,8 +1,8 @@
 #include "widgets/DbGrid.h"
 
-#include "data/Tableuni.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 #include "widgets/DbGridModel.h"
 
 #include <QApplication>

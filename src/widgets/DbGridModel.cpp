@@ -1,9 +1,9 @@
 #include "widgets/DbGridModel.h"
 
 #include "app/dialogs/MsgForm.h"
-#include "data/Tableuni.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/FieldFormat.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QScopeGuard>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "widgets/DbNavigator.h"
 
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

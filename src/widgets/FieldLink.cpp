@@ -1,10 +1,10 @@
 #include "widgets/FieldLink.h"
 
 #include "app/dialogs/MsgForm.h"
-#include "data/Tableuni.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/Field.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QWidget>
 

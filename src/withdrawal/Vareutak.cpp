@@ -1,6 +1,6 @@
 #include "withdrawal/Vareutak.h"
 
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "export/sql_vare.h"
 #include "info/Infobox.h"
 #include "settings/Timesetu.h"

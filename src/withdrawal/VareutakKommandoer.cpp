@@ -3,7 +3,7 @@
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
 #include "app/WindowSystem.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/Filter.h"

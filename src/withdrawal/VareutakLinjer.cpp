@@ -1,8 +1,8 @@
 #include "withdrawal/VareutakLinjer.h"
 
-#include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 
 #include <functional>
 #include <optional>

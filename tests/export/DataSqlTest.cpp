@@ -2,7 +2,7 @@
 #include "ModuleFixture.h"
 #include "MySqlTestDatabase.h"
 
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "export/Data_SQL.h"
 
 #include <QDate>

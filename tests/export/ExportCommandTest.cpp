@@ -1,7 +1,7 @@
 #include "ModuleFixture.h"
 
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "export/data_csv.h"
 #include "export/sHtml.h"
 #include "export/xmlvare.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include "ModuleFixture.h"
 
-#include "data/Tableuni.h"
 #include "data/engine/SqlConnection.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QFileInfo>
 #include <optional>

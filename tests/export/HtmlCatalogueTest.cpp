@@ -3,7 +3,7 @@
 
 #include "app/IniStore.h"
 #include "app/core/cp1252.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "data/engine/Transaction.h"
 #include "app/dialogs/Fremdrift.h"
 #include "export/ExportFile.h"

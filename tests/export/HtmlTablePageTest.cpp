@@ -4,7 +4,7 @@
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
 #include "app/platform/Shell.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "export/ExportFile.h"
 #include "export/htmldata.h"
 

@@ -3,7 +3,7 @@
 #include "MySqlTestDatabase.h"
 
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "export/MySqlOppsett.h"
 #include "export/ProductTabell.h"
 #include "export/SqlVareKonvertering.h"

@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
 #include "ModuleFixture.h"
 
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "info/Infobox.h"
 #include "info/Infodlg.h"
 #include "info/isysinfo.h"

@@ -4,9 +4,9 @@
 
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
-#include "data/Tableuni.h"
 #include "data/datafile.h"
 #include "data/engine/Engine.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QFile>
 #include <QProcess>

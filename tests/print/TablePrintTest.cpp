@@ -4,7 +4,7 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "print/Prnproc.h"
 #include "print/QtPrinterPort.h"
 #include "print/RecordingCanvas.h"

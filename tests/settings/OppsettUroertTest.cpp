@@ -6,7 +6,7 @@
 #include "app/core/cp1252.h"
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QCheckBox>
 #include <QDirIterator>

@@ -1,11 +1,11 @@
 #include "items/import/PrisImport.h"
 
-#include "data/Tableuni.h"
 #include "data/engine/Backend.h"
 #include "data/engine/Engine.h"
 #include "data/engine/SqlConnection.h"
 #include "data/engine/Table.h"
 #include "data/engine/Transaction.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QHash>
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "app/IniStore.h"
 #include "data/Lagerbeholdning.h"
 #include "data/StockCause.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 
 namespace {
 

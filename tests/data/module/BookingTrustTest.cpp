@@ -5,7 +5,7 @@
 
 #include "app/kt_reg.h"
 #include "data/Lagerjournal.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "data/engine/Transaction.h"
 #include "data/engine/SqlConnection.h"
 

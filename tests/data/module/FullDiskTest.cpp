@@ -2,8 +2,8 @@
 #include "ModalAnswer.h"
 
 #include "app/kt_reg.h"
-#include "data/Tableuni.h"
 #include "data/datafile.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #include "LoadRun.h"
 #include "ModuleFixture.h"
 
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "app/dialogs/MsgForm.h"
 #include "app/kt_reg.h"
 #include "data/Firmvelg.h"
-#include "data/Tableuni.h"
 #include "data/datafile.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QDate>
 #include <QLineEdit>

@@ -9,9 +9,9 @@
 #include "app/platform/Shell.h"
 #include "app/textfil.h"
 #include "data/Dbdialog.h"
-#include "data/ErrorForm.h"
-#include "data/Tableuni.h"
 #include "data/datafile.h"
+#include "data/tabell/ErrorForm.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "app/IniStore.h"
 #include "app/dialogs/MsgForm.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "items/VareForm.h"
 #include "widgets/DbCheckBox.h"
 #include "widgets/DbDatePicker.h"

@@ -1,8 +1,8 @@
 #include "ListPrintFixture.h"
 
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
 #include "data/engine/SqlConnection.h"
+#include "data/tabell/Tableuni.h"
 #include "items/Lagerbevegelser.h"
 #include "items/LagerbevegelserCsv.h"
 #include "print/TablePrint.h"

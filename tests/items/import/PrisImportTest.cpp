@@ -1,10 +1,10 @@
 #include "ModuleFixture.h"
 
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Field.h"
 #include "data/engine/SqlConnection.h"
+#include "data/tabell/Tableuni.h"
 #include "items/import/PlanModell.h"
 #include "items/import/PrisImport.h"
 

@@ -1,8 +1,8 @@
 #include "ListPrintFixture.h"
 
-#include "data/Tableuni.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Field.h"
+#include "data/tabell/Tableuni.h"
 #include "items/import/PrisSammendrag.h"
 #include "items/import/PrisfilDialog.h"
 

@@ -3,7 +3,7 @@
 #include "PdfText.h"
 
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "items/VareKort.h"
 #include "print/QtPrinterPort.h"
 #include "print/TPrintForm.h"

@@ -1,6 +1,6 @@
 #include "../window/RegisterFixture.h"
 
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "items/SkanneFilter.h"
 #include "widgets/DbGrid.h"
 

@@ -2,8 +2,8 @@
 #include "QtPrinters.h"
 
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
 #include "data/engine/Engine.h"
+#include "data/tabell/Tableuni.h"
 #include "items/LetUnit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbGridModel.h"

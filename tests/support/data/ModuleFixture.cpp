@@ -1,9 +1,9 @@
 #include "ModuleFixture.h"
 
 #include "app/kt_reg.h"
-#include "data/Tableuni.h"
 #include "data/engine/SqlConnection.h"
 #include "data/engine/backends/PostgresBackend.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QUuid>
 #include <cmath>

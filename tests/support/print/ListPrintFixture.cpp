@@ -1,7 +1,7 @@
 #include "ListPrintFixture.h"
 
 #include "app/IniStore.h"
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "print/PrinterPort.h"
 #include "print/Prnproc.h"
 

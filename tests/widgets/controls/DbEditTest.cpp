@@ -1,6 +1,6 @@
 #include "ControlsFixture.h"
 
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QDialog>
 #include <QVBoxLayout>

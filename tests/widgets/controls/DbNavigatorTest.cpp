@@ -1,8 +1,8 @@
 #include "ControlsFixture.h"
 
 #include "app/IniStore.h"
-#include "data/ErrorForm.h"
-#include "data/Tableuni.h"
+#include "data/tabell/ErrorForm.h"
+#include "data/tabell/Tableuni.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -3,9 +3,9 @@
 #include "OnPrivateServer.h"
 #include "WaitUntil.h"
 
-#include "data/Tableuni.h"
 #include "data/engine/ChangeWatch.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 #include "items/LetUnit.h"
 #include "items/Velgvare.h"
 #include "widgets/DbGrid.h"

@@ -4,8 +4,8 @@
 
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
-#include "data/Tableuni.h"
 #include "data/engine/Table.h"
+#include "data/tabell/Tableuni.h"
 #include "items/LetUnit.h"
 #include "items/Velgvare.h"
 #include "widgets/DbGrid.h"

@@ -1,4 +1,4 @@
-#include "data/Tableuni.h"
+#include "data/tabell/Tableuni.h"
 #include "app/WindowSystem.h"
 
 #include "app/IniStore.h"
@@ -7,10 +7,10 @@
 #include "app/dialogs/MsgForm.h"
 #include "app/dialogs/Slett.h"
 #include "app/textfil.h"
-#include "data/ErrorForm.h"
-#include "data/TableModule.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
+#include "data/tabell/ErrorForm.h"
+#include "data/tabell/TableModule.h"
 
 #include <QApplication>
 #include <QCursor>

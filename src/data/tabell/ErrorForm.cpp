@@ -1,11 +1,11 @@
-#include "data/ErrorForm.h"
+#include "data/tabell/ErrorForm.h"
 #include "app/dialogs/PlainLetters.h"
 #include "app/dialogs/TitleBar.h"
 
 #include "app/Felles.h"
 #include "app/Program.h"
 #include "app/textfil.h"
-#include "data/TableModule.h"
+#include "data/tabell/TableModule.h"
 
 #include <QAction>
 #include <QGuiApplication>

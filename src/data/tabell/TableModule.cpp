@@ -1,4 +1,4 @@
-#include "data/TableModule.h"
+#include "data/tabell/TableModule.h"
 
 TableModuleHooks& TableModule()
 {
