@@ -243,6 +243,12 @@ void WriteIniBool(const QString& key, bool value)
 
 void WriteIniInteger(const QString& key, qint32 value)
 {
+    // A stored text that reads as this number ("007", "$1F") is no change: a
+    // window closed where its place put it writes nothing.
+    SettingsStore& s = Settings();
+    const QString stored = s.current().value(s.iniSection, key255(key));
+    if (!stored.isEmpty() && IniTextToInteger(stored) == value)
+        return;
     WriteIniString(key, QString::number(value));
 }
 

@@ -51,11 +51,27 @@ public:
     static constexpr const char* kName = "FrameWatch";
 
     FrameWatch(QWidget* window, const QRect& frame, const QMargins& assumed)
-        : QObject(window), window_(window), frame_(frame), assumed_(assumed)
+        : QObject(window), window_(window), frame_(frame), assumed_(assumed), placed_(window->geometry())
     {
         setObjectName(kName);
         watch();
     }
+
+    // The watch of a window whose own frame is not known yet, while it stands
+    // where it was placed: its outer frame is then the one it was placed in.
+    // Framing may have shifted it by its frame's top and left, as a window
+    // manager keeps the frame where the window was asked to be.
+    static const FrameWatch* waitingOn(const QWidget* window)
+    {
+        const auto* w = dynamic_cast<const FrameWatch*>(
+            window->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+        if (!w)
+            return nullptr;
+        const QMargins m = frameOf(window);
+        const QRect now = window->geometry();
+        return now == w->placed_ || now == w->placed_.translated(m.left(), m.top()) ? w : nullptr;
+    }
+    const QRect& frame() const { return frame_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -65,6 +81,7 @@ protected:
         else if (event->type() == QEvent::Expose && framed(window_)) {
             window_->removeEventFilter(this);
             watched->removeEventFilter(this);
+            setObjectName(QString()); // done: the window's own frame counts from here
             const QMargins actual = frameOf(window_);
             if (actual != assumed_)
                 window_->setGeometry(frame_.marginsRemoved(actual));
@@ -87,6 +104,7 @@ private:
     QPointer<QWidget> window_;
     QRect frame_;
     QMargins assumed_;
+    QRect placed_; // the geometry the window was given for frame_
 };
 
 } // namespace
@@ -101,6 +119,10 @@ QRect FrameOnScreen(const QRect& frame, const QRect& available)
 
 QRect OuterGeometry(const QWidget* window)
 {
+    // A window closed before it was framed has not moved: adding a frame the
+    // window manager has only now reported would store it larger each time.
+    if (const FrameWatch* waiting = FrameWatch::waitingOn(window))
+        return waiting->frame();
     return window->geometry().marginsAdded(frameOf(window));
 }
 

@@ -11,7 +11,9 @@ class QWidget;
 QRect FrameOnScreen(const QRect& frame, const QRect& available);
 
 // The window's outer frame: its inner geometry and the frame the window
-// manager drew round it (none before it has framed the window).
+// manager drew round it (none before it has framed the window). A window
+// placed by SetOuterGeometry and not yet framed, still standing where it was
+// put, gives the frame it was placed in.
 QRect OuterGeometry(const QWidget* window);
 
 // Places the window so that its outer frame is frame. Until the window manager

@@ -164,7 +164,10 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         return;
     Section& s = findOrAdd(section);
     const auto it = s.index.constFind(fold(name));
-    const QString text = oneLine(value);
+    // As the file gives it back: a read trims the blanks round a value, so a
+    // text that differs only in those is no change, and a user's file read
+    // anew at every window is not rewritten each time for them.
+    const QString text = oneLine(value).trimmed();
     if (it != s.index.cend()) {
         if (s.lines[*it].value == text)
             return;

@@ -40,7 +40,8 @@ public:
 
     bool contains(const QString& section, const QString& key) const;
     QString value(const QString& section, const QString& key) const;
-    // A key with nothing left after cleaning is not written.
+    // A key with nothing left after cleaning is not written. The value is kept
+    // without the blanks round it, as a read of the file gives it back.
     void setValue(const QString& section, const QString& key, const QString& value);
     // Takes every line of the key out of the section.
     void remove(const QString& section, const QString& key);

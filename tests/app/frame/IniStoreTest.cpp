@@ -1,3 +1,4 @@
+#include "FileStamp.h"
 #include "FrameFixture.h"
 #include "FullDisk.h"
 #include "app/IniStore.h"
@@ -421,6 +422,54 @@ TEST_F(IniStoreTest, FlushWritesAFileOnlyWhenItsValuesChanged)
     QFile::remove(iniPath());
     EXPECT_TRUE(FlushSettingsStore());
     EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=2\r\n\r\n")) << "a missing file is written again";
+}
+
+// A window closed where its stored place put it writes no file, nor does its
+// opening; the same number in another form ("040", "$32") and blanks round a
+// text, which the file cannot hold, are no change. A window moved stores its
+// new place, and only that changes.
+TEST_F(IniStoreTest, AWindowClosedWhereItsPlacePutItWritesNoFile)
+{
+    Env().etcFolder = workFolder();
+    Env().userOverride = QStringLiteral("kari");
+    const QString userFile = workFolder() + QStringLiteral("KARI.INI");
+    writeFile(userFile, "[VINDU-VAREREGISTER]\r\nLeft=040\r\nTop=$32\r\nHeight=240\r\nWidth=+320\r\n"
+                        "Diverse=kolonner=1,2\r\n");
+    openWith("[STANDARD]\r\nA=1\r\n");
+    ASSERT_TRUE(FileStamp::Age(iniPath()) && FileStamp::Age(userFile));
+    const FileStamp mainBefore = FileStamp::Of(iniPath());
+    const FileStamp userBefore = FileStamp::Of(userFile);
+
+    QWidget window;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(LoadWindowPos(&window, QStringLiteral("VAREREGISTER"), 255), QStringLiteral("kolonner=1,2"));
+        EXPECT_EQ(window.geometry(), QRect(40, 50, 320, 240));
+        EXPECT_EQ(FileStamp::Of(userFile), userBefore) << "opened";
+        SaveWindowPos(&window, QStringLiteral("VAREREGISTER"), QStringLiteral(" kolonner=1,2 "));
+        EXPECT_TRUE(FlushSettingsStore());
+        EXPECT_EQ(FileStamp::Of(iniPath()), mainBefore) << "closed " << i;
+        EXPECT_EQ(FileStamp::Of(userFile), userBefore) << "closed " << i;
+    }
+
+    window.move(60, 70);
+    SaveWindowPos(&window, QStringLiteral("VAREREGISTER"), QStringLiteral("kolonner=1,2"));
+    EXPECT_EQ(FileStamp::Of(iniPath()), mainBefore) << "the main file holds no place";
+    EXPECT_EQ(readFile(userFile), QByteArray("[VINDU-VAREREGISTER]\r\nLeft=60\r\nTop=70\r\nHeight=240\r\nWidth=+320\r\n"
+                                             "Diverse=kolonner=1,2\r\n\r\n"));
+    QWidget other;
+    LoadWindowPos(&other, QStringLiteral("VAREREGISTER"), 0);
+    EXPECT_EQ(other.geometry(), QRect(60, 70, 320, 240));
+
+    // A number written as it stands and a text with blanks added read as before.
+    WriteIniInteger(QStringLiteral("A"), 1);
+    WriteIniString(QStringLiteral("B"), QStringLiteral(" tekst "));
+    EXPECT_EQ(ReadIniString(QStringLiteral("B")), QStringLiteral("tekst")) << "as the file gives it back";
+    const quint64 revision = Settings().current().revision();
+    WriteIniString(QStringLiteral("B"), QStringLiteral("tekst  "));
+    WriteIniInteger(QStringLiteral("A"), 1);
+    EXPECT_EQ(Settings().current().revision(), revision);
+    WriteIniInteger(QStringLiteral("A"), 2);
+    EXPECT_EQ(ReadIniString(QStringLiteral("A")), QStringLiteral("2"));
 }
 
 TEST_F(IniStoreTest, NamedSettings)

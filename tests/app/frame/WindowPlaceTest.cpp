@@ -1,5 +1,7 @@
 #include "app/WindowPlace.h"
 
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +27,22 @@ TEST(WindowPlace, FrameOnScreenKeepsTheTitleBarOnTheScreen)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FrameOnScreen(c.frame, c.available), c.expected) << c.what;
+}
+
+// A window placed before the window manager framed it, and closed before
+// that, stands in the frame it was placed in: stored on closing, the place
+// neither grows by the frame nor moves. Framed, it is there with its own frame.
+TEST(WindowPlace, AWindowNotYetFramedStandsInTheFrameItWasPlacedIn)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.show(); // shown, and not yet framed: no event has been handled
+    const QRect frame(40, 50, 304, 204);
+    SetOuterGeometry(&window, frame);
+    EXPECT_EQ(OuterGeometry(&window), frame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(OuterGeometry(&window), frame);
+    EXPECT_EQ(window.size(), frame.size().shrunkBy(window.windowHandle()->frameMargins()));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "../window/RegisterFixture.h"
+#include "FileStamp.h"
 
 #include "app/IniStore.h"
+#include "app/WindowPlace.h"
+#include "app/kt_reg.h"
 #include "app/dialogs/MsgForm.h"
 #include "data/tabell/Tableuni.h"
 #include "items/VareForm.h"
@@ -473,6 +476,41 @@ TEST_P(VareFormTest, OpenedFromTheRegisterTypedAndSaved)
     });
     EXPECT_EQ(stored(QStringLiteral("A-1"), "Kostpris"), QStringLiteral("40"));
     items().cancel();
+}
+
+// Opened and closed where it stood, the editor writes no settings file: its
+// place is as stored, and nothing else changed. Moved, it stores its new place,
+// and opens there the next time.
+TEST_P(VareFormTest, OpenedAndClosedWhereItStoodTheEditorWritesNoSettings)
+{
+    addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
+    withEditor([] {}); // the first closing stores the place the editor never had
+    const QString mainFile = MainIniFile();
+    const QString userFile = UserIniFile();
+    ASSERT_TRUE(FileStamp::Age(mainFile) && FileStamp::Age(userFile));
+    const FileStamp mainBefore = FileStamp::Of(mainFile);
+    const FileStamp userBefore = FileStamp::Of(userFile);
+    ASSERT_TRUE(userBefore.bytes.contains("[VINDU-VARE]"));
+
+    QRect place;
+    for (int i = 0; i < 2; ++i) {
+        withEditor([&] {
+            place = OuterGeometry(&editor());
+            EXPECT_EQ(FileStamp::Of(mainFile), mainBefore) << "opened";
+            EXPECT_EQ(FileStamp::Of(userFile), userBefore) << "opened";
+        });
+        EXPECT_EQ(FileStamp::Of(mainFile), mainBefore) << "closed " << i;
+        EXPECT_EQ(FileStamp::Of(userFile), userBefore) << "closed " << i;
+    }
+
+    const QPoint moved = place.topLeft() + QPoint(30, 20);
+    withEditor([&] { editor().move(editor().pos() + QPoint(30, 20)); });
+    EXPECT_EQ(FileStamp::Of(mainFile), mainBefore) << "the main file holds no place";
+    const IniDocument stored = IniDocument::load(userFile);
+    EXPECT_EQ(stored.value(QStringLiteral("VINDU-VARE"), QStringLiteral("Left")), QString::number(moved.x()));
+    EXPECT_EQ(stored.value(QStringLiteral("VINDU-VARE"), QStringLiteral("Top")), QString::number(moved.y()));
+    EXPECT_EQ(stored.value(QStringLiteral("VINDU-VARE"), QStringLiteral("Width")), QString::number(place.width()));
+    withEditor([&] { EXPECT_EQ(OuterGeometry(&editor()), QRect(moved, place.size())); });
 }
 
 TEST_P(VareFormTest, UndoAsksAndDrops)

@@ -1,8 +1,10 @@
 #include "EngineFixture.h"
+#include "FileStamp.h"
 #include "ListPrintFixture.h"
 #include "QtPrinters.h"
 
 #include "app/IniStore.h"
+#include "app/WindowPlace.h"
 #include "app/kt_reg.h"
 #include "data/engine/Table.h"
 #include "data/tabell/Tableuni.h"
@@ -259,6 +261,51 @@ TEST_P(VareVinduTest, TheFilterRowAndTheSumPanelComeBackAtTheNextStart)
     const QByteArray before = readFile(UserIniFile());
     restart();
     EXPECT_EQ(readFile(UserIniFile()), before);
+}
+
+// Opened and closed where they stood, the main window and the item register
+// write no settings file, neither file of the two; the main window moved
+// stores its new place and opens there.
+TEST_P(VareVinduTest, OpenedAndClosedWhereTheyStoodTheWindowsWriteNoSettings)
+{
+    auto openRegister = [&] {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            TVareUttakForm& f = *VareUttakForms().form;
+            shown = f.isVisible();
+            f.reject();
+        });
+        window->HentVareClick();
+        EXPECT_TRUE(shown);
+    };
+    // The first closings store the places the windows never had.
+    openRegister();
+    restart();
+    const QString mainFile = MainIniFile();
+    const QString userFile = UserIniFile();
+    ASSERT_TRUE(FileStamp::Age(mainFile) && FileStamp::Age(userFile));
+    const FileStamp mainBefore = FileStamp::Of(mainFile);
+    const FileStamp userBefore = FileStamp::Of(userFile);
+    ASSERT_TRUE(userBefore.bytes.contains("[VINDU-VAREUTTAK]") && userBefore.bytes.contains("[VINDU-VAREREGISTER]"));
+
+    for (int i = 0; i < 2; ++i) {
+        openRegister();
+        EXPECT_EQ(FileStamp::Of(mainFile), mainBefore) << "the register closed " << i;
+        EXPECT_EQ(FileStamp::Of(userFile), userBefore) << "the register closed " << i;
+        restart();
+        EXPECT_EQ(FileStamp::Of(mainFile), mainBefore) << "the main window opened again " << i;
+        EXPECT_EQ(FileStamp::Of(userFile), userBefore) << "the main window opened again " << i;
+    }
+
+    // Down the screen, which the window is wider than.
+    const QRect moved = OuterGeometry(window.get()).translated(0, 30);
+    window->move(window->pos() + QPoint(0, 30));
+    restart();
+    EXPECT_EQ(FileStamp::Of(mainFile), mainBefore) << "the main file holds no place";
+    const IniDocument stored = IniDocument::load(userFile);
+    EXPECT_EQ(stored.value(QStringLiteral("VINDU-VAREUTTAK"), QStringLiteral("Top")), QString::number(moved.y()));
+    EXPECT_EQ(stored.value(QStringLiteral("VINDU-VAREUTTAK"), QStringLiteral("Left")), QString::number(moved.x()));
+    EXPECT_EQ(OuterGeometry(window.get()), moved);
 }
 
 TEST_P(VareVinduTest, AStoredFilterTheLinesCannotTakeIsDroppedWithoutAWord)
