@@ -1,6 +1,5 @@
 #include "FrameFixture.h"
 #include "PrivatePostgres.h"
-#include "TestCertificates.h"
 
 #include "app/IniStore.h"
 #include "app/kt_reg.h"
@@ -177,21 +176,10 @@ protected:
     static void SetUpTestSuite()
     {
         certs_ = std::make_unique<QTemporaryDir>();
-        const QString folder = certs_->path();
-        skipReason_ = MakeTestCertificates(folder);
-        if (!skipReason_.empty())
-            return;
         server_ = std::make_unique<PrivatePostgres>();
-        server_->configure = PrivatePostgres::withTls(folder, "hostssl all all ::1/128 scram-sha-256\n");
-        QString why;
-        if (!server_->start(&why)) {
-            skipReason_ = why.toStdString();
-            server_.reset();
-            return;
-        }
-        if (!server_->sql(QStringLiteral("CREATE ROLE eier LOGIN PASSWORD '") + kPassword + QLatin1Char('\''))
-            || !server_->sql(QStringLiteral("GRANT CREATE ON DATABASE uttak TO eier")))
-            skipReason_ = "the role could not be made";
+        skipReason_ = server_->startWithTls(certs_->path(), "hostssl all all ::1/128 scram-sha-256\n",
+                                            {QStringLiteral("CREATE ROLE eier LOGIN PASSWORD '") + kPassword + QLatin1Char('\''),
+                                             QStringLiteral("GRANT CREATE ON DATABASE uttak TO eier")});
     }
     static void TearDownTestSuite()
     {

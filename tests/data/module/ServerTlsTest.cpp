@@ -1,7 +1,6 @@
 #include "FrameFixture.h"
 #include "ModalAnswer.h"
 #include "PrivatePostgres.h"
-#include "TestCertificates.h"
 
 #include "app/IniStore.h"
 #include "app/Program.h"
@@ -27,21 +26,10 @@ protected:
     static void SetUpTestSuite()
     {
         certs_ = std::make_unique<QTemporaryDir>();
-        const QString folder = certs_->path();
-        skipReason_ = MakeTestCertificates(folder);
-        if (!skipReason_.empty())
-            return;
         server_ = std::make_unique<PrivatePostgres>();
-        server_->configure = PrivatePostgres::withTls(folder, "host all per 127.0.0.1/32 scram-sha-256\n");
-        QString why;
-        if (!server_->start(&why)) {
-            skipReason_ = why.toStdString();
-            server_.reset();
-            return;
-        }
-        if (!server_->sql(QStringLiteral("CREATE ROLE kari LOGIN PASSWORD '") + kPassword + QLatin1Char('\''))
-            || !server_->sql(QStringLiteral("CREATE ROLE per LOGIN PASSWORD '") + kPassword + QLatin1Char('\'')))
-            skipReason_ = "the role could not be made";
+        skipReason_ = server_->startWithTls(certs_->path(), "host all per 127.0.0.1/32 scram-sha-256\n",
+                                            {QStringLiteral("CREATE ROLE kari LOGIN PASSWORD '") + kPassword + QLatin1Char('\''),
+                                             QStringLiteral("CREATE ROLE per LOGIN PASSWORD '") + kPassword + QLatin1Char('\'')});
     }
     static void TearDownTestSuite()
     {

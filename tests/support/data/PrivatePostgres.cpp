@@ -1,4 +1,5 @@
 #include "PrivatePostgres.h"
+#include "TestCertificates.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,9 +122,11 @@ bool PrivatePostgres::startAgain()
     return running_;
 }
 
-std::function<bool(const QString&)> PrivatePostgres::withTls(const QString& certFolder, const QByteArray& moreHba)
+std::string PrivatePostgres::startWithTls(const QString& certFolder, const QByteArray& moreHba, const QStringList& statements)
 {
-    return [certFolder, moreHba](const QString& data) {
+    if (std::string why = MakeTestCertificates(certFolder); !why.empty())
+        return why;
+    configure = [certFolder, moreHba](const QString& data) {
         const auto give = [&](const char* name) {
             const QString to = data + QLatin1Char('/') + QLatin1String(name);
             return QFile::copy(certFolder + QLatin1Char('/') + QLatin1String(name), to) && giveToServer(to);
@@ -143,6 +146,13 @@ std::function<bool(const QString&)> PrivatePostgres::withTls(const QString& cert
                             + moreHba,
                         QIODevice::Truncate);
     };
+    QString why;
+    if (!start(&why))
+        return why.toStdString();
+    for (const QString& statement : statements)
+        if (!sql(statement))
+            return "the server did not take a statement of the set-up";
+    return {};
 }
 
 QString PrivatePostgres::address() const

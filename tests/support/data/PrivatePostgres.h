@@ -2,6 +2,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
 // A database server of a test's own, on loopback, that the test may restart
 // or stop without disturbing the tests that share the common one.
@@ -25,10 +26,11 @@ public:
     // Runs after initdb, before the first start, on the data folder: a test's
     // own files and settings (certificates, pg_hba.conf). False stops the start.
     std::function<bool(const QString& dataDir)> configure;
-    // A configure for TLS with server.crt and server.key of certFolder
+    // Started over TLS with throw-away certificates made in certFolder
     // (MakeTestCertificates): postgres by trust, every other login by
-    // password over TLS only, and moreHba after those lines.
-    static std::function<bool(const QString& dataDir)> withTls(const QString& certFolder, const QByteArray& moreHba = {});
+    // password over TLS only, moreHba after those lines; then statements run
+    // as the superuser. Empty when it runs, else why not, for a suite to skip by.
+    std::string startWithTls(const QString& certFolder, const QByteArray& moreHba, const QStringList& statements);
     // Gives a file in the data folder to the user the server runs as, readable by it alone.
     static bool giveToServer(const QString& path);
     // One statement as the superuser over the server's own socket.
