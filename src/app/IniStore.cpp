@@ -5,6 +5,9 @@
 #include "app/Environment.h"
 #include "app/platform/MachineInfo.h"
 #include "app/platform/Secrets.h"
+#include "app/keys/NetKeys.h"
+#include "app/keys/SystemKeys.h"
+#include "app/keys/WindowKeys.h"
 #include "app/textfil.h"
 
 #include <QFileInfo>
@@ -33,23 +36,71 @@ QString key255(const QString& key)
     return key.left(kMaxKey);
 }
 
+// The names as the file can hold them.
+QString sectionOf(const Setting& s)
+{
+    return s.section.left(kMaxSection);
+}
+
 } // namespace
 
 void SettingsStore::openMain(const QString& path)
 {
-    mainPath_ = path;
-    mainDoc_ = IniDocument::load(path);
-    mainSaved_ = mainDoc_.revision();
-    userDoc_.reset();
-    userPath_.clear();
+    main_ = Kept{IniDocument::load(path), path};
+    main_.saved = main_.doc.revision();
+    main_.loaded = true;
+    user_ = Kept{};
 }
 
 void SettingsStore::close()
 {
-    mainDoc_ = IniDocument();
-    mainPath_.clear();
-    userDoc_.reset();
-    userPath_.clear();
+    main_ = Kept{};
+    user_ = Kept{};
+}
+
+SettingsStore::Kept& SettingsStore::user()
+{
+    const QString path = UserIniFile();
+    if (!user_.loaded || user_.path != path) {
+        // A change made for the user before was meant to be kept.
+        if (user_.loaded)
+            saveLogged(user_, false);
+        user_ = Kept{IniDocument::load(path), path};
+        user_.saved = user_.doc.revision();
+        user_.loaded = true;
+    }
+    return user_;
+}
+
+IniDocument& SettingsStore::document(SettingsFile file)
+{
+    return file == SettingsFile::Main ? main_.doc : user().doc;
+}
+
+QString SettingsStore::path(SettingsFile file)
+{
+    return file == SettingsFile::Main ? main_.path : user().path;
+}
+
+const IniDocument& SettingsStore::source(const Setting& s)
+{
+    if (s.file == SettingsFile::Main)
+        return main_.doc;
+    const IniDocument& own = user().doc;
+    return s.file == SettingsFile::UserOverMain && !own.contains(sectionOf(s), key255(s.name)) ? main_.doc : own;
+}
+
+bool SettingsStore::contains(const Setting& s)
+{
+    return source(s).contains(sectionOf(s), key255(s.name));
+}
+
+QString SettingsStore::value(const Setting& s)
+{
+    const IniDocument& doc = source(s);
+    const QString section = sectionOf(s);
+    const QString name = key255(s.name);
+    return doc.contains(section, name) ? doc.value(section, name) : s.byDefault;
 }
 
 namespace {
@@ -75,47 +126,56 @@ int LogSaveWay(const QString& path, IniDocument::SaveWay way)
 
 } // namespace
 
-IniDocument::SaveResult SettingsStore::flush()
+IniDocument::SaveResult SettingsStore::save(Kept& file, bool whileMissing)
 {
-    if (currentPath().isEmpty())
+    if (file.path.isEmpty())
         return IniDocument::SaveResult::Failed;
     if (readOnly)
         return IniDocument::SaveResult::ReadOnly;
-    quint64& saved = userDoc_ ? userSaved_ : mainSaved_;
-    // The login window reads the file of every name proposed or typed.
-    if (current().revision() == saved && (userDoc_ || QFileInfo::exists(currentPath())))
+    if (file.doc.revision() == file.saved && !(whileMissing && !QFileInfo::exists(file.path)))
         return IniDocument::SaveResult::Written;
     IniDocument::SaveWay way = IniDocument::SaveWay::Replaced;
-    const IniDocument::SaveResult result = current().save(currentPath(), &way);
+    const IniDocument::SaveResult result = file.doc.save(file.path, &way);
     // Writing in place is noted once per file and run, once the log takes it;
     // a failure every time.
     if (way != IniDocument::SaveWay::InPlace)
-        LogSaveWay(currentPath(), way);
-    else if (!notedInPlace_.contains(currentPath()) && LogSaveWay(currentPath(), way) == 0)
-        notedInPlace_.insert(currentPath());
+        LogSaveWay(file.path, way);
+    else if (!notedInPlace_.contains(file.path) && LogSaveWay(file.path, way) == 0)
+        notedInPlace_.insert(file.path);
     if (result == IniDocument::SaveResult::Written)
-        saved = current().revision();
+        file.saved = file.doc.revision();
     return result;
 }
 
-QString SettingsStore::value(const QString& section, const QString& key) const
+bool SettingsStore::saveLogged(Kept& file, bool whileMissing)
 {
-    if (userDoc_ && (!mainFallback || userDoc_->contains(section, key)))
-        return userDoc_->value(section, key);
-    return mainDoc_.value(section, key);
+    if (save(file, whileMissing) != IniDocument::SaveResult::Failed)
+        return true;
+    WriteLog(QStringLiteral("FEIL: kan ikke lagre innstillingene i ") + file.path);
+    return false;
 }
 
-void SettingsStore::openUser(const QString& path)
+bool SettingsStore::saveMain()
 {
-    userPath_ = path;
-    userDoc_ = IniDocument::load(path);
-    userSaved_ = userDoc_->revision();
+    return !main_.loaded || saveLogged(main_, true);
 }
 
-void SettingsStore::closeUser()
+bool SettingsStore::saveUser()
 {
-    userDoc_.reset();
-    userPath_.clear();
+    return !user_.loaded || saveLogged(user_, false);
+}
+
+bool SettingsStore::save()
+{
+    const bool mainWritten = saveMain();
+    return saveUser() && mainWritten;
+}
+
+QString SettingsStore::value(const QString& section, const QString& key)
+{
+    if (userCurrent && (!mainFallback || user().doc.contains(section, key)))
+        return user().doc.value(section, key);
+    return main_.doc.value(section, key);
 }
 
 SettingsStore& Settings()
@@ -182,6 +242,87 @@ std::optional<double> IniTextToFloat(const QString& text)
     bool ok = false;
     const double v = t.toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QString ReadIniString(const Setting& s)
+{
+    const QString stored = Settings().value(s);
+    // A sealed value is an encoding of its text: cut, it would no longer open.
+    return IsProtectedSecret(stored) ? stored : stored.left(kMaxValue);
+}
+
+bool IniHasKey(const Setting& s)
+{
+    return Settings().contains(s);
+}
+
+qint32 ReadIniInteger(const Setting& s)
+{
+    return IniTextToInteger(Settings().value(s)).value_or(0);
+}
+
+bool ReadIniBool(const Setting& s)
+{
+    return ReadIniInteger(s) != 0;
+}
+
+bool ReadIniNotNei(const Setting& s)
+{
+    return ReadIniString(s) != kIniNei;
+}
+
+bool ReadIniIsJa(const Setting& s)
+{
+    return ReadIniString(s) == kIniJa;
+}
+
+double ReadIniFloat(const Setting& s)
+{
+    return IniTextToFloat(Settings().value(s)).value_or(0.0);
+}
+
+namespace {
+
+IniDocument& writtenTo(const Setting& s)
+{
+    return Settings().document(s.file == SettingsFile::Main ? SettingsFile::Main : SettingsFile::User);
+}
+
+} // namespace
+
+void WriteIniString(const Setting& s, const QString& value)
+{
+    writtenTo(s).setValue(sectionOf(s), key255(s.name), value);
+}
+
+void WriteIniBool(const Setting& s, bool value)
+{
+    WriteIniString(s, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void WriteIniInteger(const Setting& s, qint32 value)
+{
+    // A stored text that reads as this number ("007", "$1F") is no change: a
+    // window closed where its place put it writes nothing.
+    const QString stored = writtenTo(s).value(sectionOf(s), key255(s.name));
+    if (!stored.isEmpty() && IniTextToInteger(stored) == value)
+        return;
+    WriteIniString(s, QString::number(value));
+}
+
+void RemoveIniKey(const Setting& s)
+{
+    writtenTo(s).remove(sectionOf(s), key255(s.name));
+}
+
+QStringList IniSections(SettingsFile file)
+{
+    return Settings().document(file).sectionNames();
+}
+
+bool SaveSettings()
+{
+    return Settings().save();
 }
 
 QString ReadIniString(const QString& key)
@@ -269,36 +410,26 @@ void ResetIniSection()
 
 bool FlushSettingsStore()
 {
-    SettingsStore& s = Settings();
-    if (s.flush() != IniDocument::SaveResult::Failed)
-        return true;
-    WriteLog(QStringLiteral("FEIL: kan ikke lagre innstillingene i ") + s.currentPath());
-    return false;
+    return SaveSettings();
 }
 
 bool UseUserIni()
 {
-    const bool written = FlushSettingsStore();
-    Settings().openUser(UserIniFile());
+    const bool written = SaveSettings();
+    Settings().userCurrent = true;
     return written;
 }
 
 bool UseMainIni()
 {
-    SettingsStore& s = Settings();
-    if (!s.userFileOpen())
-        return FlushSettingsStore();
-    const bool written = FlushSettingsStore();
-    s.closeUser();
+    const bool written = SaveSettings();
+    Settings().userCurrent = false;
     return written;
 }
 
 bool RebindMainIni(const QString& path)
 {
-    const bool userWasOpen = Settings().userFileOpen();
-    bool written = UseMainIni();
-    if (userWasOpen)
-        written = FlushSettingsStore() && written;
+    const bool written = UseMainIni();
     Env().mainIniFile = path;
     Settings().openMain(path);
     return written;
@@ -340,11 +471,6 @@ QString UserIniFile()
 
 namespace {
 
-QString windowSection(const QString& name)
-{
-    return (QStringLiteral("VINDU-") + name).left(kMaxSection);
-}
-
 // The available area of the screen the frame opens on: the one holding its
 // top left corner, else the window's own.
 QRect availableFor(const QWidget* window, const QPoint& at)
@@ -359,48 +485,40 @@ QRect availableFor(const QWidget* window, const QPoint& at)
 
 void SaveWindowPos(QWidget* window, const QString& name, const QString& extra)
 {
-    UserIniScope user;
-    const QString remembered = IniSection();
-    SetIniSection(windowSection(name));
     const QRect outer = OuterGeometry(window);
-    WriteIniInteger(QStringLiteral("Left"), outer.x());
-    WriteIniInteger(QStringLiteral("Top"), outer.y());
-    WriteIniInteger(QStringLiteral("Height"), outer.height());
-    WriteIniInteger(QStringLiteral("Width"), outer.width());
-    WriteIniString(QStringLiteral("Diverse"), extra);
-    SetIniSection(remembered);
+    WriteIniInteger(ini::WindowPlace(name, QStringLiteral("Left")), outer.x());
+    WriteIniInteger(ini::WindowPlace(name, QStringLiteral("Top")), outer.y());
+    WriteIniInteger(ini::WindowPlace(name, QStringLiteral("Height")), outer.height());
+    WriteIniInteger(ini::WindowPlace(name, QStringLiteral("Width")), outer.width());
+    WriteIniString(ini::WindowPlace(name, QStringLiteral("Diverse")), extra);
+    SaveSettings();
 }
 
 QString LoadWindowPos(QWidget* window, const QString& name, int maxlen)
 {
-    UserIniScope user;
-    const QString remembered = IniSection();
-    SetIniSection(windowSection(name));
     // Every number is of the outer frame, as SaveWindowPos writes them.
     QRect outer = OuterGeometry(window);
-    outer.moveTo(ReadIniInteger(QStringLiteral("Left")), ReadIniInteger(QStringLiteral("Top")));
-    const int height = ReadIniInteger(QStringLiteral("Height"));
+    outer.moveTo(ReadIniInteger(ini::WindowPlace(name, QStringLiteral("Left"))),
+                 ReadIniInteger(ini::WindowPlace(name, QStringLiteral("Top"))));
+    const int height = ReadIniInteger(ini::WindowPlace(name, QStringLiteral("Height")));
     if (height > 0)
         outer.setHeight(height);
-    const int width = ReadIniInteger(QStringLiteral("Width"));
+    const int width = ReadIniInteger(ini::WindowPlace(name, QStringLiteral("Width")));
     if (width > 0)
         outer.setWidth(width);
     SetOuterGeometry(window, FrameOnScreen(outer, availableFor(window, outer.topLeft())));
-    const QString extra = ReadIniString(QStringLiteral("Diverse")).left(maxlen);
-
-    SetIniSection(remembered);
-    return extra;
+    return ReadIniString(ini::WindowPlace(name, QStringLiteral("Diverse"))).left(maxlen);
 }
 
 QString NetAlias()
 {
-    const QString alias = ReadIniString(QStringLiteral("Net_Alias"));
-    return alias.isEmpty() ? QStringLiteral("Tindravik") : alias;
+    const QString alias = ReadIniString(ini::NetAlias);
+    return alias.isEmpty() ? ini::NetAlias.byDefault : alias;
 }
 
 qint32 LastAccountIn()
 {
-    QString text = ReadIniString(QStringLiteral("Konto_Sistekontoinn")).left(12);
+    QString text = ReadIniString(ini::KontoSistekontoinn).left(12);
     if (text.isEmpty())
         text = QStringLiteral("0");
     return IniTextToInteger(text).value_or(0);
@@ -409,11 +527,11 @@ qint32 LastAccountIn()
 void SetLastAccountIn(qint32 n)
 {
     if (n != 0)
-        WriteIniInteger(QStringLiteral("Konto_Sistekontoinn"), n);
+        WriteIniInteger(ini::KontoSistekontoinn, n);
 }
 
 void SetLastAccountOut(qint32 n)
 {
     if (n != 0)
-        WriteIniInteger(QStringLiteral("Konto_Sistekontout"), n);
+        WriteIniInteger(ini::KontoSistekontout, n);
 }

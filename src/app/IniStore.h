@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Setting.h"
 #include "app/core/IniDocument.h"
 
 #include <QSet>
@@ -7,44 +8,57 @@
 
 class QWidget;
 
-// The process-wide settings store: the main INI file, and while a
-// UseUserIni/UseMainIni pair is open, the current user's file in its place.
-// Every accessor works on the current section of whichever file is current.
+// The process-wide settings store: the main file, loaded when the run opens
+// it, and the current user's file, loaded at its first use and again when the
+// user changes. Each is written only when it changed, by SaveSettings.
 class SettingsStore {
 public:
-    QString iniSection = QStringLiteral("STANDARD");
     QString userName; // as it was set; CurrentUser() gives it in upper case
     QString loggedInUser; // as the login gave it; empty before the login
     bool readOnly = false; // a run that only reads (--export): nothing is written to disk
 
     void openMain(const QString& path);
-    const QString& mainPath() const { return mainPath_; }
-    bool isOpen() const { return !mainPath_.isEmpty(); }
+    const QString& mainPath() const { return main_.path; }
+    bool isOpen() const { return !main_.path.isEmpty(); }
     void close();
 
-    IniDocument& current() { return userDoc_ ? *userDoc_ : mainDoc_; }
-    // The value a read gives: the current file's; while the user's file is
-    // open with mainFallback set, a key it does not hold gives the main file's.
-    QString value(const QString& section, const QString& key) const;
-    bool mainFallback = false;
-    const QString& currentPath() const { return userDoc_ ? userPath_ : mainPath_; }
-    bool userFileOpen() const { return userDoc_.has_value(); }
+    IniDocument& document(SettingsFile file);
+    // The path the file's document is kept in.
+    QString path(SettingsFile file);
+    // Where a read of the key looks: UserOverMain falls back to the main file.
+    const IniDocument& source(const Setting& s);
+    bool contains(const Setting& s);
+    QString value(const Setting& s);
 
-    // Writes the current file, unless nothing changed since it was read or
-    // last written and it is on disk, or is a user's file: window places are
-    // read through the user's file at every show, and that must not rewrite
-    // two files each time nor make a file for a user who never saved one.
-    IniDocument::SaveResult flush();
-    void openUser(const QString& path);
-    void closeUser();
+    // Writes each file that changed since it was read or last written, and the
+    // main file while it is not on disk; a user's file only when changed, so
+    // that no file is made for a user who never saved one.
+    bool save();
+    bool saveMain();
+    bool saveUser();
+
+    // The transition from "the current file": while true, the old accessors
+    // work on the user's document.
+    bool userCurrent = false;
+    bool mainFallback = false;
+    QString iniSection = QStringLiteral("STANDARD");
+    IniDocument& current() { return document(userCurrent ? SettingsFile::User : SettingsFile::Main); }
+    QString currentPath() { return path(userCurrent ? SettingsFile::User : SettingsFile::Main); }
+    QString value(const QString& section, const QString& key);
 
 private:
-    IniDocument mainDoc_;
-    QString mainPath_;
-    quint64 mainSaved_ = 0; // the revision the file on disk holds
-    std::optional<IniDocument> userDoc_;
-    QString userPath_;
-    quint64 userSaved_ = 0;
+    struct Kept {
+        IniDocument doc;
+        QString path;
+        quint64 saved = 0; // the revision the file on disk holds
+        bool loaded = false;
+    };
+    Kept& user();
+    IniDocument::SaveResult save(Kept& file, bool whileMissing);
+    bool saveLogged(Kept& file, bool whileMissing); // false when it failed
+
+    Kept main_;
+    Kept user_;
     QSet<QString> notedInPlace_;
 };
 
@@ -54,6 +68,26 @@ void ResetSettings(); // a fresh, closed store (start of a run, tests)
 // Conversion rules of the stored text. nullopt where the text does not convert.
 std::optional<qint32> IniTextToInteger(const QString& text);
 std::optional<double> IniTextToFloat(const QString& text);
+
+// Reads and writes of a declared key. Text is cut to 255 characters; a sealed
+// secret (ProtectSecret) is read whole. A number reads as the key's default
+// while the file does not hold it, and a stored text that is no number as 0.
+QString ReadIniString(const Setting& s);
+bool IniHasKey(const Setting& s);
+qint32 ReadIniInteger(const Setting& s);
+bool ReadIniBool(const Setting& s);
+bool ReadIniNotNei(const Setting& s);
+bool ReadIniIsJa(const Setting& s);
+double ReadIniFloat(const Setting& s);
+void WriteIniString(const Setting& s, const QString& value);
+void WriteIniBool(const Setting& s, bool value);
+void WriteIniInteger(const Setting& s, qint32 value);
+void RemoveIniKey(const Setting& s);
+// Section names of a file, for keys whose sections are named by the user.
+QStringList IniSections(SettingsFile file);
+// Writes what changed (SettingsStore::save); a failure is logged and gives
+// false, and a read-only file is left alone and is no failure.
+bool SaveSettings();
 
 // Text is cut to 255 characters; a sealed secret (ProtectSecret) is read whole.
 QString ReadIniString(const QString& key);

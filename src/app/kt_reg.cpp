@@ -3,6 +3,8 @@
 
 #include "app/core/IniDocument.h"
 #include "app/IniStore.h"
+#include "app/keys/FolderKeys.h"
+#include "app/keys/SystemKeys.h"
 #include "app/core/Paths.h"
 #include "app/platform/MachineInfo.h"
 #include "app/textfil.h"
@@ -87,7 +89,6 @@ void EnvironmentStartup(const QStringList& arguments)
     env.mainIniFile = native(QFileInfo(env.etcFolder + kIniName).absoluteFilePath());
     env.etcFolder = WithTrailingSeparator(native(QFileInfo(env.mainIniFile).absolutePath()));
 
-    ResetIniSection();
     Settings().openMain(env.mainIniFile);
     Settings().readOnly = env.onlyReads;
     env.phase = Environment::Phase::Running;
@@ -96,14 +97,14 @@ void EnvironmentStartup(const QStringList& arguments)
     if (!env.onlyReads && (!QFileInfo(DataRoot() + QStringLiteral("data")).isDir() || env.install))
         CreateFolderTree();
 
-    env.logEnabled = ReadIniBool(QStringLiteral("LogToFile"));
+    env.logEnabled = ReadIniBool(ini::LogToFile);
     Log().fileName = LogFileName();
-    if (ReadIniBool(QStringLiteral("ClearLogFileOnStartup")))
+    if (ReadIniBool(ini::ClearLogFileOnStartup))
         ClearLog();
-    if (ReadIniBool(QStringLiteral("DeleteTemporaryFiles")))
-        DeleteTempFiles(ReadIniBool(QStringLiteral("DeleteSystemTemporaryFiles")));
+    if (ReadIniBool(ini::DeleteTemporaryFiles))
+        DeleteTempFiles(ReadIniBool(ini::DeleteSystemTemporaryFiles));
     if (!env.verboseLog)
-        env.verboseLog = ReadIniBool(QStringLiteral("VerboseLogging")) && env.logEnabled;
+        env.verboseLog = ReadIniBool(ini::VerboseLogging) && env.logEnabled;
 
     if (env.logEnabled) {
         WriteLog(QStringLiteral("START: ") + ProgramPath());
@@ -121,14 +122,9 @@ void EnvironmentShutdown()
         return;
     const bool readOnly = IsReadOnlyOnDisk(env.mainIniFile);
     if (!readOnly) {
-        SettingsStore& store = Settings();
-        bool ok = true;
-        if (store.userFileOpen()) {
-            ok = store.flush() != IniDocument::SaveResult::Failed;
-            store.closeUser();
-        }
-        ok = store.flush() != IniDocument::SaveResult::Failed && ok;
-        if (!ok)
+        // The user's file says for itself when it cannot be written.
+        Settings().saveUser();
+        if (!Settings().saveMain())
             WriteLog(QStringLiteral("INI-CRASH i KT_REG.PAS"));
     }
     Settings().close();
@@ -158,10 +154,7 @@ void LogLogin()
 
 void SetFolderPath(const QString& kind, const QString& path)
 {
-    const QString remembered = IniSection();
-    SetIniSection(QStringLiteral("FOLDERS"));
-    WriteIniString(kind + QStringLiteral("_folder"), WithTrailingSeparator(path));
-    SetIniSection(remembered);
+    WriteIniString(ini::Folder(kind), WithTrailingSeparator(path));
 }
 
 namespace {
@@ -169,10 +162,7 @@ namespace {
 // The kind's recorded folder, or its place under the data root while none is.
 QString recordedOrDefault(const QString& kind)
 {
-    const QString remembered = IniSection();
-    SetIniSection(QStringLiteral("FOLDERS"));
-    QString path = ReadIniString(kind + QStringLiteral("_folder"));
-    SetIniSection(remembered);
+    const QString path = ReadIniString(ini::Folder(kind));
     return path.isEmpty() ? DataRoot() + KindToRelativePath(kind) + QDir::separator() : path;
 }
 
@@ -197,7 +187,7 @@ QString skarvonapath(const QString& kind)
     }
     path = WithTrailingSeparator(path);
     SetFolderPath(kind, path);
-    FlushSettingsStore();
+    SaveSettings();
     return path;
 }
 

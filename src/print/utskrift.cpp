@@ -58,7 +58,7 @@ void Measured(const QString& text)
     s.PageWidest = std::max(s.PageWidest, C().textWidth(text) / Scale());
 }
 
-QString Setting(const char* key)
+QString StoredText(const char* key)
 {
     return ReadIniString(QLatin1String(key));
 }
@@ -203,7 +203,7 @@ void PageFootnote(const QString& text)
     const UtskriftState& s = State();
     Canvas& c = C();
     const int n = Mm(s.PageHalfWidth) - c.textWidth(text) / 2;
-    c.font.name = Setting("Skriver_Font");
+    c.font.name = StoredText("Skriver_Font");
     PageFontSize(8);
     c.font.colour = Qt::black;
     c.textOut(s.PageLeftPx + Mm(5), s.PageBottomPx - (c.textHeight(kProbe) + 10),
@@ -316,11 +316,11 @@ void PageArrow(int x, int y, int size, int kind)
 
 QString PageCompanyLine()
 {
-    QString line = Setting("Firma_Navn") + QStringLiteral(" ") + Setting("Firma_PostNr") + QStringLiteral(" ")
-                   + Setting("Firma_PostSted") + QStringLiteral(" Telefon: ") + Setting("Firma_Telefon");
-    if (!Setting("Firma_Telefax").isEmpty())
-        line += QStringLiteral(" Telefax: ") + Setting("Firma_Telefax");
-    line += QStringLiteral(" Org.nr: ") + Setting("Firma_OrgNr") + QStringLiteral("  Kontonr.:") + Setting("Firma_Kontonr");
+    QString line = StoredText("Firma_Navn") + QStringLiteral(" ") + StoredText("Firma_PostNr") + QStringLiteral(" ")
+                   + StoredText("Firma_PostSted") + QStringLiteral(" Telefon: ") + StoredText("Firma_Telefon");
+    if (!StoredText("Firma_Telefax").isEmpty())
+        line += QStringLiteral(" Telefax: ") + StoredText("Firma_Telefax");
+    line += QStringLiteral(" Org.nr: ") + StoredText("Firma_OrgNr") + QStringLiteral("  Kontonr.:") + StoredText("Firma_Kontonr");
     return line.left(255);
 }
 
@@ -333,7 +333,7 @@ void PageHeader(const QString& title, bool companyLineAtFoot)
     PageSetX(0);
     PageSetY(0);
     c.pen.width = 1;
-    PageFont(Setting("Skriver_HeaderFont"), 20);
+    PageFont(StoredText("Skriver_HeaderFont"), 20);
     const bool preprinted = ReadIniInteger(QStringLiteral("Skriver_FortryktHeader")) == 1;
     if (preprinted) {
         if (ReadIniInteger(QStringLiteral("PrnLHJH")) == 1)
@@ -341,12 +341,12 @@ void PageHeader(const QString& title, bool companyLineAtFoot)
         else
             PageText(0, title);
         PageFeed(1);
-        PageFont(Setting("Skriver_Font"), 8);
+        PageFont(StoredText("Skriver_Font"), 8);
     } else {
-        PageText(0, Setting("Firma_Navn"));
+        PageText(0, StoredText("Firma_Navn"));
         PageTextRight(0, title);
         PageFeed(1);
-        PageFont(Setting("Skriver_Font"), 8);
+        PageFont(StoredText("Skriver_Font"), 8);
         if (companyLineAtFoot)
             c.textOut(Mm(s.PageOriginX), s.PageBottomPx + c.textHeight(kProbe) + 10, companyLine);
         else
@@ -389,11 +389,11 @@ void PageLetterHead(const QString& title)
     c.font.colour = Qt::black;
     PageFontStyle(PageNoStyle);
     PageFont(QStringLiteral("Arial"), 20);
-    c.font.name = Setting("Skriver_HeaderFont");
-    PageTextAt(4, 2, Setting("Firma_Navn"));
+    c.font.name = StoredText("Skriver_HeaderFont");
+    PageTextAt(4, 2, StoredText("Firma_Navn"));
 
     PageFont(QStringLiteral("Arial"), 12);
-    PageTextAt(4, 14, Setting("Firma_PostNr") + QStringLiteral(" ") + Setting("Firma_PostSted"));
+    PageTextAt(4, 14, StoredText("Firma_PostNr") + QStringLiteral(" ") + StoredText("Firma_PostSted"));
 
     PageFont(QStringLiteral("Arial"), 6);
     PageSetX(60);
@@ -405,7 +405,7 @@ void PageLetterHead(const QString& title)
     PageSetX(s.PageWidest + 62);
     PageSetY(3);
     for (const char* key : {"Firma_Epost", "Firma_Telefon", "Firma_Telefax", "Firma_Mobil", "Firma_OrgNr"})
-        PageLabelLine(Setting(key));
+        PageLabelLine(StoredText(key));
 
     PageSetX(0);
     PageSetY(0);

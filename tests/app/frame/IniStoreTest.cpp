@@ -379,6 +379,7 @@ TEST_F(IniStoreTest, WindowPositionsAreKeptPerUserAndFitTheScreen)
 
     writeFile(workFolder() + QStringLiteral("KARI.INI"),
               "[VINDU-KalkulatorForm]\r\nLeft=5000\r\nTop=10\r\nHeight=0\r\nWidth=0\r\n");
+    Settings().openMain(iniPath()); // the files are read once a run
     QWidget calc;
     calc.resize(250, 180);
     LoadWindowPos(&calc, QStringLiteral("KalkulatorForm"), 0);
@@ -388,6 +389,7 @@ TEST_F(IniStoreTest, WindowPositionsAreKeptPerUserAndFitTheScreen)
     // A title bar stored above the screen opens on it.
     writeFile(workFolder() + QStringLiteral("KARI.INI"),
               "[VINDU-VAREUTTAK]\r\nLeft=30\r\nTop=-20\r\nHeight=200\r\nWidth=300\r\n");
+    Settings().openMain(iniPath());
     QWidget main;
     LoadWindowPos(&main, QStringLiteral("VAREUTTAK"), 0);
     EXPECT_EQ(main.geometry(), QRect(30, main.screen()->availableGeometry().top(), 300, 200));
