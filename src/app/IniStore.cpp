@@ -152,6 +152,7 @@ bool SettingsStore::saveLogged(Kept& file, bool whileMissing)
     if (save(file, whileMissing) != IniDocument::SaveResult::Failed)
         return true;
     WriteLog(QStringLiteral("FEIL: kan ikke lagre innstillingene i ") + file.path);
+    notSaved_ = file.path;
     return false;
 }
 
@@ -167,6 +168,7 @@ bool SettingsStore::saveUser()
 
 bool SettingsStore::save()
 {
+    notSaved_.clear();
     const bool mainWritten = saveMain();
     return saveUser() && mainWritten;
 }

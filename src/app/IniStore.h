@@ -34,6 +34,8 @@ public:
     // main file while it is not on disk; a user's file only when changed, so
     // that no file is made for a user who never saved one.
     bool save();
+    // The file the last save could not write; empty when it wrote them all.
+    const QString& notSaved() const { return notSaved_; }
     bool saveMain();
     bool saveUser();
 
@@ -60,6 +62,7 @@ private:
     Kept main_;
     Kept user_;
     QSet<QString> notedInPlace_;
+    QString notSaved_;
 };
 
 SettingsStore& Settings();

@@ -64,7 +64,7 @@ QAbstractButton* Box(const OppsettBinding& b)
 
 QString TextFilePath(const OppsettBinding& b)
 {
-    return b.type == OppsettType::StandardText ? StdTextFileName() : EtcFolder() + b.key;
+    return b.type == OppsettType::StandardText ? StdTextFileName() : EtcFolder() + b.place;
 }
 
 void ShowStandardTextError()
@@ -94,15 +94,15 @@ bool SkrivTekst(const OppsettBinding& b)
     return SkrivTekstfil(TextFilePath(b), static_cast<QPlainTextEdit*>(b.control)->toPlainText());
 }
 
-QString ReadSecret(const QString& key)
+QString ReadSecret(const Setting& setting)
 {
-    const QString stored = ReadIniString(key);
+    const QString stored = ReadIniString(setting);
     return IsProtectedSecret(stored) ? UnprotectSecret(stored) : stored;
 }
 
-bool LiesReadable(const QString& key)
+bool LiesReadable(const Setting& setting)
 {
-    const QString stored = ReadIniString(key);
+    const QString stored = ReadIniString(setting);
     return !stored.isEmpty() && !IsProtectedSecret(stored);
 }
 
@@ -112,7 +112,7 @@ bool WriteSecret(const OppsettBinding& b)
     const QString sealed = ProtectSecret(plain);
     if (!plain.isEmpty() && sealed.isEmpty())
         return false; // the key could not be had; it has said why, and the stored value stays
-    WriteIniString(b.key, sealed);
+    WriteIniString(b.setting, sealed);
     return true;
 }
 
@@ -123,23 +123,6 @@ std::pair<QString, QString> SplitPath(const QString& path)
     return {path.left(sep + 1), path.mid(sep + 1)};
 }
 
-// The binding's own section for one read or write.
-class SectionScope {
-public:
-    explicit SectionScope(const OppsettBinding& b)
-        : previous_(IniSection())
-    {
-        if (!b.section.isEmpty())
-            SetIniSection(b.section);
-    }
-    ~SectionScope() { SetIniSection(previous_); }
-    SectionScope(const SectionScope&) = delete;
-    SectionScope& operator=(const SectionScope&) = delete;
-
-private:
-    QString previous_;
-};
-
 } // namespace
 
 bool TimeIsEmpty(const QString& maskedText)
@@ -149,50 +132,49 @@ bool TimeIsEmpty(const QString& maskedText)
 
 void LesBinding(const OppsettBinding& b)
 {
-    const SectionScope scope(b);
     switch (b.type) {
     case OppsettType::Text:
-        SetTextOf(b.control, b.row, b.shown ? b.shown() : ReadIniString(b.key));
+        SetTextOf(b.control, b.row, b.shown ? b.shown() : ReadIniString(b.setting));
         break;
     case OppsettType::Time:
-        Edit(b)->setText(ReadIniString(b.key));
+        Edit(b)->setText(ReadIniString(b.setting));
         break;
     case OppsettType::Integer:
-        static_cast<QSpinBox*>(b.control)->setValue(ReadIniInteger(b.key));
+        static_cast<QSpinBox*>(b.control)->setValue(ReadIniInteger(b.setting));
         break;
     case OppsettType::Bool:
-        Box(b)->setChecked(ReadIniBool(b.key));
+        Box(b)->setChecked(ReadIniBool(b.setting));
         break;
     case OppsettType::Flag:
-        Box(b)->setChecked(ReadIniInteger(b.key) == 1);
+        Box(b)->setChecked(ReadIniInteger(b.setting) == 1);
         break;
     case OppsettType::JaOnly:
-        Box(b)->setChecked(ReadIniIsJa(b.key));
+        Box(b)->setChecked(ReadIniIsJa(b.setting));
         break;
     case OppsettType::AllButNei:
-        Box(b)->setChecked(ReadIniNotNei(b.key));
+        Box(b)->setChecked(ReadIniNotNei(b.setting));
         break;
     case OppsettType::JaNeiRadio:
-        static_cast<RadioGroup*>(b.control)->setItemIndex(ReadIniString(b.key) == QLatin1String("JA") ? kJaItem : 0);
+        static_cast<RadioGroup*>(b.control)->setItemIndex(ReadIniString(b.setting) == QLatin1String("JA") ? kJaItem : 0);
         break;
     case OppsettType::IntegerText:
-        Edit(b)->setText(QString::number(ReadIniInteger(b.key, b.missing)));
+        Edit(b)->setText(QString::number(ReadIniInteger(b.setting)));
         break;
     case OppsettType::Printer: {
         auto* combo = static_cast<PrinterCombo*>(b.control);
         combo->setPrinters(Printer().printers());
-        combo->setPrinterIndex(ReadIniInteger(b.key));
+        combo->setPrinterIndex(ReadIniInteger(b.setting));
         break;
     }
     // Shown as the program finds the folder, neither made nor recorded here.
     case OppsettType::Folder:
-        Edit(b)->setText(FolderOfKind(b.key));
+        Edit(b)->setText(FolderOfKind(b.place));
         break;
     case OppsettType::FolderAndFile:
-        Edit(b)->setText(FolderOfKind(b.key) + ReadIniString(b.extraKey));
+        Edit(b)->setText(FolderOfKind(b.place) + ReadIniString(*b.extra));
         break;
     case OppsettType::Secret:
-        Edit(b)->setText(ReadSecret(b.key));
+        Edit(b)->setText(ReadSecret(b.setting));
         break;
     case OppsettType::StandardText:
     case OppsettType::TextFile:
@@ -230,54 +212,52 @@ QString VistVerdi(const OppsettBinding& b)
 
 bool SkalSkrives(const OppsettBinding& b, const QString& lastVist)
 {
-    const SectionScope scope(b);
-    return VistVerdi(b) != lastVist || (b.type == OppsettType::Secret && LiesReadable(b.key));
+    return VistVerdi(b) != lastVist || (b.type == OppsettType::Secret && LiesReadable(b.setting));
 }
 
 bool SkrivBinding(const OppsettBinding& b)
 {
-    const SectionScope scope(b);
     switch (b.type) {
     case OppsettType::Text:
-        WriteIniString(b.saveKey.isEmpty() ? b.key : b.saveKey, TextOf(b.control, b.row).left(kMaxText));
+        WriteIniString(b.saveTo.value_or(b.setting), TextOf(b.control, b.row).left(kMaxText));
         return true;
     case OppsettType::Time: {
         const QString text = Edit(b)->text();
-        WriteIniString(b.key, TimeIsEmpty(text) ? QString() : text);
+        WriteIniString(b.setting, TimeIsEmpty(text) ? QString() : text);
         return true;
     }
     case OppsettType::Integer:
-        WriteIniInteger(b.key, static_cast<QSpinBox*>(b.control)->value());
+        WriteIniInteger(b.setting, static_cast<QSpinBox*>(b.control)->value());
         return true;
     case OppsettType::Bool:
-        WriteIniBool(b.key, Box(b)->isChecked());
+        WriteIniBool(b.setting, Box(b)->isChecked());
         return true;
     case OppsettType::Flag:
-        WriteIniInteger(b.key, Box(b)->isChecked() ? 1 : 0);
+        WriteIniInteger(b.setting, Box(b)->isChecked() ? 1 : 0);
         return true;
     case OppsettType::JaOnly:
     case OppsettType::AllButNei:
-        WriteIniString(b.key, Box(b)->isChecked() ? kIniJa : kIniNei);
+        WriteIniString(b.setting, Box(b)->isChecked() ? kIniJa : kIniNei);
         return true;
     case OppsettType::JaNeiRadio:
-        WriteIniString(b.key, static_cast<RadioGroup*>(b.control)->itemIndex() == kJaItem ? QStringLiteral("JA")
+        WriteIniString(b.setting, static_cast<RadioGroup*>(b.control)->itemIndex() == kJaItem ? QStringLiteral("JA")
                                                                                            : QStringLiteral("NEI"));
         return true;
     case OppsettType::IntegerText:
-        WriteIniInteger(b.key, IniTextToInteger(Edit(b)->text()).value_or(b.fallback));
+        WriteIniInteger(b.setting, IniTextToInteger(Edit(b)->text()).value_or(b.fallback));
         return true;
     case OppsettType::Printer:
-        WriteIniInteger(b.key, static_cast<PrinterCombo*>(b.control)->printerIndex());
+        WriteIniInteger(b.setting, static_cast<PrinterCombo*>(b.control)->printerIndex());
         return true;
     case OppsettType::Folder:
-        SetFolderPath(b.key, Edit(b)->text());
-        if (!b.extraKey.isEmpty())
-            WriteIniString(b.extraKey, Edit(b)->text().left(kMaxText));
+        SetFolderPath(b.place, Edit(b)->text());
+        if (b.extra)
+            WriteIniString(*b.extra, Edit(b)->text().left(kMaxText));
         return true;
     case OppsettType::FolderAndFile: {
         const auto [folder, file] = SplitPath(Edit(b)->text());
-        SetFolderPath(b.key, folder);
-        WriteIniString(b.extraKey, file.left(kMaxText));
+        SetFolderPath(b.place, folder);
+        WriteIniString(*b.extra, file.left(kMaxText));
         return true;
     }
     case OppsettType::Secret:

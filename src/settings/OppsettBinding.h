@@ -1,5 +1,8 @@
 #pragma once
+#include "app/Setting.h"
+
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -25,15 +28,14 @@ enum class OppsettType {
 
 struct OppsettBinding {
     OppsettType type;
-    QString key = {}; // setting key, folder kind, or for TextFile the file name
+    Setting setting = {}; // the key it is loaded from and written to
     QWidget* control = nullptr;
-    int fallback = 0;      // IntegerText: the value of a text that is no number
-    int missing = 0;       // IntegerText: the value shown while the key is not set
-    QString saveKey = {};  // Text: the key it is written to, when not key
-    QString (*shown)() = nullptr; // Text: the value the program reads the key as, when not the stored text
-    QString extraKey = {}; // Folder: a string setting also written; FolderAndFile: the file-name key
-    int row = -1;          // the row of a grid control
-    QString section = {};  // the settings section of key, when not the dialog's own
+    int fallback = 0;              // IntegerText: the value of a text that is no number
+    std::optional<Setting> saveTo; // Text: the key it is written to, when not setting
+    QString (*shown)() = nullptr;  // Text: the value the program reads the key as, when not the stored text
+    QString place = {};            // Folder, FolderAndFile: the folder kind; TextFile: the file's name
+    std::optional<Setting> extra;  // Folder: a text setting also written; FolderAndFile: the file-name key
+    int row = -1;                  // the row of a grid control
 };
 
 // The message and caption of a standard-text file that cannot be read.

@@ -18,8 +18,8 @@ void TOppsettDialog::SendKnappClick()
 {
     SetFtpAccount(eConfigServer->text(), eConfigID->text(), eConfigPassord->text());
     // What goes across is what the program holds now.
-    if (!FlushSettingsStore()) {
-        MsgDialog(QStringLiteral("Kan ikke lagre oppsettet i ") + Settings().currentPath(),
+    if (!SaveSettings()) {
+        MsgDialog(QStringLiteral("Kan ikke lagre oppsettet i ") + Settings().notSaved(),
                   QStringLiteral("Ingenting er sendt til serveren."), QString(), MsgError);
         return;
     }

@@ -3,8 +3,13 @@
 #include "settings/Timesetu.h"
 
 #include "app/IniStore.h"
-#include "print/SkriverMarg.h"
-
+#include "app/keys/ArbeidKeys.h"
+#include "app/keys/DatabaseKeys.h"
+#include "app/keys/FirmaKeys.h"
+#include "app/keys/NetKeys.h"
+#include "app/keys/RegnskapKeys.h"
+#include "app/keys/SkriverKeys.h"
+#include "app/keys/SystemKeys.h"
 #include "settings/PrinterCombo.h"
 #include "settings/RadioGroup.h"
 #include "tools/ftptls.h"
@@ -27,163 +32,158 @@ void TOppsettDialog::lagBindinger()
 {
     using T = OppsettType;
     auto& b = bindings_;
-    auto add = [&b](T type, const QString& key, QWidget* control) {
-        b.push_back({.type = type, .key = key, .control = control});
+    auto add = [&b](T type, const Setting& setting, QWidget* control) {
+        b.push_back({.type = type, .setting = setting, .control = control});
     };
-    auto number = [&b](const QString& key, QWidget* control, int fallback, int missing = 0) {
-        b.push_back({.type = T::IntegerText, .key = key, .control = control, .fallback = fallback, .missing = missing});
+    auto number = [&b](const Setting& setting, QWidget* control, int fallback) {
+        b.push_back({.type = T::IntegerText, .setting = setting, .control = control, .fallback = fallback});
+    };
+    auto folder = [&b](const char* kind, QWidget* control) {
+        b.push_back({.type = T::Folder, .control = control, .place = QString::fromLatin1(kind)});
+    };
+    auto textFile = [&b](const char* name, QWidget* control) {
+        b.push_back({.type = T::TextFile, .control = control, .place = QString::fromLatin1(name)});
     };
 
     // "&System": the configuration server.
-    add(T::Text, QStringLiteral("ConfigServer"), eConfigServer);
-    add(T::Text, QStringLiteral("ConfigID"), eConfigID);
-    add(T::Secret, QStringLiteral("ConfigPassord"), eConfigPassord);
-    add(T::Bool, QStringLiteral("ConfigBruker"), eConfigBruker);
+    add(T::Text, ini::ConfigServer, eConfigServer);
+    add(T::Text, ini::ConfigId, eConfigID);
+    add(T::Secret, ini::ConfigPassord, eConfigPassord);
+    add(T::Bool, ini::ConfigBruker, eConfigBruker);
     // The encryption of the FTP account, a missing mode shown as the transfer takes it.
     const QString ftp = QStringLiteral("SERVER-SETTING-FTP");
-    b.push_back({.type = T::Text, .key = ftptls::kModeKey, .control = eConfigTls, .shown = ftptls::StoredMode,
-                 .section = ftp});
-    b.push_back({.type = T::Text, .key = ftptls::kCaKey, .control = eConfigRotCA, .section = ftp});
+    b.push_back({.type = T::Text, .setting = {SettingsFile::Main, ftp, ftptls::kModeKey}, .control = eConfigTls,
+                 .shown = ftptls::StoredMode});
+    add(T::Text, {SettingsFile::Main, ftp, ftptls::kCaKey}, eConfigRotCA);
 
     // "&Firma"
-    add(T::Text, QStringLiteral("Firma_Navn"), bNavn);
-    add(T::Text, QStringLiteral("Firma_PostAdresse"), bPostAdr);
-    add(T::Text, QStringLiteral("Firma_GateAdresse"), bGateAdr);
-    add(T::Text, QStringLiteral("Firma_PostNr"), bPostNr);
-    add(T::Text, QStringLiteral("Firma_PostSted"), bPostSted);
-    add(T::Text, QStringLiteral("Firma_Epost"), bEmail);
-    add(T::Text, QStringLiteral("Firma_Telefon"), bTelefon);
-    add(T::Text, QStringLiteral("Firma_Telefax"), bTelefax);
-    add(T::Text, QStringLiteral("Firma_Mobil"), bMobil);
-    add(T::Text, QStringLiteral("Firma_OrgNr"), bOrgnr);
-    add(T::Text, QStringLiteral("Firma_KontoNr"), bKontoNr);
-    add(T::Text, QStringLiteral("Brukernavn"), eBruker);
-    add(T::Text, QStringLiteral("FulltNavn"), eInitialer);
+    add(T::Text, ini::FirmaNavn, bNavn);
+    add(T::Text, ini::FirmaPostAdresse, bPostAdr);
+    add(T::Text, ini::FirmaGateAdresse, bGateAdr);
+    add(T::Text, ini::FirmaPostNr, bPostNr);
+    add(T::Text, ini::FirmaPostSted, bPostSted);
+    add(T::Text, ini::FirmaEpost, bEmail);
+    add(T::Text, ini::FirmaTelefon, bTelefon);
+    add(T::Text, ini::FirmaTelefax, bTelefax);
+    add(T::Text, ini::FirmaMobil, bMobil);
+    add(T::Text, ini::FirmaOrgNr, bOrgnr);
+    add(T::Text, ini::FirmaKontoNr, bKontoNr);
+    add(T::Text, ini::Brukernavn, eBruker);
+    add(T::Text, ini::FulltNavn, eInitialer);
 
     // "&Avdeling": each department with the hour account on its row.
     QWidget* avdelinger[] = {avdeling1, avdeling2, avdeling3, avdeling4, avdeling5, avdeling6, avdeling7, avdeling8};
     QWidget* kontoer[] = {timekonto1, timekonto2, timekonto3, timekonto4,
                           Timekonto5, Timekonto6, Timekonto7, Timekonto8};
     for (int i = 0; i < 8; ++i) {
-        add(T::Text, QStringLiteral("Avdeling%1").arg(i + 1), avdelinger[i]);
-        add(T::Text, QStringLiteral("Arbeid_Timekonto%1").arg(i + 1), kontoer[i]);
+        add(T::Text, ini::Avdeling(i + 1), avdelinger[i]);
+        add(T::Text, ini::ArbeidTimekonto(i + 1), kontoer[i]);
     }
-    add(T::Text, QStringLiteral("Arbeid_Sykelønnskonto"), Timekonto9);
+    add(T::Text, ini::ArbeidSykeloennskonto, Timekonto9);
 
     // "Arbei&d"
-    add(T::Time, QStringLiteral("Arbeid_ArbeidstidStart"), ArbeidStart);
-    add(T::Time, QStringLiteral("Arbeid_ArbeidstidSlutt"), ArbeidSlutt);
+    add(T::Time, ini::ArbeidstidStart, ArbeidStart);
+    add(T::Time, ini::ArbeidstidSlutt, ArbeidSlutt);
     QWidget* pausetider[] = {Pausetid1, Pausetid2, PauseTid3, Pausetid4};
     QWidget* pauselengder[] = {PauseLengd1, PauseLengd2, PauseLengd3, PauseLengd4};
     for (int i = 0; i < 4; ++i) {
-        add(T::Time, QStringLiteral("Arbeid_PauseTid%1").arg(i + 1), pausetider[i]);
-        add(T::Integer, QStringLiteral("Arbeid_PauseLengd%1").arg(i + 1), pauselengder[i]);
+        add(T::Time, ini::PauseTid(i + 1), pausetider[i]);
+        add(T::Integer, ini::PauseLengd(i + 1), pauselengder[i]);
     }
-    add(T::Text, QStringLiteral("Arbeid_Kostpris"), atk);
-    add(T::Text, QStringLiteral("Arbeid_Timepris"), ato);
-    add(T::Text, QStringLiteral("Arbeid_Timepris_50"), at5);
-    add(T::Text, QStringLiteral("Arbeid_Timepris_100"), at1);
-    add(T::Text, QStringLiteral("Arbeid_Reise"), atreise);
-    add(T::Text, QStringLiteral("Arbeid_KmUtpris"), Kmpris);
-    add(T::Text, QStringLiteral("Arbeid_KmSumBil"), personbil);
-    add(T::Text, QStringLiteral("Arbeid_KmSumPassasjer"), passasjer);
-    add(T::Text, QStringLiteral("Arbeid_KmSumUtstyr"), utstyr);
-    add(T::Text, QStringLiteral("Arbeid_KmSumHenger"), henger);
-    add(T::Text, QStringLiteral("Arbeid_Diettpenger"), Diett);
-    add(T::JaNeiRadio, QStringLiteral("Arbeid_BorteProsent"), RadioGroupBorte);
-    add(T::Integer, QStringLiteral("Arbeid_Bortetillegg"), SpinEditBorte);
+    add(T::Text, ini::ArbeidKostpris, atk);
+    add(T::Text, ini::ArbeidTimepris, ato);
+    add(T::Text, ini::ArbeidTimepris50, at5);
+    add(T::Text, ini::ArbeidTimepris100, at1);
+    add(T::Text, ini::ArbeidReise, atreise);
+    add(T::Text, ini::ArbeidKmUtpris, Kmpris);
+    add(T::Text, ini::ArbeidKmSumBil, personbil);
+    add(T::Text, ini::ArbeidKmSumPassasjer, passasjer);
+    add(T::Text, ini::ArbeidKmSumUtstyr, utstyr);
+    add(T::Text, ini::ArbeidKmSumHenger, henger);
+    add(T::Text, ini::ArbeidDiettpenger, Diett);
+    add(T::JaNeiRadio, ini::ArbeidBorteProsent, RadioGroupBorte);
+    add(T::Integer, ini::ArbeidBortetillegg, SpinEditBorte);
 
     // "&Utskrift"
-    add(T::Printer, QStringLiteral("Skriver_Index"), Skriver);
-    add(T::Bool, QStringLiteral("RotatedView"), Orientering);
-    add(T::Flag, QStringLiteral("Skriver_Fortrykt"), Fortrykt);
-    add(T::Flag, QStringLiteral("Skriver_Sidenummer"), Sidenummer);
-    add(T::Flag, QStringLiteral("Skriver_VisDialog"), VisSkriver);
-    add(T::Printer, QStringLiteral("Skriver_IndexBrev"), BrevSkriver);
-    add(T::Flag, QStringLiteral("Skriver_OrienteringBrev"), OrienteringBrev);
-    add(T::Flag, QStringLiteral("Skriver_BrevSidenummer"), BrevSidenummer);
-    add(T::Flag, QStringLiteral("Skriver_FortryktHeader"), FortryktBrev);
-    add(T::Flag, QStringLiteral("Skriver_Konvolutt"), konvolutt);
-    number(QStringLiteral("Skriver_ToppMarg"), topp, kStandardMarg, kStandardMarg);
-    number(QStringLiteral("Skriver_BunnMarg"), bunn, kStandardMarg, kStandardMarg);
-    number(QStringLiteral("Skriver_VenstreMarg"), venstre, kStandardMarg, kStandardMarg);
-    number(QStringLiteral("Skriver_HoyreMarg"), hoyre, kStandardMarg, kStandardMarg);
-    number(QStringLiteral("Girojustering"), Giro, kGiroFallback);
-    add(T::Text, QStringLiteral("Skriver_Logojustering"), LogoJust);
-    add(T::Flag, QStringLiteral("PrnLHJH"), LHJH);
-    add(T::Text, QStringLiteral("Skriver_HeaderFont"), FontHeader);
+    add(T::Printer, ini::SkriverIndex, Skriver);
+    add(T::Bool, ini::RotatedView, Orientering);
+    add(T::Flag, ini::SkriverFortrykt, Fortrykt);
+    add(T::Flag, ini::SkriverSidenummer, Sidenummer);
+    add(T::Flag, ini::SkriverVisDialog, VisSkriver);
+    add(T::Printer, ini::SkriverIndexBrev, BrevSkriver);
+    add(T::Flag, ini::SkriverOrienteringBrev, OrienteringBrev);
+    add(T::Flag, ini::SkriverBrevSidenummer, BrevSidenummer);
+    add(T::Flag, ini::SkriverFortryktHeader, FortryktBrev);
+    add(T::Flag, ini::SkriverKonvolutt, konvolutt);
+    // A margin's text that is no number is saved as the margin it shows while unset.
+    const int standardMarg = ini::SkriverToppMarg.byDefault.toInt();
+    number(ini::SkriverToppMarg, topp, standardMarg);
+    number(ini::SkriverBunnMarg, bunn, standardMarg);
+    number(ini::SkriverVenstreMarg, venstre, standardMarg);
+    number(ini::SkriverHoyreMarg, hoyre, standardMarg);
+    number(ini::Girojustering, Giro, kGiroFallback);
+    add(T::Text, ini::SkriverLogojustering, LogoJust);
+    add(T::Flag, ini::PrnLHJH, LHJH);
+    add(T::Text, ini::SkriverHeaderFont, FontHeader);
 
     // "&Mapper"
-    add(T::Folder, QStringLiteral("export\\html"), rapport);
-    add(T::Folder, QStringLiteral("export\\html\\varer"), vRapport);
-    add(T::Folder, QStringLiteral("backup"), kopimappe);
-    add(T::Folder, QStringLiteral("sync"), SyncEdit);
-    add(T::Folder, QStringLiteral("data"), eDatabase);
-    b.push_back({.type = T::Folder,
-                 .key = QStringLiteral("data\\docs"),
-                 .control = eDokument,
-                 .extraKey = QStringLiteral("MineDokumenter")});
-    add(T::Folder, QStringLiteral("data\\kunder"), eKundemappe);
-    add(T::Folder, QStringLiteral("data\\leverandorer"), eLeverandormappe);
-    add(T::Text, QStringLiteral("PDF-mappe"), PDFmappe);
+    folder("export\\html", rapport);
+    folder("export\\html\\varer", vRapport);
+    folder("backup", kopimappe);
+    folder("sync", SyncEdit);
+    folder("data", eDatabase);
+    b.push_back({.type = T::Folder, .control = eDokument, .place = QStringLiteral("data\\docs"), .extra = ini::MineDokumenter});
+    folder("data\\kunder", eKundemappe);
+    folder("data\\leverandorer", eLeverandormappe);
+    add(T::Text, ini::PdfMappe, PDFmappe);
 
     // "&Diverse"
-    add(T::Text, QStringLiteral("FirmaDef1"), Edit1);
-    add(T::Text, QStringLiteral("FirmaDef2"), Edit2);
-    add(T::Text, QStringLiteral("FirmaDef3"), Edit3);
-    add(T::Text, QStringLiteral("FirmaDef4"), Edit4);
-    add(T::Text, QStringLiteral("Tekstbehandling"), Tekstbehandler);
-    add(T::Text, QStringLiteral("Regneark"), RegneArk);
+    QWidget* firmaDef[] = {Edit1, Edit2, Edit3, Edit4};
+    for (int i = 0; i < 4; ++i)
+        add(T::Text, ini::FirmaDef(i + 1), firmaDef[i]);
+    add(T::Text, ini::Tekstbehandling, Tekstbehandler);
+    add(T::Text, ini::Regneark, RegneArk);
 
     // "&System"
-    b.push_back({.type = T::FolderAndFile,
-                 .key = QStringLiteral("intranett"),
-                 .control = intranett,
-                 .extraKey = QStringLiteral("intranettfil")});
-    add(T::Text, QStringLiteral("HTML_HomePage"), internett);
-    // Keys compare without regard to case: both spellings name one key.
-    b.push_back({.type = T::Text,
-                 .key = QStringLiteral("Hovedserver"),
-                 .control = eServer,
-                 .saveKey = QStringLiteral("HovedServer")});
-    add(T::JaOnly, QStringLiteral("MailAtFax"), MtoF);
+    b.push_back({.type = T::FolderAndFile, .control = intranett, .place = QStringLiteral("intranett"), .extra = ini::IntranettFil});
+    add(T::Text, ini::HtmlHomePage, internett);
+    add(T::Text, ini::Hovedserver, eServer);
+    add(T::JaOnly, ini::MailAtFax, MtoF);
 
     // "&Regnskap"
-    add(T::Text, QStringLiteral("PosteringKontoFaktura"), Konto1);
-    add(T::Text, QStringLiteral("PosteringKontoFordring"), Konto2);
-    add(T::Text, QStringLiteral("PosteringKontoBank"), Konto3);
-    add(T::Text, QStringLiteral("PosteringKontoMVA"), Konto4);
-    add(T::Text, QStringLiteral("Satser_MVA"), mva);
-    add(T::Text, QStringLiteral("Satser_MVA12"), mva2);
-    add(T::Text, QStringLiteral("Satser_INVAVG"), invavg);
+    add(T::Text, ini::PosteringKontoFaktura, Konto1);
+    add(T::Text, ini::PosteringKontoFordring, Konto2);
+    add(T::Text, ini::PosteringKontoBank, Konto3);
+    add(T::Text, ini::PosteringKontoMva, Konto4);
+    add(T::Text, ini::SatserMva, mva);
+    add(T::Text, ini::SatserMva12, mva2);
+    add(T::Text, ini::SatserInvavg, invavg);
 
     // "Faktura"
-    add(T::Text, QStringLiteral("FakturaDager"), FakturaDager);
-    add(T::Text, QStringLiteral("FakturaGebyr"), FGebyr);
-    add(T::Text, QStringLiteral("FakturaGebyrUnder"), FGebyrUnder);
-    add(T::Text, QStringLiteral("PurreGebyr"), PGebyr);
-    add(T::Text, QStringLiteral("FakturaTekst1"), Fakturatekst1);
-    add(T::Text, QStringLiteral("FakturaTekst2"), Fakturatekst2);
-    add(T::Text, QStringLiteral("PurreTekst1"), Purretekst1);
-    add(T::Text, QStringLiteral("PurreTekst2"), Purretekst2);
-    add(T::Text, QStringLiteral("RentenotaProsent"), RentenotaPros);
-    add(T::Flag, QStringLiteral("SpørEtterGebyr"), SporGebyr);
-    add(T::Flag, QStringLiteral("BrukListeFaktura"), BrukListePrn);
-    add(T::Flag, QStringLiteral("KroneAvrunding"), Kravrunding);
+    add(T::Text, ini::FakturaDager, FakturaDager);
+    add(T::Text, ini::FakturaGebyr, FGebyr);
+    add(T::Text, ini::FakturaGebyrUnder, FGebyrUnder);
+    add(T::Text, ini::PurreGebyr, PGebyr);
+    add(T::Text, ini::FakturaTekst1, Fakturatekst1);
+    add(T::Text, ini::FakturaTekst2, Fakturatekst2);
+    add(T::Text, ini::PurreTekst1, Purretekst1);
+    add(T::Text, ini::PurreTekst2, Purretekst2);
+    add(T::Text, ini::RentenotaProsent, RentenotaPros);
+    add(T::Flag, ini::SpoerEtterGebyr, SporGebyr);
+    add(T::Flag, ini::BrukListeFaktura, BrukListePrn);
+    add(T::Flag, ini::KroneAvrunding, Kravrunding);
 
     // "Databaser": the item registers, the item settings, the text files, the table groups.
     for (int n = 0; n < kRegisterRows; ++n)
-        b.push_back({.type = T::Text, .key = QStringLiteral("Varer_databaseTekst_%1").arg(n),
-                     .control = Grid,
-                     .row = n});
-    add(T::Flag, QStringLiteral("BrukVaretillegg"), VareTillegg);
-    add(T::Flag, QStringLiteral("StrekkVareBilde"), StrekkVareBilde);
+        b.push_back({.type = T::Text, .setting = ini::VarerDatabaseTekst(n), .control = Grid, .row = n});
+    add(T::Flag, ini::BrukVaretillegg, VareTillegg);
+    add(T::Flag, ini::StrekkVareBilde, StrekkVareBilde);
 
-    add(T::StandardText, QString(), Memo);
-    add(T::TextFile, QStringLiteral("FIRMA.TXV"), SdtTekst);
-    add(T::TextFile, QStringLiteral("FIRMA.TXP"), StdTekst2);
-    add(T::TextFile, QStringLiteral("FIRMA.TXB"), Bransjetekst);
-    add(T::TextFile, QStringLiteral("FIRMA.TXL"), Leveringstekst);
+    b.push_back({.type = T::StandardText, .control = Memo});
+    textFile("FIRMA.TXV", SdtTekst);
+    textFile("FIRMA.TXP", StdTekst2);
+    textFile("FIRMA.TXB", Bransjetekst);
+    textFile("FIRMA.TXL", Leveringstekst);
 
     const struct {
         const char* group;
@@ -198,22 +198,22 @@ void TOppsettDialog::lagBindinger()
         {"Reise", kedit, kop, ke, ks},
     };
     for (const auto& g : groups) {
-        const QString prefix = QStringLiteral("Database_") + QString::fromLatin1(g.group);
-        add(T::Text, prefix + QStringLiteral("_Mappe"), g.name);
-        add(T::Flag, prefix + QStringLiteral("_Åpnes"), g.open);
-        add(T::Flag, prefix + QStringLiteral("_Eksklusiv"), g.exclusive);
+        const QString group = QString::fromLatin1(g.group);
+        add(T::Text, ini::DatabaseGroup(group, QStringLiteral("Mappe")), g.name);
+        add(T::Flag, ini::DatabaseGroup(group, QStringLiteral("Åpnes")), g.open);
+        add(T::Flag, ini::DatabaseGroup(group, QStringLiteral("Eksklusiv")), g.exclusive);
         if (g.readOnly)
-            add(T::Flag, prefix + QStringLiteral("_Skrivebeskyttet"), g.readOnly);
+            add(T::Flag, ini::DatabaseGroup(group, QStringLiteral("Skrivebeskyttet")), g.readOnly);
     }
     // Shown as the alias the program opens, saved as the last one used.
     b.push_back({.type = T::Text,
-                 .key = QStringLiteral("Net_Alias"),
+                 .setting = ini::NetAlias,
                  .control = Standard,
-                 .saveKey = QStringLiteral("Database_SistBrukt"),
+                 .saveTo = ini::DatabaseSistBrukt,
                  .shown = NetAlias});
-    add(T::Flag, QStringLiteral("DataBase_AutoLukk"), AutoClose);
-    number(QStringLiteral("DataBase_AutoTimerSekund"), AutoSec, 0);
+    add(T::Flag, ini::DatabaseAutoLukk, AutoClose);
+    number(ini::DatabaseAutoTimerSekund, AutoSec, 0);
     // A delete asks unless told "Nei" (ConfirmDelete), so also while the key is missing.
-    add(T::AllButNei, QStringLiteral("Bekreft_Slett"), SlettPost);
-    add(T::AllButNei, QStringLiteral("LagreNyPost"), LagreNyPost);
+    add(T::AllButNei, ini::BekreftSlett, SlettPost);
+    add(T::AllButNei, ini::LagreNyPost, LagreNyPost);
 }

@@ -117,8 +117,8 @@ bool TOppsettDialog::Skriv()
     for (size_t i = 0; i < bindings_.size(); ++i)
         if (SkalSkrives(bindings_[i], vist_[i]))
             written = SkrivBinding(bindings_[i]) && written;
-    if (!UseMainIni()) {
-        MsgDialog(QStringLiteral("Kan ikke lagre oppsettet i ") + MainIniFile(),
+    if (!SaveSettings()) {
+        MsgDialog(QStringLiteral("Kan ikke lagre oppsettet i ") + Settings().notSaved(),
                   QStringLiteral("Sjekk at mappen finnes, at det er plass på disken og at filen kan skrives."),
                   QStringLiteral("Oppsettet er ikke lagret."), MsgError);
         written = false;

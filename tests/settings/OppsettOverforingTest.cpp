@@ -2,6 +2,7 @@
 #include "OppsettFixture.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
 #include "app/textfil.h"
 #include "tools/ftpunit.h"
 
@@ -100,8 +101,7 @@ TEST_F(OppsettOverforingTest, HentFraServerReplacesTheFilesAndShowsTheFetchedSet
     EXPECT_EQ(d.bNavn->text(), QStringLiteral("Fra server AS"));
     EXPECT_EQ(d.ArbeidStart->text(), QStringLiteral("06:30"));
     EXPECT_FALSE(d.saved);
-    EXPECT_EQ(Settings().currentPath(), mainFile());
-    EXPECT_EQ(ReadIniString(QStringLiteral("Firma_Navn")), QStringLiteral("Fra server AS"));
+    EXPECT_EQ(ReadIniString(ini::FirmaNavn), QStringLiteral("Fra server AS"));
     EXPECT_TRUE(readFile(workFolder() + QStringLiteral("SKARVONA.old")).contains("Firma_Navn=Lokalt AS"));
     EXPECT_EQ(readFile(etc() + QStringLiteral("KARI.INI")), QByteArray("[VINDU-VAREUTTAK]\r\nLeft=9\r\n"));
     // Over plain FTP the hosts files come but are not taken: they name the server.

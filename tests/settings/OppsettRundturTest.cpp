@@ -2,6 +2,7 @@
 #include "OppsettFixture.h"
 
 #include "app/IniStore.h"
+#include "app/keys/NetKeys.h"
 #include "app/core/cp1252.h"
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
@@ -303,7 +304,7 @@ TEST_F(OppsettRundturTest, EveryControlIsWrittenToItsKey)
     EXPECT_FALSE(readFile(mainFile()).contains("konfigpassord"));
 
     // Reopened, the alias field shows the alias the program opens, not the one last saved.
-    WriteIniString(QStringLiteral("Net_Alias"), QStringLiteral("Hoved"));
+    WriteIniString(ini::NetAlias, QStringLiteral("Hoved"));
     loaded();
     EXPECT_EQ(control<QLineEdit>("Standard")->text(), QStringLiteral("Hoved"));
 }

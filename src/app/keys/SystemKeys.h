@@ -16,6 +16,7 @@ inline const Setting Tekstbehandling = StandardKey(QStringLiteral("Tekstbehandli
 inline const Setting Regneark = StandardKey(QStringLiteral("Regneark"));
 inline const Setting IntranettFil = StandardKey(QStringLiteral("intranettfil"));
 inline const Setting HtmlHomePage = StandardKey(QStringLiteral("HTML_HomePage"));
-inline const Setting Hovedserver = StandardKey(QStringLiteral("Hovedserver"));
+// Read as "Hovedserver" too: keys compare without regard to case.
+inline const Setting Hovedserver = StandardKey(QStringLiteral("HovedServer"));
 inline const Setting MailAtFax = StandardKey(QStringLiteral("MailAtFax"));
 } // namespace ini

@@ -1,5 +1,6 @@
 #include "DialogFixture.h"
 #include "app/IniStore.h"
+#include "app/keys/NetKeys.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
 
@@ -55,7 +56,7 @@ protected:
         Env().logEnabled = true;
         Settings().openMain(tempPath(QStringLiteral("SKARVONA.INI")));
         // The name remembered for the next start is not who is logged in now.
-        WriteIniString(QStringLiteral("Brukernavn"), QStringLiteral("per"));
+        WriteIniString(ini::Brukernavn, QStringLiteral("per"));
         SetCurrentUser(QStringLiteral("ola"));
     }
     QString lastLogLine() const

@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 #include "QtPrinters.h"
 #include "app/IniStore.h"
+#include "app/keys/NetKeys.h"
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
@@ -77,14 +78,15 @@ TEST_F(SecretsTest, LongSecretsComeBackWholeFromTheSettingsFile)
     for (const int length : {147, 148, 255, 1000}) {
         const QString plain = QString(length - 1, QLatin1Char('p')) + QStringLiteral("ø");
         Settings().openMain(ini);
-        WriteIniString(QStringLiteral("Net_Passord"), ProtectSecret(plain));
-        ASSERT_TRUE(FlushSettingsStore());
+        const Setting password = InFile(ini::NetPassord, SettingsFile::Main);
+        WriteIniString(password, ProtectSecret(plain));
+        ASSERT_TRUE(SaveSettings());
         Settings().openMain(ini);
-        EXPECT_EQ(UnprotectSecret(ReadIniString(QStringLiteral("Net_Passord"))), plain) << length;
+        EXPECT_EQ(UnprotectSecret(ReadIniString(password)), plain) << length;
     }
     Settings().openMain(ini);
-    WriteIniString(QStringLiteral("Lang"), QString(300, QLatin1Char('x')));
-    EXPECT_EQ(ReadIniString(QStringLiteral("Lang")).size(), 255) << "plain text is still cut";
+    WriteIniString(StandardKey(QStringLiteral("Lang")), QString(300, QLatin1Char('x')));
+    EXPECT_EQ(ReadIniString(StandardKey(QStringLiteral("Lang"))).size(), 255) << "plain text is still cut";
 }
 
 TEST_F(SecretsTest, KeyFileIsPrivateAndNeverReplaced)

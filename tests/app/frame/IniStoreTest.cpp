@@ -2,6 +2,8 @@
 #include "FrameFixture.h"
 #include "FullDisk.h"
 #include "app/IniStore.h"
+#include "app/keys/NetKeys.h"
+#include "app/keys/SystemKeys.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
 
@@ -37,9 +39,20 @@ protected:
     }
 };
 
+// A key of the main file's "STANDARD", as the tests name it.
+Setting key(const char* name, const char* section = "STANDARD")
+{
+    return {SettingsFile::Main, QString::fromUtf8(section), QString::fromUtf8(name)};
+}
+
+Setting userKey(const char* name)
+{
+    return {SettingsFile::User, QStringLiteral("STANDARD"), QString::fromUtf8(name)};
+}
+
 bool FlushOnAFullDisk()
 {
-    return OnAFullDisk([] { return FlushSettingsStore(); });
+    return OnAFullDisk([] { return SaveSettings(); });
 }
 
 // Sets or clears a folder's immutable flag: no entry can be made in it, while
@@ -132,13 +145,13 @@ TEST_F(IniStoreTest, TypedReadsGiveDefaultsWhereNothingConverts)
 {
     openWith("[STANDARD]\r\nTo=2\r\nJa=ja\r\nHex=$1F\r\nLang=" + QByteArray(300, 'x')
              + "\r\nTall=1,25\r\n");
-    EXPECT_TRUE(ReadIniBool(QStringLiteral("To")));
-    EXPECT_FALSE(ReadIniBool(QStringLiteral("Ja")));
-    EXPECT_EQ(ReadIniInteger(QStringLiteral("Hex")), 31);
-    EXPECT_EQ(ReadIniInteger(QStringLiteral("Mangler")), 0);
-    EXPECT_EQ(ReadIniString(QStringLiteral("Lang")), QString(255, QLatin1Char('x')));
-    EXPECT_DOUBLE_EQ(ReadIniFloat(QStringLiteral("Tall")), 1.25);
-    EXPECT_DOUBLE_EQ(ReadIniFloat(QStringLiteral("Ja")), 0.0);
+    EXPECT_TRUE(ReadIniBool(key("To")));
+    EXPECT_FALSE(ReadIniBool(key("Ja")));
+    EXPECT_EQ(ReadIniInteger(key("Hex")), 31);
+    EXPECT_EQ(ReadIniInteger(key("Mangler")), 0);
+    EXPECT_EQ(ReadIniString(key("Lang")), QString(255, QLatin1Char('x')));
+    EXPECT_DOUBLE_EQ(ReadIniFloat(key("Tall")), 1.25);
+    EXPECT_DOUBLE_EQ(ReadIniFloat(key("Ja")), 0.0);
 }
 
 TEST_F(IniStoreTest, DamagedFilesLoadAndKeepWhatTheyHold)
@@ -150,55 +163,48 @@ TEST_F(IniStoreTest, DamagedFilesLoadAndKeepWhatTheyHold)
     bytes += "a=4\r\n";
     openWith(bytes);
 
-    EXPECT_EQ(ReadIniInteger(QStringLiteral("A")), 1) << "first of duplicate keys wins";
-    EXPECT_EQ(ReadIniString(QStringLiteral("Long")).size(), 255);
-    SetIniSection(QStringLiteral("halv"));
-    EXPECT_EQ(ReadIniInteger(QStringLiteral("b")), 2);
-    ResetIniSection();
+    EXPECT_EQ(ReadIniInteger(key("A")), 1) << "first of duplicate keys wins";
+    EXPECT_EQ(ReadIniString(key("Long")).size(), 255);
+    EXPECT_EQ(ReadIniInteger(key("b", "halv")), 2);
 
-    WriteIniString(QStringLiteral("Ny"), QStringLiteral("verdi"));
-    ASSERT_TRUE(FlushSettingsStore());
+    WriteIniString(key("Ny"), QStringLiteral("verdi"));
+    ASSERT_TRUE(SaveSettings());
     const QByteArray written = readFile(iniPath());
     EXPECT_TRUE(written.contains("no equals sign here\r\n"));
     EXPECT_TRUE(written.contains(QByteArray(100000, 'y')));
     EXPECT_TRUE(written.contains("Ny=verdi\r\n"));
     Settings().openMain(iniPath());
-    EXPECT_EQ(ReadIniInteger(QStringLiteral("A")), 1);
-    EXPECT_EQ(ReadIniString(QStringLiteral("NY")), QStringLiteral("verdi"));
+    EXPECT_EQ(ReadIniInteger(key("A")), 1);
+    EXPECT_EQ(ReadIniString(key("NY")), QStringLiteral("verdi"));
 }
 
 TEST_F(IniStoreTest, NamesMatchWithoutCaseAndTextIsWesternCodePage)
 {
     Settings().openMain(iniPath());
-    SetIniSection(QStringLiteral("Server-Setting-FTP"));
-    WriteIniString(QStringLiteral("Server"), QStringLiteral("Blåbær € 日"));
-    ResetIniSection();
-    EXPECT_EQ(ReadIniString(QStringLiteral("server")), QString());
-    ASSERT_TRUE(FlushSettingsStore());
+    WriteIniString(key("Server", "Server-Setting-FTP"), QStringLiteral("Blåbær € 日"));
+    EXPECT_EQ(ReadIniString(key("server")), QString());
+    ASSERT_TRUE(SaveSettings());
     EXPECT_TRUE(readFile(iniPath()).contains("Server=Bl\xe5\x62\xe6r \x80 ?\r\n"));
 
     Settings().openMain(iniPath());
-    SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("SERVER")), QStringLiteral("Blåbær € ?"));
-    ResetIniSection();
-    EXPECT_EQ(IniSection(), QStringLiteral("STANDARD"));
+    EXPECT_EQ(ReadIniString(key("SERVER", "SERVER-SETTING-FTP")), QStringLiteral("Blåbær € ?"));
 }
 
 TEST_F(IniStoreTest, ReadOnlyFileIsNeverWritten)
 {
     openWith("[STANDARD]\r\nA=1\r\n");
     QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    WriteIniInteger(QStringLiteral("A"), 2);
-    EXPECT_TRUE(FlushSettingsStore()) << "a read-only file is no failure";
+    WriteIniInteger(key("A"), 2);
+    EXPECT_TRUE(SaveSettings()) << "a read-only file is no failure";
     EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=1\r\n"));
-    EXPECT_EQ(ReadIniInteger(QStringLiteral("A")), 2) << "the value stays in memory";
+    EXPECT_EQ(ReadIniInteger(key("A")), 2) << "the value stays in memory";
 }
 
 TEST_F(IniStoreTest, FailedFlushLeavesThePreviousFileWhole)
 {
     const QByteArray old = "[STANDARD]\r\nA=1\r\n";
     openWith(old);
-    WriteIniString(QStringLiteral("Stor"), QString(200000, QLatin1Char('z')));
+    WriteIniString(key("Stor"), QString(200000, QLatin1Char('z')));
 
     EXPECT_FALSE(FlushOnAFullDisk());
     EXPECT_EQ(readFile(iniPath()), old);
@@ -215,7 +221,7 @@ TEST_F(IniStoreTest, FolderWithoutRoomForATemporaryFileIsWrittenInPlace)
     if (!locked.whyNot().isEmpty())
         GTEST_SKIP() << locked.whyNot().toStdString();
 
-    WriteIniString(QStringLiteral("Stor"), QString(200000, QLatin1Char('z')));
+    WriteIniString(key("Stor"), QString(200000, QLatin1Char('z')));
     EXPECT_FALSE(FlushOnAFullDisk());
     EXPECT_EQ(readFile(path), old) << "the previous contents are put back";
     QByteArray log = readFile(Log().fileName);
@@ -224,9 +230,9 @@ TEST_F(IniStoreTest, FolderWithoutRoomForATemporaryFileIsWrittenInPlace)
         << log.constData();
     EXPECT_TRUE(log.contains("FEIL: kan ikke lagre innstillingene i "));
 
-    WriteIniString(QStringLiteral("Stor"), QStringLiteral("liten"));
-    WriteIniInteger(QStringLiteral("A"), 2);
-    ASSERT_TRUE(FlushSettingsStore());
+    WriteIniString(key("Stor"), QStringLiteral("liten"));
+    WriteIniInteger(key("A"), 2);
+    ASSERT_TRUE(SaveSettings());
     EXPECT_EQ(readFile(path), QByteArray("[STANDARD]\r\nA=2\r\nStor=liten\r\n\r\n"));
     log = readFile(Log().fileName);
     EXPECT_TRUE(log.contains(", filen er skrevet direkte")) << log.constData();
@@ -252,17 +258,14 @@ TEST_F(IniStoreTest, NamesAndValuesStayOnTheirOwnLines)
         {"STANDARD", " ; kommentar", "4", "kommentar", "4"},
         {"X]\n[FOLDERS", "log_folder", "5", "log_folder", "5"},
     };
-    for (const auto& c : cases) {
-        SetIniSection(QString::fromUtf8(c.section));
-        WriteIniString(QString::fromUtf8(c.key), QString::fromUtf8(c.value));
-    }
-    ResetIniSection();
-    WriteIniString(QStringLiteral("\r\n"), QStringLiteral("nothing left of the key"));
-    ASSERT_TRUE(FlushSettingsStore());
+    for (const auto& c : cases)
+        WriteIniString(key(c.key, c.section), QString::fromUtf8(c.value));
+    WriteIniString(key("\r\n"), QStringLiteral("nothing left of the key"));
+    ASSERT_TRUE(SaveSettings());
     EXPECT_FALSE(readFile(iniPath()).contains("nothing left"));
 
     Settings().openMain(iniPath());
-    const IniDocument& doc = Settings().current();
+    const IniDocument& doc = Settings().document(SettingsFile::Main);
     EXPECT_EQ(doc.sectionNames(), QStringList({QStringLiteral("STANDARD"), QStringLiteral("X  [FOLDERS")}));
     for (const auto& c : cases) {
         const QString section = QString::fromUtf8(c.section);
@@ -287,10 +290,10 @@ TEST_F(IniStoreTest, FileStartAndKeysBeforeTheFirstSectionSurviveARewrite)
     };
     for (const auto& c : cases) {
         openWith(c.bytes);
-        EXPECT_EQ(Settings().current().sectionNames(), QStringList{QStringLiteral("STANDARD")}) << c.bytes.constData();
-        EXPECT_EQ(ReadIniString(QStringLiteral("Navn")), QString::fromUtf8("Blå")) << c.bytes.constData();
-        WriteIniInteger(QStringLiteral("Ny"), 1);
-        ASSERT_TRUE(FlushSettingsStore());
+        EXPECT_EQ(Settings().document(SettingsFile::Main).sectionNames(), QStringList{QStringLiteral("STANDARD")}) << c.bytes.constData();
+        EXPECT_EQ(ReadIniString(key("Navn")), QString::fromUtf8("Blå")) << c.bytes.constData();
+        WriteIniInteger(key("Ny"), 1);
+        ASSERT_TRUE(SaveSettings());
         EXPECT_EQ(readFile(iniPath()), QByteArray(c.written)) << c.bytes.constData();
     }
 }
@@ -302,18 +305,15 @@ TEST_F(IniStoreTest, CurrentUserComesFromOverrideThenLogonName)
     Settings().openMain(iniPath());
     EXPECT_EQ(CurrentUser(), QStringLiteral("KARI"));
 
-    UseUserIni();
-    WriteIniString(QStringLiteral("Personlig"), QStringLiteral("ja"));
-    UseMainIni();
+    WriteIniString(userKey("Personlig"), QStringLiteral("ja"));
+    ASSERT_TRUE(SaveSettings());
     EXPECT_TRUE(readFile(workFolder() + QStringLiteral("KARI.INI")).contains("Personlig=ja"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("Personlig")), QString()) << "back on the main file";
+    EXPECT_EQ(ReadIniString(key("Personlig")), QString()) << "not in the main file";
 
     // A user whose file is only read gets none.
     SetCurrentUser(QStringLiteral("per"));
-    {
-        UserIniScope user;
-        EXPECT_EQ(ReadIniString(QStringLiteral("Personlig")), QString());
-    }
+    EXPECT_EQ(ReadIniString(userKey("Personlig")), QString());
+    EXPECT_TRUE(SaveSettings());
     EXPECT_FALSE(QFile::exists(workFolder() + QStringLiteral("PER.INI")));
 
     ResetSettings();
@@ -322,7 +322,7 @@ TEST_F(IniStoreTest, CurrentUserComesFromOverrideThenLogonName)
     Settings().openMain(iniPath());
     SetCurrentUser(QStringLiteral("Per"));
     EXPECT_EQ(CurrentUser(), QStringLiteral("PER"));
-    EXPECT_FALSE(IniHasKey(QStringLiteral("Brukernavn"))) << "only the login remembers a name";
+    EXPECT_FALSE(IniHasKey(ini::Brukernavn)) << "only the login remembers a name";
     qunsetenv("USERNAME");
 }
 
@@ -348,9 +348,8 @@ TEST_F(IniStoreTest, UserFileIsAPlainNameInTheEtcFolder)
     }
 
     SetCurrentUser(QStringLiteral("../../x"));
-    UseUserIni();
-    WriteIniString(QStringLiteral("Personlig"), QStringLiteral("ja"));
-    ASSERT_TRUE(UseMainIni());
+    WriteIniString(userKey("Personlig"), QStringLiteral("ja"));
+    ASSERT_TRUE(SaveSettings());
     EXPECT_TRUE(readFile(etc + QStringLiteral(".._.._X.INI")).contains("Personlig=ja"));
     EXPECT_FALSE(QFile::exists(etc + QStringLiteral("../../x.INI")));
     EXPECT_FALSE(QFile::exists(etc + QStringLiteral("../../X.INI")));
@@ -375,7 +374,6 @@ TEST_F(IniStoreTest, WindowPositionsAreKeptPerUserAndFitTheScreen)
     QWidget other;
     EXPECT_EQ(LoadWindowPos(&other, QStringLiteral("VAREREGISTER"), 8), QStringLiteral("kolonner"));
     EXPECT_EQ(other.geometry(), QRect(40, 50, 320, 240));
-    EXPECT_EQ(IniSection(), QStringLiteral("STANDARD"));
 
     writeFile(workFolder() + QStringLiteral("KARI.INI"),
               "[VINDU-KalkulatorForm]\r\nLeft=5000\r\nTop=10\r\nHeight=0\r\nWidth=0\r\n");
@@ -410,19 +408,19 @@ TEST_F(IniStoreTest, FlushWritesAFileOnlyWhenItsValuesChanged)
 
     QWidget window;
     LoadWindowPos(&window, QStringLiteral("VAREREGISTER"), 0);
-    EXPECT_TRUE(FlushSettingsStore());
+    EXPECT_TRUE(SaveSettings());
     EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=9\r\n")) << "nothing changed";
     EXPECT_EQ(readFile(userFile), QByteArray("[VINDU-VAREREGISTER]\r\nLeft=8\r\n"));
 
-    WriteIniInteger(QStringLiteral("A"), 1);
-    EXPECT_TRUE(FlushSettingsStore());
+    WriteIniInteger(key("A"), 1);
+    EXPECT_TRUE(SaveSettings());
     EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=9\r\n")) << "the value it held is no change";
-    WriteIniInteger(QStringLiteral("A"), 2);
-    EXPECT_TRUE(FlushSettingsStore());
+    WriteIniInteger(key("A"), 2);
+    EXPECT_TRUE(SaveSettings());
     EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=2\r\n\r\n"));
 
     QFile::remove(iniPath());
-    EXPECT_TRUE(FlushSettingsStore());
+    EXPECT_TRUE(SaveSettings());
     EXPECT_EQ(readFile(iniPath()), QByteArray("[STANDARD]\r\nA=2\r\n\r\n")) << "a missing file is written again";
 }
 
@@ -448,7 +446,7 @@ TEST_F(IniStoreTest, AWindowClosedWhereItsPlacePutItWritesNoFile)
         EXPECT_EQ(window.geometry(), QRect(40, 50, 320, 240));
         EXPECT_EQ(FileStamp::Of(userFile), userBefore) << "opened";
         SaveWindowPos(&window, QStringLiteral("VAREREGISTER"), QStringLiteral(" kolonner=1,2 "));
-        EXPECT_TRUE(FlushSettingsStore());
+        EXPECT_TRUE(SaveSettings());
         EXPECT_EQ(FileStamp::Of(iniPath()), mainBefore) << "closed " << i;
         EXPECT_EQ(FileStamp::Of(userFile), userBefore) << "closed " << i;
     }
@@ -463,22 +461,22 @@ TEST_F(IniStoreTest, AWindowClosedWhereItsPlacePutItWritesNoFile)
     EXPECT_EQ(other.geometry(), QRect(60, 70, 320, 240));
 
     // A number written as it stands and a text with blanks added read as before.
-    WriteIniInteger(QStringLiteral("A"), 1);
-    WriteIniString(QStringLiteral("B"), QStringLiteral(" tekst "));
-    EXPECT_EQ(ReadIniString(QStringLiteral("B")), QStringLiteral("tekst")) << "as the file gives it back";
-    const quint64 revision = Settings().current().revision();
-    WriteIniString(QStringLiteral("B"), QStringLiteral("tekst  "));
-    WriteIniInteger(QStringLiteral("A"), 1);
-    EXPECT_EQ(Settings().current().revision(), revision);
-    WriteIniInteger(QStringLiteral("A"), 2);
-    EXPECT_EQ(ReadIniString(QStringLiteral("A")), QStringLiteral("2"));
+    WriteIniInteger(key("A"), 1);
+    WriteIniString(key("B"), QStringLiteral(" tekst "));
+    EXPECT_EQ(ReadIniString(key("B")), QStringLiteral("tekst")) << "as the file gives it back";
+    const quint64 revision = Settings().document(SettingsFile::Main).revision();
+    WriteIniString(key("B"), QStringLiteral("tekst  "));
+    WriteIniInteger(key("A"), 1);
+    EXPECT_EQ(Settings().document(SettingsFile::Main).revision(), revision);
+    WriteIniInteger(key("A"), 2);
+    EXPECT_EQ(ReadIniString(key("A")), QStringLiteral("2"));
 }
 
 TEST_F(IniStoreTest, NamedSettings)
 {
     Settings().openMain(iniPath());
     EXPECT_EQ(NetAlias(), QStringLiteral("Tindravik"));
-    WriteIniString(QStringLiteral("Net_Alias"), QStringLiteral("Firma2"));
+    WriteIniString(ini::NetAlias, QStringLiteral("Firma2"));
     EXPECT_EQ(NetAlias(), QStringLiteral("Firma2"));
 
     EXPECT_EQ(LastAccountIn(), 0);
@@ -486,8 +484,8 @@ TEST_F(IniStoreTest, NamedSettings)
     SetLastAccountIn(0);
     EXPECT_EQ(LastAccountIn(), 1920);
     SetLastAccountOut(0);
-    EXPECT_EQ(ReadIniString(QStringLiteral("Konto_Sistekontout")), QString());
-    WriteIniString(QStringLiteral("Konto_Sistekontoinn"), QStringLiteral("00000000001299"));
+    EXPECT_EQ(ReadIniString(ini::KontoSistekontout), QString());
+    WriteIniString(ini::KontoSistekontoinn, QStringLiteral("00000000001299"));
     EXPECT_EQ(LastAccountIn(), 12) << "cut to 12 characters";
 }
 

@@ -3,6 +3,7 @@
 #include "ModalAnswer.h"
 #include "app/core/IniDocument.h"
 #include "app/IniStore.h"
+#include "app/keys/FolderKeys.h"
 #include "app/Program.h"
 #include "app/Updater.h"
 #include "app/kt_reg.h"
@@ -62,7 +63,6 @@ TEST_F(StartupTest, FreshMachineGetsEtcFolderTreeAndEveryFolderKey)
     EXPECT_EQ(ini.value(QStringLiteral("FOLDERS"), QStringLiteral("bin_folder")), ProgramFolder());
     EXPECT_EQ(ini.value(QStringLiteral("FOLDERS"), QStringLiteral("doc_folder")),
               QDir::cleanPath(ProgramFolder() + QStringLiteral("../doc")) + QLatin1Char('/'));
-    EXPECT_EQ(IniSection(), QStringLiteral("STANDARD"));
     EnvironmentShutdown();
     EXPECT_TRUE(EtcFolder().isEmpty());
     EXPECT_EQ(WriteLog(QStringLiteral("etter")), -1);
@@ -155,7 +155,7 @@ TEST_F(StartupTest, ReadOnlyMainIniIsNotWrittenAtExit)
     const QByteArray before = readFile(ini);
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup);
     EnvironmentStartup({});
-    WriteIniString(QStringLiteral("Endret"), QStringLiteral("1"));
+    WriteIniString(StandardKey(QStringLiteral("Endret")), QStringLiteral("1"));
     const QString logName = Log().fileName;
     EnvironmentShutdown();
     Log().fileName = logName;
@@ -171,7 +171,7 @@ TEST_F(StartupTest, FailedExitWriteIsLoggedAndLeavesTheOldFile)
     presetIni("LogToFile=1\r\n");
     EnvironmentStartup({});
     const QByteArray before = readFile(MainIniFile());
-    WriteIniString(QStringLiteral("Stor"), QString(200000, QLatin1Char('z')));
+    WriteIniString(StandardKey(QStringLiteral("Stor")), QString(200000, QLatin1Char('z')));
     const QString logName = Log().fileName;
 
     const QString ini = MainIniFile();
@@ -185,7 +185,6 @@ TEST_F(StartupTest, FailedExitWriteIsLoggedAndLeavesTheOldFile)
 TEST_F(StartupTest, FolderResolution)
 {
     EnvironmentStartup({});
-    SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
 
     const QString outside = tempPath(QStringLiteral("ute/tmp/"));
     SetFolderPath(QStringLiteral("tmp"), tempPath(QStringLiteral("ute/tmp")));
@@ -197,13 +196,10 @@ TEST_F(StartupTest, FolderResolution)
     EXPECT_EQ(iniOnDisk().value(QStringLiteral("FOLDERS"), QStringLiteral("data\\kunder_folder")),
               dataRoot() + QStringLiteral("data/kunder/"));
     EXPECT_EQ(skarvonapath(QString()), dataRoot());
-    EXPECT_EQ(IniSection(), QStringLiteral("SERVER-SETTING-FTP"));
 
     SetFolderPath(QStringLiteral("sync"), QString());
-    ResetIniSection();
-    SetIniSection(QStringLiteral("FOLDERS"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("sync_folder")), QString());
-    EXPECT_TRUE(Settings().current().contains(QStringLiteral("FOLDERS"), QStringLiteral("sync_folder")));
+    EXPECT_EQ(ReadIniString(ini::Folder(QStringLiteral("sync"))), QString());
+    EXPECT_TRUE(IniHasKey(ini::Folder(QStringLiteral("sync"))));
 }
 
 TEST_F(StartupTest, FileNamesAfterTheProgram)
