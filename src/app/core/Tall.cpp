@@ -2,7 +2,9 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace tall {
 namespace {
@@ -95,17 +97,17 @@ std::optional<double> les(QStringView text, QChar point, QChar group)
                || ((c == QLatin1Char(',') || c == QLatin1Char('.')) && c != group);
     };
     const QStringView t = text.trimmed();
-    QString figure; // in the C locale's form
+    std::string figure; // in the C locale's form; a price fits without an allocation
     qsizetype i = 0;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QChar(0x2212))) {
-        figure += QLatin1Char('-');
+        figure += '-';
         ++i;
     }
     int digits = 0, sinceGroup = 0;
     bool grouped = false;
     for (; i < t.size() && !isDecimal(t[i]); ++i) {
         if (isAsciiDigit(t[i])) {
-            figure += t[i];
+            figure += char(t[i].unicode());
             ++digits;
             ++sinceGroup;
         } else if (isGroup(t[i]) && sinceGroup > 0 && sinceGroup <= 3 && (!grouped || sinceGroup == 3)) {
@@ -118,12 +120,12 @@ std::optional<double> les(QStringView text, QChar point, QChar group)
     if (grouped && sinceGroup != 3)
         return std::nullopt;
     if (i < t.size()) {
-        figure += QLatin1Char('.');
+        figure += '.';
         const qsizetype decimals = t.size() - ++i;
         for (; i < t.size(); ++i) {
             if (!isAsciiDigit(t[i]))
                 return std::nullopt;
-            figure += t[i];
+            figure += char(t[i].unicode());
         }
         if (decimals == 0)
             return std::nullopt;
@@ -131,9 +133,9 @@ std::optional<double> les(QStringView text, QChar point, QChar group)
     }
     if (digits == 0)
         return std::nullopt;
-    bool ok = false;
-    const double v = figure.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    double v = 0;
+    const auto [slutt, feil] = std::from_chars(figure.data(), figure.data() + figure.size(), v);
+    if (feil != std::errc() || slutt != figure.data() + figure.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

@@ -5,6 +5,7 @@
 #include "app/core/cp1252.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace fieldformat {
@@ -114,6 +115,9 @@ namespace {
 // breaks into spaces; a memo keeps them.
 QString withoutControls(const QString& text, bool multiLine)
 {
+    // Nearly every text has none: it is kept as it is, without a copy.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7f; }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
@@ -136,11 +140,11 @@ bool isText(const FieldDef& f)
 // programs read these fields in the Western code page.
 QString storedTextRefusal(const FieldDef& f, const QString& stored)
 {
-    const QString field = QStringLiteral("Feltet ") + fieldInMessage(f);
+    const auto field = [&] { return QStringLiteral("Feltet ") + fieldInMessage(f); };
     if (const QString c = cp1252::firstMissing(stored); !c.isEmpty())
-        return field + QStringLiteral(" kan ikke lagre tegnet \"") + c + QLatin1Char('"');
+        return field() + QStringLiteral(" kan ikke lagre tegnet \"") + c + QLatin1Char('"');
     if (f.type == FieldType::String && stored.size() > f.stringSize())
-        return field + QStringLiteral(" kan ha høyst ") + QString::number(f.stringSize()) + QStringLiteral(" tegn, teksten har ")
+        return field() + QStringLiteral(" kan ha høyst ") + QString::number(f.stringSize()) + QStringLiteral(" tegn, teksten har ")
                + QString::number(stored.size());
     return {};
 }
@@ -183,7 +187,7 @@ std::optional<Value> coerce(const FieldDef& f, const Value& v)
         if (!storedTextRefusal(f, text).isEmpty())
             return std::nullopt;
         // Only the locale's minus sign changes: to the hyphen-minus the suite reads.
-        return Value::text(cp1252::restrict(text));
+        return Value::text(text.contains(QChar(0x2212)) ? cp1252::restrict(text) : text);
     }
     case FieldType::Float: {
         const double d = v.kind() == Value::Kind::Text ? parseLocaleNumber(v.toText()).value_or(NAN) : v.toFloat();

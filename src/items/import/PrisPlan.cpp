@@ -34,6 +34,18 @@ struct Felter {
     }
 };
 
+// QString::simplified copies even a text that is simple already, as nearly
+// every field of a price file is.
+QString forenklet(const QString& s)
+{
+    const auto rom = [](QChar c) { return c.isSpace(); };
+    bool enkel = s.isEmpty() || (!rom(s.front()) && !rom(s.back()));
+    for (qsizetype i = 0; enkel && i < s.size(); ++i)
+        if (rom(s[i]) && (s[i] != QLatin1Char(' ') || rom(s[i + 1])))
+            enkel = false;
+    return enkel ? s : s.simplified();
+}
+
 // The file's values of one line, fitted to their fields; an empty field is
 // not given. False with grunn when a value does not read or fit. A text
 // that the register cannot hold refuses its line, but the item text only
@@ -50,7 +62,7 @@ bool lesVerdier(const Post& p, const Prisoppsett& o, const Felter& felter, std::
             continue;
         // A text broken over lines in the file is one line in the register.
         const bool noekkel = f == Felt::Varenr || f == Felt::LeverVarenr;
-        const QString tekst = noekkel ? p.felt[k].trimmed() : p.felt[k].simplified();
+        const QString tekst = noekkel ? p.felt[k].trimmed() : forenklet(p.felt[k]);
         if (tekst.isEmpty())
             continue;
         const FieldDef* fd = felter.av[size_t(i)];
@@ -65,19 +77,23 @@ bool lesVerdier(const Post& p, const Prisoppsett& o, const Felter& felter, std::
             v = Value::real(*tall);
         } else if (fd) {
             const QString tegn = cp1252::firstMissing(tekst);
-            const QString hvorfor = feltNavn(f) + QStringLiteral(" ") + sitat(tekst)
-                                    + (!tegn.isEmpty() ? QStringLiteral(" har tegnet «") + tegn
-                                                             + QStringLiteral("», som registeret ikke kan lagre")
-                                                       : QStringLiteral(" er lengre enn ") + QString::number(fd->stringSize())
-                                                             + QStringLiteral(" tegn"));
+            const bool forLang = tekst.size() > fd->stringSize();
+            const auto hvorfor = [&] {
+                return feltNavn(f) + QStringLiteral(" ") + sitat(tekst)
+                       + (!tegn.isEmpty() ? QStringLiteral(" har tegnet «") + tegn
+                                                + QStringLiteral("», som registeret ikke kan lagre")
+                                          : QStringLiteral(" er lengre enn ") + QString::number(fd->stringSize())
+                                                + QStringLiteral(" tegn"));
+            };
             if (f == Felt::Tekst) {
                 if (!tegn.isEmpty()) {
-                    tekstGrunn = hvorfor;
+                    tekstGrunn = hvorfor();
                     continue;
                 }
-                v = Value::text(tekst.left(fd->stringSize()));
-            } else if (!tegn.isEmpty() || tekst.size() > fd->stringSize()) {
-                grunn = hvorfor;
+                if (forLang)
+                    v = Value::text(tekst.left(fd->stringSize()));
+            } else if (!tegn.isEmpty() || forLang) {
+                grunn = hvorfor();
                 return false;
             }
         }
@@ -143,11 +159,23 @@ Plan lagPlan(std::span<const Post> poster, const Prisoppsett& o, const Valg& val
     const int noekkel = int(o.noekkel);
     const int prisfelt = int(o.prisfelt());
     const int trengs = o.feltTrengs();
-    QHash<QString, std::vector<const Vare*>> iRegisteret;
+    // The items of each key: the first in the hash, the others chained in
+    // their order (a supplier's number may stand on several items).
+    QHash<QString, size_t> iRegisteret;
     iRegisteret.reserve(qsizetype(varer.size()));
-    for (const Vare& v : varer)
-        if (const QString k = v.v[size_t(noekkel)].toText(); !k.isEmpty())
-            iRegisteret[k].push_back(&v);
+    std::vector<size_t> neste(varer.size(), varer.size());
+    std::vector<size_t> sisteAv(varer.size());
+    for (size_t i = 0; i < varer.size(); ++i)
+        if (const QString k = varer[i].v[size_t(noekkel)].toText(); !k.isEmpty()) {
+            const auto at = iRegisteret.constFind(k);
+            if (at == iRegisteret.constEnd()) {
+                iRegisteret.insert(k, i);
+                sisteAv[i] = i;
+            } else {
+                neste[sisteAv[*at]] = i;
+                sisteAv[*at] = i;
+            }
+        }
     QHash<QString, int> sett; // key -> the line that gave it
     sett.reserve(qsizetype(poster.size()));
     for (const Post& p : poster) {
@@ -206,7 +234,8 @@ Plan lagPlan(std::span<const Post> poster, const Prisoppsett& o, const Valg& val
             avvis(tekstGrunn);
             continue;
         }
-        for (const Vare* v : *treff) {
+        for (size_t i = *treff; i < varer.size(); i = neste[i]) {
+            const Vare* v = &varer[i];
             Endring e{p.linje, v->rad, v->v, {}, prisfelt};
             e.etter = etter(v->v, verdi, valg, false, prisfelt, felter);
             (likeSkrevne(e.foer, e.etter) ? plan.uendrede : plan.endrede).push_back(std::move(e));

@@ -1,6 +1,7 @@
 #include "items/import/PrisfilCsv.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 
 namespace prisfil {
@@ -66,7 +67,15 @@ bool lesPost(const QString& t, qsizetype& pos, QChar sep, qsizetype maks, int& l
                 break;
             }
         } else {
-            felt += c;
+            // The rest of a plain field at once: a quote inside it is a
+            // character like any other.
+            qsizetype slutt = pos + 1;
+            const qsizetype grense = std::min(t.size(), start + maks + 1);
+            while (slutt < grense && t[slutt] != sep && t[slutt] != QLatin1Char('\n') && t[slutt] != QLatin1Char('\r'))
+                ++slutt;
+            felt += QStringView(t).sliced(pos, slutt - pos);
+            pos = slutt;
+            continue;
         }
         ++pos;
     }

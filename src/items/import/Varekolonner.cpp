@@ -6,6 +6,7 @@
 #include "data/engine/SqlConnection.h"
 #include "data/engine/Table.h"
 
+#include <QAnyStringView>
 #include <QStringList>
 
 namespace prisfil {
@@ -50,6 +51,19 @@ bool lesVarer(Table& t, std::vector<Vare>* ut, QString* feil)
         kinds.push_back(d.columnKind(f->type));
     }
     ut->clear();
+    // Units, groups and the like repeat from item to item: the text of the
+    // item before is shared instead of made anew.
+    std::vector<Value> forrige(kAntallKolonner);
+    const auto les = [&](const RowReader& r, int k) {
+        if (kinds[size_t(k)] != ColumnKind::Text || r.isNull(k + 1))
+            return SqlConnection::read(r, k + 1, kinds[size_t(k)]);
+        qsizetype n = 0;
+        const char* p = r.rawText(k + 1, &n);
+        Value& f = forrige[size_t(k)];
+        if (f.isNull() || !QAnyStringView::equal(QUtf8StringView(p, n), f.toText()))
+            f = Value::text(QString::fromUtf8(p, n));
+        return f;
+    };
     return c->query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
                         + t.sqlNameOf(t.tableName),
                     {},
@@ -58,7 +72,7 @@ bool lesVarer(Table& t, std::vector<Vare>* ut, QString* feil)
                         v.rad = r.integer(0);
                         v.v.reserve(kAntallKolonner);
                         for (int k = 0; k < kAntallKolonner; ++k)
-                            v.v.push_back(SqlConnection::read(r, k + 1, kinds[size_t(k)]));
+                            v.v.push_back(les(r, k));
                         ut->push_back(std::move(v));
                         return true;
                     },

@@ -101,6 +101,33 @@ TEST(PrisfilLesing, AFieldQuotedToTheEndAndAnOverlongLineAreRefusedAndReadingGoe
     EXPECT_EQ(p[3].linje, 4);
 }
 
+TEST(PrisfilLesing, PlainFieldsKeepQuotesInsideThemAndEndAtEveryKindOfLineEnd)
+{
+    struct Tilfelle {
+        const char* tekst;
+        std::vector<QStringList> poster;
+    };
+    const Tilfelle tilfeller[] = {
+        {"a\"b;c\"\n", {felt({"a\"b", "c\""})}},
+        {"\"ab\"cd;\"x\"\"\"\n", {felt({"abcd", "x\""})}},
+        {"a;b\rc;d\r\ne;f", {felt({"a", "b"}), felt({"c", "d"}), felt({"e", "f"})}},
+        {";;\n", {felt({"", "", ""})}},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.tekst);
+        const std::vector<Post> p = delOpp(QString::fromUtf8(t.tekst), QLatin1Char(';'));
+        ASSERT_EQ(p.size(), t.poster.size());
+        for (size_t i = 0; i < p.size(); ++i)
+            EXPECT_EQ(p[i].felt, t.poster[i]);
+    }
+    // A record at the limit is read; one past it is refused.
+    const std::vector<Post> p = delOpp(QStringLiteral("ab;de\nab;def\nx"), QLatin1Char(';'), 5);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].felt, felt({"ab", "de"}));
+    EXPECT_TRUE(p[1].grunn.startsWith(QStringLiteral("linjen er for lang"))) << p[1].grunn.toStdString();
+    EXPECT_EQ(p[2].felt, felt({"x"}));
+}
+
 class PrisfilFil : public FrameFixture {};
 
 TEST_F(PrisfilFil, EmptyBinaryAndOversizedFilesAreRefusedWithWhy)
