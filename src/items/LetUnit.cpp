@@ -1,6 +1,8 @@
 #include "items/LetUnit.h"
 #include "app/dialogs/TitleBar.h"
 
+#include "data/engine/Backend.h"
+#include "data/engine/Engine.h"
 #include "data/engine/Table.h"
 
 #include "app/WindowSystem.h"
@@ -180,22 +182,33 @@ int LetEtter(QWidget* owner)
     return form->Answer;
 }
 
-bool GaaTilFoersteTreff(Table& table, bool afterCurrent, const std::vector<int>& fields,
-                        const std::function<bool(const std::vector<Value>&)>& match, bool* failed)
+bool GaaTilFoersteTreff(Table& table, bool afterCurrent, const std::vector<QStringList>& texts, const QString& wanted,
+                        bool* failed)
 {
-    qint64 hit = 0;
-    const bool read = table.scan(afterCurrent, [&](const Table::Row& r) {
-        if (!match(r.values))
-            return true;
-        hit = r.key;
-        return false;
-    }, fields);
     if (failed)
-        *failed = !read;
-    if (!read || !hit)
+        *failed = true;
+    Backend* backend = table.engine().backend();
+    if (!backend)
+        return false;
+    const StoreDialect& d = backend->dialect();
+    ViewSql::Condition holds;
+    QStringList alternatives;
+    for (const QStringList& fields : texts) {
+        QStringList columns;
+        for (const QString& f : fields)
+            columns << d.quoteIdentifier(f);
+        int placeholders = 0;
+        alternatives << d.upperHolds(columns, &placeholders);
+        holds.params.insert(holds.params.end(), size_t(placeholders), Value::text(wanted));
+    }
+    holds.sql = alternatives.join(QStringLiteral(" OR "));
+    const std::optional<qint64> hit = table.firstKeyWhere(holds, afterCurrent);
+    if (failed)
+        *failed = !hit;
+    if (!hit || !*hit)
         return false;
     Table::Bookmark at;
-    at.key = hit;
+    at.key = *hit;
     const bool moved = table.gotoBookmark(at);
     if (failed)
         *failed = !moved;

@@ -1,9 +1,7 @@
 #pragma once
-#include "data/engine/Value.h"
-
 #include <QDialog>
 #include <QString>
-#include <functional>
+#include <QStringList>
 #include <vector>
 
 class QCheckBox;
@@ -58,10 +56,12 @@ private:
 // The dialog is centred on owner, the active window when none is given.
 int LetEtter(QWidget* owner = nullptr);
 
-// The text walk of the item searches: the first record of the view (after the
-// current one, or from the start) whose given fields pass match, read in one
-// pass without stepping the cursor through every record. The table then
-// stands on it. Nothing found leaves the cursor where it was; failed says
-// whether the walk could not be read (the table's error says why).
-bool GaaTilFoersteTreff(Table& table, bool afterCurrent, const std::vector<int>& fields,
-                        const std::function<bool(const std::vector<Value>&)>& match, bool* failed = nullptr);
+// The text search of the item windows: the first record of the view (after
+// the current one, or from the start) where one of the texts, in upper case
+// as QString::toUpper makes it (æøå, and ß as SS), holds wanted. A text is a
+// field, or several fields joined by a space; an empty field is an empty
+// text. The database finds it; the table then stands on it. Nothing found
+// leaves the cursor where it was; failed says whether the search could not
+// be read (the table's error says why).
+bool GaaTilFoersteTreff(Table& table, bool afterCurrent, const std::vector<QStringList>& texts, const QString& wanted,
+                        bool* failed = nullptr);

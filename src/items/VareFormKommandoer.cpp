@@ -91,13 +91,9 @@ void TVareForm::Oppdater()
 TVareForm::Treff TVareForm::soekITekst(const QString& wanted, bool fromStart)
 {
     Table* t = varer();
-    const std::vector<int> fields = {t->def()->fieldIndex(QStringLiteral("Varenr")),
-                                     t->def()->fieldIndex(QStringLiteral("Tekst"))};
     bool failed = false;
-    const bool found = GaaTilFoersteTreff(*t, !fromStart, fields, [&](const std::vector<Value>& v) {
-        const QString text = v[size_t(fields[0])].toText() + QLatin1Char(' ') + v[size_t(fields[1])].toText();
-        return text.toUpper().contains(wanted);
-    }, &failed);
+    const bool found =
+        GaaTilFoersteTreff(*t, !fromStart, {{QStringLiteral("Varenr"), QStringLiteral("Tekst")}}, wanted, &failed);
     return failed ? Treff::Feil : found ? Treff::Funnet : Treff::IkkeFunnet;
 }
 

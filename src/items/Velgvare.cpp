@@ -478,13 +478,9 @@ void TVareUttakForm::LetITekst(const QString& wanted, bool afterCurrent)
     if (!t || !t->isOpen())
         return;
     BusyCursor busy;
-    const std::vector<int> fields = {t->def()->fieldIndex(QStringLiteral("Varenr")),
-                                     t->def()->fieldIndex(QStringLiteral("Tekst")),
-                                     t->def()->fieldIndex(QStringLiteral("Interntekst"))};
-    const bool found = GaaTilFoersteTreff(*t, afterCurrent, fields, [&](const std::vector<Value>& v) {
-        return std::any_of(fields.begin(), fields.end(),
-                           [&](int f) { return v[size_t(f)].toText().toUpper().contains(wanted); });
-    });
+    const bool found = GaaTilFoersteTreff(*t, afterCurrent,
+                                          {{QStringLiteral("Varenr")}, {QStringLiteral("Tekst")}, {QStringLiteral("Interntekst")}},
+                                          wanted);
     if (!found)
         t->last();
 }

@@ -19,6 +19,11 @@ public:
     virtual bool assignsAutoInc() const = 0;              // the database numbers AutoInc itself
     virtual QString nullSafeEqual(const QString& lhs, const QString& rhs) const = 0;
     virtual QString nullsFirst() const = 0;               // after an ascending ORDER BY term
+    // A condition: the texts of the columns (quoted names) joined by a space,
+    // an empty field an empty text, in upper case as the program makes it
+    // (QString::toUpper: æøå, and ß as SS), hold the text sought. Each of its
+    // placeholders takes that text; placeholders says how many there are.
+    virtual QString upperHolds(const QStringList& columns, int* placeholders) const = 0;
     virtual ColumnKind columnKind(FieldType t) const;
     // Lists, each bound as one parameter, read back as the rows of a table
     // ("FROM " + listRows(types) + " AS v(...)"): one statement carries any

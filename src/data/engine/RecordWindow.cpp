@@ -633,6 +633,21 @@ bool RecordWindow::readView(qint64 first, int count, std::vector<Row>& out, cons
     return true;
 }
 
+std::optional<qint64> RecordWindow::firstKeyWhere(const ViewSql::Condition& also, bool afterCurrent)
+{
+    const Row* cur = afterCurrent ? current() : nullptr;
+    if (afterCurrent && !cur)
+        return 0;
+    ViewSql::Condition c{QLatin1Char('(') + also.sql + QLatin1Char(')'), also.params};
+    if (cur)
+        c.sql += QStringLiteral(" AND ") + view_->beyond(Dir::Forward, orderValues(*cur), cur->key, false, c.params);
+    Row found;
+    bool any = false;
+    if (!fetchFirst(c, found, any))
+        return std::nullopt;
+    return any ? found.key : 0;
+}
+
 bool RecordWindow::scan(bool afterCurrent, const std::function<bool(const Row&)>& visit, const std::vector<int>& only)
 {
     const Row* cur = afterCurrent ? current() : nullptr;

@@ -112,6 +112,7 @@ public:
     // Reads of the view that leave the cursor where it is.
     std::vector<double> sums(const std::vector<int>& fields, bool browsing);
     bool scan(bool afterCurrent, const std::function<bool(const Row&)>& visit, const std::vector<int>& only);
+    std::optional<qint64> firstKeyWhere(const ViewSql::Condition& also, bool afterCurrent);
     bool readView(qint64 first, int count, std::vector<Row>& out, const Row* before, const Row* after, bool browsing);
 
 private:

@@ -1033,6 +1033,15 @@ bool Table::scan(bool afterCurrent, const std::function<bool(const Row&)>& visit
     return window_.scan(afterCurrent, visit, only);
 }
 
+std::optional<qint64> Table::firstKeyWhere(const ViewSql::Condition& also, bool afterCurrent)
+{
+    if (!isOpen()) {
+        fail(QStringLiteral("Tabellen er ikke åpen"));
+        return std::nullopt;
+    }
+    return window_.firstKeyWhere(also, afterCurrent);
+}
+
 void Table::disableControls()
 {
     ++disabled_;

@@ -166,6 +166,11 @@ public:
     bool scan(bool afterCurrent, const std::function<bool(const Row&)>& visit, const std::vector<int>& only = {});
     bool readView(qint64 first, int count, std::vector<Row>& out, const Row* before = nullptr,
                   const Row* after = nullptr);
+    // The row key of the first record of the view (after the current one, or
+    // from the start) that also meets a condition, found by the database
+    // without moving the cursor: 0 when there is none, nullopt (with
+    // lastError) when it cannot be read.
+    std::optional<qint64> firstKeyWhere(const ViewSql::Condition& also, bool afterCurrent);
     // Changes whenever the records of the view may have changed (opened,
     // closed, filtered, ordered, saved, deleted, refreshed); readers of the
     // view drop what they hold when it does.

@@ -297,6 +297,47 @@ TEST_P(VelgvareTest, SearchFindsNumberFirstThenWalksTheTexts)
     EXPECT_EQ(currentNr(), QStringLiteral("B-2"));
 }
 
+// The text search as the register has always matched: each of the number,
+// the text and the note on its own, in upper case as Qt makes it, holds the
+// upper-cased search text. The database does the matching; these pin that it
+// matches exactly so, beyond A to Z.
+TEST_P(VelgvareTest, TheTextSearchMatchesEachFieldInQtsUpperCase)
+{
+    addItem({QStringLiteral("X-1"), QStringLiteral("Straße"), QStringLiteral("")});
+    addItem({QStringLiteral("X-2"), QStringLiteral("blåbær øl"), QStringLiteral("ÿ 5 µm")});
+    addItem({QStringLiteral("X-3"), QStringLiteral(""), QStringLiteral("hylle æ")});
+    const QString none = QStringLiteral("X-3"); // nothing found: the last item
+    const struct {
+        const char* wanted;
+        const char* found;
+    } cases[] = {
+        {"STRASSE", "X-1"},   // ß as SS
+        {"ß", nullptr},       // the text is upper-cased, not what is sought
+        {"BLÅBÆR ØL", "X-2"}, // æøå
+        {"blåbær", nullptr},
+        {"Ÿ 5 ΜM", "X-2"},    // in the note: ÿ and the micro sign upper-cased beyond Latin-1
+        {"HYLLE Æ", "X-3"},
+        {"HYLLE", "A-1"},     // the first in the order
+        {"-2", "B-2"},        // the number
+        {"X-1 STRASSE", nullptr}, // each field on its own
+        {"", "A-1"},          // an empty search matches every item
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        ASSERT_TRUE(module->FinnVareNr(QStringLiteral("B-2")));
+        form().LetITekst(QString::fromUtf8(c.wanted), false);
+        EXPECT_EQ(currentNr(), c.found ? QString::fromUtf8(c.found) : none);
+    }
+    // Fields joined by a space, as the item editor searches: an empty one is an empty text.
+    ASSERT_TRUE(items().first());
+    EXPECT_TRUE(GaaTilFoersteTreff(items(), false, {{QStringLiteral("Tekst"), QStringLiteral("Interntekst")}},
+                                   QStringLiteral("STRASSE ")));
+    EXPECT_EQ(currentNr(), QStringLiteral("X-1"));
+    // After the current one only.
+    EXPECT_FALSE(GaaTilFoersteTreff(items(), true, {{QStringLiteral("Tekst")}}, QStringLiteral("STRASSE")));
+    EXPECT_EQ(currentNr(), QStringLiteral("X-1"));
+}
+
 TEST_P(VelgvareTest, SelectionsFilterTheRegister)
 {
     addItem({QStringLiteral("C-3"), QStringLiteral("Gammel"), {}, 2, 1, today().addDays(-200)});

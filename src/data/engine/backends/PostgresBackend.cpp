@@ -28,6 +28,28 @@ QString PostgresStoreDialect::columnType(const FieldDef& f) const
     return QStringLiteral("TEXT");
 }
 
+QString PostgresStoreDialect::upperHolds(const QStringList& columns, int* placeholders) const
+{
+    // ICU's root locale cases every character as Qt does (the database's own
+    // locale may be C, which cases A to Z only), at twice the cost of C's
+    // casing, which is the same for a text of ASCII alone.
+    QString text;
+    QString ifNull;
+    if (columns.size() == 1) {
+        text = columns.front();
+        ifNull = QStringLiteral("WHEN ") + text + QStringLiteral(" IS NULL THEN ? = '' ");
+    } else {
+        QStringList parts;
+        for (const QString& c : columns)
+            parts << QStringLiteral("coalesce(") + c + QStringLiteral(", '')");
+        text = parts.join(QStringLiteral(" || ' ' || "));
+    }
+    *placeholders = ifNull.isEmpty() ? 2 : 3;
+    return QStringLiteral("(CASE ") + ifNull + QStringLiteral("WHEN octet_length(") + text + QStringLiteral(") = char_length(")
+           + text + QStringLiteral(") THEN strpos(upper((") + text + QStringLiteral(") COLLATE \"C\"), ?) > 0 ELSE strpos(upper((")
+           + text + QStringLiteral(") COLLATE \"und-x-icu\"), ?) > 0 END)");
+}
+
 QString PostgresStoreDialect::listRows(const QStringList& columnTypes) const
 {
     QStringList lists;

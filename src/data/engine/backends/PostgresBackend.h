@@ -19,6 +19,7 @@ public:
         return l + QStringLiteral(" IS NOT DISTINCT FROM ") + r;
     }
     QString nullsFirst() const override { return QStringLiteral(" NULLS FIRST"); }
+    QString upperHolds(const QStringList& columns, int* placeholders) const override;
     QString listRows(const QStringList& columnTypes) const override;
     Value listParameter(size_t count, const std::function<Value(size_t i)>& at) const override;
 };

@@ -1,4 +1,5 @@
 #include "data/engine/backends/SqliteBackend.h"
+#include "data/engine/backends/SqliteUpper.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,19 @@ QString SqliteStoreDialect::columnType(const FieldDef& f) const
     case FieldType::DateTime: return QStringLiteral("TEXT");
     }
     return QStringLiteral("TEXT");
+}
+
+QString SqliteStoreDialect::upperHolds(const QStringList& columns, int* placeholders) const
+{
+    QString text = columns.value(0);
+    if (columns.size() > 1) {
+        QStringList parts;
+        for (const QString& c : columns)
+            parts << QStringLiteral("coalesce(") + c + QStringLiteral(", '')");
+        text = parts.join(QStringLiteral(" || ' ' || "));
+    }
+    *placeholders = 1;
+    return QLatin1String(sqliteupper::kFunction) + QLatin1Char('(') + text + QStringLiteral(", ?)");
 }
 
 bool SqliteBackend::connect(const ConnectSettings& settings, QString* error)

@@ -15,6 +15,7 @@ public:
     bool assignsAutoInc() const override { return false; }
     QString nullSafeEqual(const QString& l, const QString& r) const override { return l + QStringLiteral(" IS ") + r; }
     QString nullsFirst() const override { return {}; }
+    QString upperHolds(const QStringList& columns, int* placeholders) const override;
 };
 
 // "Single User": an alias names a folder; its tables live in one database file there.

@@ -1,6 +1,7 @@
 #include "data/engine/backends/SqliteConnection.h"
 
 #include "data/engine/IsoDateTime.h"
+#include "data/engine/backends/SqliteUpper.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -66,7 +67,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, bo
         || !c->exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogSizeLimit), {}, error)
         || !c->exec(fullSync ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"), {},
                     error)
-        || !c->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), {}, error))
+        || !c->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), {}, error) || !sqliteupper::registerOn(c->db_, error))
         return nullptr;
     // The engine's own checkpoint comes at 1000 pages, about 4 MB: a log that
     // size fills a small disk long before it is reached. This hook takes its
