@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,12 +61,15 @@ void SqliteBackend::disconnect()
         ::close(fd);
     lockFiles_.clear();
     connections_.clear();
+    canonical_.clear();
 }
 
 SqliteBackend::FileStamp SqliteBackend::aliasFileStamp() const
 {
-    const QFileInfo file(settings_.aliasFile);
-    return file.exists() ? FileStamp{true, file.lastModified(), file.size()} : FileStamp{};
+    struct stat st {};
+    if (::stat(QFile::encodeName(settings_.aliasFile).constData(), &st) != 0)
+        return {};
+    return FileStamp{true, qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), qint64(st.st_size), qint64(st.st_ino)};
 }
 
 const IniDocument& SqliteBackend::aliasList()
@@ -131,7 +135,10 @@ SqlConnection* SqliteBackend::connection(const QString& alias, QString* error)
         *error = QStringLiteral("Databasen finnes ikke: ") + alias;
         return nullptr;
     }
-    const QString key = QFileInfo(folder).canonicalFilePath();
+    auto known = canonical_.find(folder);
+    if (known == canonical_.end())
+        known = canonical_.emplace(folder, QFileInfo(folder).canonicalFilePath()).first;
+    const QString key = known->second;
     if (auto it = connections_.find(key); it != connections_.end())
         return it->second.get();
     auto c = SqliteConnection::open(QDir(folder).filePath(databaseFileName()), settings_.fullSync,

@@ -3,7 +3,6 @@
 #include "app/core/IniDocument.h"
 #include "data/engine/backends/SqliteConnection.h"
 
-#include <QDateTime>
 #include <map>
 #include <optional>
 
@@ -51,10 +50,10 @@ private:
     // The alias list as its file holds it: read again only when the file's
     // time or size changed (another program, or this one, wrote it).
     const IniDocument& aliasList();
+    // Asked of the file system alone (no time conversions): it is asked at every open.
     struct FileStamp {
         bool exists = false;
-        QDateTime modified;
-        qint64 size = -1;
+        qint64 seconds = 0, nanoseconds = 0, size = -1, inode = 0;
         bool operator==(const FileStamp&) const = default;
     };
     FileStamp aliasFileStamp() const;
@@ -65,6 +64,7 @@ private:
     // By database file: two aliases of one folder share a connection, so one
     // transaction covers both and neither waits for the other's lock.
     std::map<QString, std::unique_ptr<SqliteConnection>> connections_;
+    std::map<QString, QString> canonical_; // alias folder -> its database file's key
     std::multimap<QString, int> lockFiles_; // alias.table -> open lock file descriptors
     SqliteStoreDialect dialect_;
 };
