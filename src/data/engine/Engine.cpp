@@ -4,6 +4,10 @@
 #include "data/engine/backends/PostgresBackend.h"
 #include "data/engine/backends/SqliteBackend.h"
 
+#include "data/engine/ServerWait.h"
+
+#include <QCoreApplication>
+
 namespace {
 
 Engine*& instance()
@@ -33,6 +37,7 @@ void ResetDefaultEngine()
 bool Engine::setActive(bool on, QString* error)
 {
     if (!on) {
+        releaseIdleLocks();
         if (backend_)
             backend_->disconnect();
         backend_.reset();
@@ -67,12 +72,28 @@ bool Engine::setActive(bool on, QString* error)
     return true;
 }
 
+Engine::~Engine()
+{
+    releaseIdleLocks();
+}
+
 bool Engine::acquireTable(const QString& alias, const QString& table, bool exclusive, QString* error)
 {
     Use& use = uses_[useKey(alias, table)];
     if (use.exclusive || (exclusive && use.shared > 0)) {
         *error = QStringLiteral("Tabellen er i bruk: ") + table;
         return false;
+    }
+    if (use.idle && !exclusive) {
+        use.idle = false;
+        ++use.shared;
+        return true;
+    }
+    // A lock file of the embedded engine is locked anew for an exclusive use,
+    // which its own shared lock would refuse.
+    if (use.idle) {
+        use.idle = false;
+        backend_->unlockTable(alias, table, false);
     }
     if (!backend_->lockTable(alias, table, exclusive, error))
         return false;
@@ -88,12 +109,39 @@ void Engine::releaseTable(const QString& alias, const QString& table, bool exclu
     auto it = uses_.find(useKey(alias, table));
     if (it == uses_.end())
         return;
-    if (exclusive)
-        it->second.exclusive = false;
-    else if (it->second.shared > 0)
-        --it->second.shared;
+    Use& use = it->second;
+    if (exclusive) {
+        use.exclusive = false;
+    } else if (use.shared > 0) {
+        --use.shared;
+        // Without an event loop to give it back later, it goes now.
+        if (use.shared == 0 && backend_ && QCoreApplication::instance()) {
+            use.idle = true;
+            use.alias = alias;
+            use.table = table;
+            if (!releaseQueued_) {
+                releaseQueued_ = true;
+                if (!idleContext_)
+                    idleContext_ = std::make_unique<QObject>();
+                // Never while a statement waits for the server: the link is its.
+                ServerWait::whenFree(idleContext_.get(), [this] { releaseIdleLocks(); });
+            }
+            return;
+        }
+    }
     if (backend_)
         backend_->unlockTable(alias, table, exclusive);
+}
+
+void Engine::releaseIdleLocks()
+{
+    releaseQueued_ = false;
+    for (auto& [key, use] : uses_)
+        if (use.idle) {
+            use.idle = false;
+            if (backend_)
+                backend_->unlockTable(use.alias, use.table, false);
+        }
 }
 
 bool Session::setActive(bool on, QString* error)

@@ -2,6 +2,7 @@
 #include "data/engine/Backend.h"
 #include "data/engine/TableDef.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <map>
@@ -46,16 +47,31 @@ public:
     Backend* backend() const { return backend_.get(); }
 
     // Open modes within this program; the backend adds locks other clients see.
+    // A shared lock that the last user let go of is given back once the
+    // program is idle again (or another lock of the table is wanted): a
+    // table opened again meanwhile, as a window reopens its view, takes none.
     bool acquireTable(const QString& alias, const QString& table, bool exclusive, QString* error);
     void releaseTable(const QString& alias, const QString& table, bool exclusive);
+    // The shared locks let go of, given back now.
+    void releaseIdleLocks();
+
+    Engine() = default;
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
 private:
     struct Use {
         int shared = 0;
         bool exclusive = false;
+        // The backend still holds the shared lock that nobody here uses.
+        bool idle = false;
+        QString alias, table;
     };
     std::unique_ptr<Backend> backend_;
     std::map<QString, Use> uses_;
+    std::unique_ptr<QObject> idleContext_; // goes with the engine, and a queued release with it
+    bool releaseQueued_ = false;
 };
 
 // The engine the data module works with.
