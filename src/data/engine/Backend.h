@@ -76,6 +76,10 @@ public:
     virtual std::optional<bool> tableExists(const QString& alias, const QString& table, QString* error) = 0;
     // The SQL names of a table's indexes, as the database knows them.
     virtual std::optional<QStringList> indexesOf(const QString& alias, const QString& table, QString* error) = 0;
+    // A query of one text that changes whenever a table (its one parameter:
+    // the SQL name) is made anew or gains or loses a column, an index or a
+    // trigger; empty where the connection tells of schema changes itself.
+    virtual QString schemaStampSql() const { return {}; }
 
     // Locks that other clients see; the engine adds an in-process registry.
     virtual bool lockTable(const QString& alias, const QString& table, bool exclusive, QString* error) = 0;

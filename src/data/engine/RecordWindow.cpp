@@ -5,12 +5,16 @@
 #include "data/engine/TableDef.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int kBlock = 64;
 constexpr int kMaxBlock = 1024;
 constexpr size_t kMaxWindow = 4096;
+// How far a count read ahead with a view's first rows goes: as far as a grid
+// counts a view it shows anew (four blocks).
+constexpr qint64 kCountAhead = 4 * kBlock;
 
 } // namespace
 
@@ -30,15 +34,17 @@ void RecordWindow::close()
     eof_ = bof_ = true;
     count_.reset();
     recNo_.reset();
+    totals_.reset();
 }
 
 void RecordWindow::newView(bool filtered, std::optional<int> filterIndexField)
 {
-    ++generation_;
+    changed();
     filtered_ = filtered;
     filterIndexField_ = filterIndexField;
     count_.reset();
     recNo_.reset();
+    freshView_ = true;
 }
 
 RecordWindow::Held RecordWindow::held() const
@@ -48,7 +54,7 @@ RecordWindow::Held RecordWindow::held() const
 
 void RecordWindow::restore(Held&& h)
 {
-    ++generation_;
+    changed();
     rows_ = std::move(h.rows);
     pos_ = h.pos;
     atStart_ = h.atStart;
@@ -115,6 +121,60 @@ bool RecordWindow::fetch(Dir dir, const Row* from, bool inclusive, int limit, st
     });
 }
 
+bool RecordWindow::fetchEnd(Dir dir, std::vector<Row>& out, bool fresh, const SqlConnection::Read* also)
+{
+    SqlConnection* db = reading_.connection();
+    if (!fresh || !db->sendsTogether()) {
+        QString err;
+        if (also && !db->query(also->sql, also->params, also->onRow, &err))
+            return reading_.fail(err);
+        return fetch(dir, nullptr, false, kBlock, out);
+    }
+    const ViewSql::Statement rows = view_->rows(dir, nullptr, false, kBlock, 0);
+    std::vector<SqlConnection::Read> reads{{rows.sql, rows.params, [&](const RowReader& r) {
+                                                 out.push_back(readRow(r));
+                                                 return true;
+                                             }}};
+    std::optional<qint64> n;
+    std::vector<double> totals;
+    if (!wantedSums_.empty()) {
+        // The totals come with the count of the whole view.
+        const ViewSql::Statement s = view_->sums(wantedSums_);
+        reads.push_back({s.sql, s.params, [&](const RowReader& r) {
+                             qint64 c = 0;
+                             totals = readSums(r, wantedSums_.size(), &c);
+                             n = c;
+                             return false;
+                         }});
+    } else {
+        const ViewSql::Statement c = view_->count(nullptr, kCountAhead, filterIndexField_);
+        reads.push_back({c.sql, c.params, [&](const RowReader& r) {
+                             n = r.integer(0);
+                             return false;
+                         }, true});
+    }
+    if (also)
+        reads.push_back(*also);
+    QString err;
+    if (!db->queryTogether(reads, &err))
+        return reading_.fail(err);
+    if (!totals.empty())
+        totals_ = Totals{wantedSums_, std::move(totals)};
+    const bool whole = !wantedSums_.empty() || (n && *n <= kCountAhead);
+    if (n)
+        countAhead_ = CountAhead{generation_, whole ? *n : kCountAhead, whole};
+    return true;
+}
+
+std::vector<double> RecordWindow::readSums(const RowReader& r, size_t fields, qint64* count)
+{
+    std::vector<double> out(fields, 0.0);
+    for (size_t i = 0; i < fields; ++i)
+        out[i] = r.isNull(int(i)) ? 0.0 : r.real(int(i));
+    *count = r.integer(int(fields));
+    return out;
+}
+
 bool RecordWindow::fetchByKey(qint64 key, Row& out, bool withinView)
 {
     bool found = false;
@@ -127,18 +187,24 @@ bool RecordWindow::fetchByKey(qint64 key, Row& out, bool withinView)
 
 // A fresh window at one end of the view, or (from) of the records before or
 // after a place in it; the cursor on the record nearest that end or place.
-bool RecordWindow::loadFrom(Dir dir, const Row* from)
+bool RecordWindow::loadFrom(Dir dir, const Row* from, const SqlConnection::Read* also)
 {
     block_ = kBlock;
     std::vector<Row> rows;
     rows_.clear();
     atStart_ = atEnd_ = false; // unknown until read: a failed read is tried again
     recNo_.reset();
+    const bool fresh = std::exchange(freshView_, false);
     std::optional<std::vector<qint64>> few;
     if (!from && !fewRecords(few))
         return false;
-    if (few ? !fetchKeys(*few, dir, rows) : !fetch(dir, from, false, kBlock, rows))
+    if (few ? !fetchKeys(*few, dir, rows) : from ? !fetch(dir, from, false, kBlock, rows) : !fetchEnd(dir, rows, fresh, also))
         return false;
+    if ((few || from) && also) {
+        QString err;
+        if (!reading_.connection()->query(also->sql, also->params, also->onRow, &err))
+            return reading_.fail(err);
+    }
     const bool all = int(rows.size()) < kBlock;
     if (dir == Dir::Forward) {
         rows_.assign(rows.begin(), rows.end());
@@ -190,9 +256,9 @@ bool RecordWindow::fetchKeys(const std::vector<qint64>& keys, Dir dir, std::vect
     });
 }
 
-bool RecordWindow::loadFirst()
+bool RecordWindow::loadFirst(const SqlConnection::Read* also)
 {
-    return loadFrom(Dir::Forward, nullptr);
+    return loadFrom(Dir::Forward, nullptr, also);
 }
 
 bool RecordWindow::loadLast()
@@ -227,6 +293,7 @@ bool RecordWindow::anchorAt(const Row& from, bool inclusive)
 
 void RecordWindow::standOnFollower(const Row& gone)
 {
+    totals_.reset();
     if (count_ && *count_ > 0)
         --*count_;
     // The window usually holds the follower already; reading it again would
@@ -242,17 +309,20 @@ void RecordWindow::standOnFollower(const Row& gone)
 
 void RecordWindow::replaceCurrent(Row row)
 {
+    totals_.reset();
     rows_[size_t(pos_)] = std::move(row);
 }
 
 void RecordWindow::recordAdded()
 {
+    totals_.reset();
     if (count_)
         ++*count_;
 }
 
 void RecordWindow::emptied()
 {
+    totals_.reset();
     count_ = 0;
     loadFirst();
 }
@@ -391,6 +461,7 @@ bool RecordWindow::refresh()
     const Row* cur = current();
     const Row keep = cur ? *cur : Row{};
     count_.reset();
+    totals_.reset();
     if (!keep.key)
         return loadFirst();
     Row fresh;
@@ -406,6 +477,16 @@ std::optional<qint64> RecordWindow::countAtMost(qint64 limit, bool* whole, bool 
         count_ = qint64(rows_.size());
     if (count_)
         return *count_;
+    if (countAhead_ && countAhead_->generation == generation_) {
+        if (countAhead_->whole) {
+            count_ = countAhead_->n;
+            return *count_;
+        }
+        if (limit > 0 && limit <= countAhead_->n) {
+            *whole = false;
+            return limit + 1;
+        }
+    }
     const std::optional<qint64> counted = countWhere(nullptr, limit);
     if (!counted)
         return std::nullopt;
@@ -575,12 +656,14 @@ std::vector<double> RecordWindow::sums(const std::vector<int>& fields, bool brow
                 out[i] += r.values[size_t(fields[i])].toFloat();
         return out;
     }
+    if (browsing && totals_ && totals_->fields == fields)
+        return totals_->values;
     // The count comes with the totals: a grid over the view asks for it next.
     std::optional<qint64> counted;
     run(view_->sums(fields), [&](const RowReader& r) {
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = r.isNull(int(i)) ? 0.0 : r.real(int(i));
-        counted = r.integer(int(out.size()));
+        qint64 c = 0;
+        out = readSums(r, fields.size(), &c);
+        counted = c;
         return false;
     });
     if (counted && !count_)

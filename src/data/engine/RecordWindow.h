@@ -1,4 +1,5 @@
 #pragma once
+#include "data/engine/SqlConnection.h"
 #include "data/engine/Value.h"
 #include "data/engine/ViewSql.h"
 
@@ -9,8 +10,6 @@
 
 enum class ColumnKind;
 
-class RowReader;
-class SqlConnection;
 class StoreDialect;
 struct TableDef;
 
@@ -57,7 +56,15 @@ public:
     // field of a filter index that the filter holds to one value.
     void newView(bool filtered, std::optional<int> filterIndexField);
     // The records of the view may have changed.
-    void changed() { ++generation_; }
+    void changed()
+    {
+        ++generation_;
+        totals_.reset();
+    }
+    // The totals that a window shows of a new view: where the database takes
+    // reads together they come with its first or last rows, and sums answers
+    // from them until the view changes.
+    void wantSums(std::vector<int> fields) { wantedSums_ = std::move(fields); }
     quint64 generation() const { return generation_; }
 
     Held held() const;
@@ -76,7 +83,8 @@ public:
     bool toFirst();
     bool toLast();
     int moveBy(int distance); // the distance actually moved
-    bool loadFirst();
+    // also: a read of the caller's that goes with the rows (in the same round trip where it can).
+    bool loadFirst(const SqlConnection::Read* also = nullptr);
     bool loadLast();
     // A new view with the cursor on its last record, past the end when there is none.
     void openAtEnd();
@@ -123,9 +131,16 @@ private:
     bool read(Dir dir, const Row* from, bool inclusive, qint64 limit, qint64 offset,
               const std::function<bool(const RowReader&)>& take, const std::vector<int>& only = {});
     bool fetch(Dir dir, const Row* from, bool inclusive, int limit, std::vector<Row>& out);
+    // A block at one end of the view, and with it (of a fresh view) what a
+    // window over it asks next (its count as far as a grid's first count
+    // goes, or the totals it shows) where the database takes them in the
+    // same round trip.
+    bool fetchEnd(Dir dir, std::vector<Row>& out, bool fresh, const SqlConnection::Read* also);
+    // One row of view_->sums(fields): the totals, then the count.
+    static std::vector<double> readSums(const RowReader& r, size_t fields, qint64* count);
     // The first record of the view that also meets a condition.
     bool fetchFirst(const ViewSql::Condition& also, Row& out, bool& found, Dir dir = Dir::Forward, qint64 offset = 0);
-    bool loadFrom(Dir dir, const Row* from);
+    bool loadFrom(Dir dir, const Row* from, const SqlConnection::Read* also = nullptr);
     // A filtered view of fewer records than a block: their keys (none for
     // an empty view), so it is read by key instead of along its order.
     // Otherwise keys is left unset.
@@ -153,6 +168,21 @@ private:
     bool eof_ = true, bof_ = true;
     int block_ = 64;
     std::optional<qint64> count_;
+    // The count read with a fresh view's rows, good while the view is as it
+    // was read (whole false: it holds more records than n).
+    struct CountAhead {
+        quint64 generation = 0;
+        qint64 n = 0;
+        bool whole = true;
+    };
+    std::optional<CountAhead> countAhead_;
     std::optional<qint64> recNo_;
+    bool freshView_ = false; // a new view that nothing was read of yet
+    std::vector<int> wantedSums_;
+    struct Totals {
+        std::vector<int> fields;
+        std::vector<double> values;
+    };
+    std::optional<Totals> totals_; // read with the view's rows
     quint64 generation_ = 0;
 };

@@ -33,6 +33,27 @@ bool SqlConnection::queryValue(const QString& sql, const std::vector<Value>& par
     }, error);
 }
 
+bool SqlConnection::queryTogether(const std::vector<Read>& reads, QString* error)
+{
+    for (const Read& r : reads)
+        if (!(r.plannedForValues ? queryPlannedForValues(r.sql, r.params, r.onRow, error)
+                                 : query(r.sql, r.params, r.onRow, error)))
+            return false;
+    return true;
+}
+
+bool SqlConnection::checkSchema(QString* error)
+{
+    error->clear();
+    const std::optional<qint64> v = schemaVersion(error);
+    if (!error->isEmpty())
+        return false;
+    if (v && v != schemaVersion_)
+        known_.clear();
+    schemaVersion_ = v;
+    return true;
+}
+
 namespace {
 QString savepointName(int depth)
 {

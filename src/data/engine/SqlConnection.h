@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -69,6 +71,19 @@ public:
     {
         return query(sql, params, onRow, error);
     }
+    // Reads that go together (a view's rows, its count, its totals): a server
+    // gets them in one round trip. Each statement's rows go to its own onRow;
+    // false with error set as soon as one fails (the rest are not read).
+    struct Read {
+        QString sql;
+        std::vector<Value> params;
+        std::function<bool(const RowReader&)> onRow;
+        bool plannedForValues = false;
+    };
+    virtual bool queryTogether(const std::vector<Read>& reads, QString* error);
+    // Whether queryTogether saves round trips: else asking for a read that
+    // may not be wanted only costs its time.
+    virtual bool sendsTogether() const { return false; }
 
     // Transactions nest: the outermost one is a real transaction, an inner one
     // a savepoint, so a unit that brackets its own work may run inside another's.
@@ -110,6 +125,28 @@ public:
     bool tableEnsured(const QString& sqlName) const { return ensured_.count(sqlName) > 0; }
     void noteTableEnsured(const QString& sqlName) { ensured_.insert(sqlName); }
 
+    // What this connection has found of the schema where a table opens (the
+    // table with its indexes, what the program adds beside it), so that
+    // opening it again asks nothing. Forgotten by checkSchema when the
+    // database tells that its schema changed (another user's or our own
+    // change), and by forgetSchema when a read of a table opened on it fails.
+    bool schemaKnown(const QString& what) const { return known_.count(what) > 0; }
+    void noteSchemaKnown(const QString& what) { known_.insert(what); }
+    void forgetSchema()
+    {
+        known_.clear();
+        stamps_.clear();
+    }
+    // Where the database cannot tell of a change by itself: a table's stamp
+    // (Backend::schemaStampSql) as this connection last read it; empty: none.
+    QString schemaStamp(const QString& table) const
+    {
+        const auto it = stamps_.find(table);
+        return it == stamps_.end() ? QString() : it->second;
+    }
+    void noteSchemaStamp(const QString& table, const QString& stamp) { stamps_[table] = stamp; }
+    bool checkSchema(QString* error);
+
     // Other connections' commits: the handler hears of them once this
     // connection listens. The server tells by itself (a link made anew listens
     // again); the embedded engine is asked by pollChanges.
@@ -124,6 +161,13 @@ public:
 
 protected:
     void tellChange(const QString& table) { changeHandlers_.tell(table); }
+    // The database's count of its schema changes, where it keeps one that is
+    // cheap to ask (nullopt, error empty: it keeps none; error set: unreadable).
+    virtual std::optional<qint64> schemaVersion(QString* error)
+    {
+        Q_UNUSED(error);
+        return std::nullopt;
+    }
 
     // Makes the database wait at most effectiveTimeout().
     virtual void applyRequestTimeout() = 0;
@@ -147,5 +191,8 @@ private:
     SqlErrorKind errorKind_ = SqlErrorKind::None;
     TableChanges* scoped_ = nullptr; // only ever a Transaction
     std::set<QString> ensured_;
+    std::set<QString> known_;
+    std::map<QString, QString> stamps_;
+    std::optional<qint64> schemaVersion_; // when known_ was last checked
     ChangeHandlers changeHandlers_;
 };

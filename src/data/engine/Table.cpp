@@ -100,7 +100,8 @@ bool Table::open()
         return fail(err);
     dialect_ = &backend->dialect();
     sqlName_ = backend->tableSqlName(databaseName, def_->tableName);
-    if (!schema().ensureCreated(&err))
+    bool trusted = false;
+    if (!conn_->checkSchema(&err) || !schema().ensureCreated(&err, &trusted))
         return fail(err);
     if (engine_.prepareTable && !engine_.prepareTable(*this, &err))
         return fail(err);
@@ -142,7 +143,26 @@ bool Table::open()
             linkValue_ = f->value();
     }
     buildView();
-    window_.loadFirst();
+    // Where the connection cannot tell of schema changes, the table's stamp
+    // comes with the first rows: a table made anew, or one whose indexes or
+    // triggers changed since this connection looked, is looked at again.
+    const QString stampSql = backend->schemaStampSql();
+    QString stamp;
+    const SqlConnection::Read stampRead{stampSql, {Value::text(sqlName_)}, [&stamp](const RowReader& r) {
+                                            stamp = r.text(0);
+                                            return false;
+                                        }};
+    const bool read = window_.loadFirst(stampSql.isEmpty() ? nullptr : &stampRead);
+    const bool stale = !stampSql.isEmpty() && read && stamp != conn_->schemaStamp(sqlName_);
+    if (trusted && (!read || stale)) {
+        // The table may have been dropped or changed since this connection
+        // looked: it is looked at again, and read once more.
+        conn_->forgetSchema();
+        close();
+        return open();
+    }
+    if (read && !stampSql.isEmpty())
+        conn_->noteSchemaStamp(sqlName_, stamp);
     notifyState();
     scrolled(afterOpen);
     return true;
@@ -269,7 +289,7 @@ bool Table::addIndex(const QString& name, const QStringList& fields)
     return schema().addIndex(name, fields, &err) ? true : fail(err);
 }
 
-bool Table::setFilterText(const QString& text)
+bool Table::setFilterText(const QString& text, bool atEnd)
 {
     if (isOpen() && filtered_) {
         QString err;
@@ -279,7 +299,10 @@ bool Table::setFilterText(const QString& text)
         userFilter_ = std::move(e);
         filterText_ = text;
         buildView();
-        window_.loadFirst();
+        if (atEnd)
+            window_.openAtEnd();
+        else
+            window_.loadFirst();
         notifyRecord();
         return true;
     }
@@ -1009,6 +1032,15 @@ std::vector<double> Table::sums(const QStringList& fieldNames)
         fields.push_back(def_->fieldIndex(name));
     }
     return window_.sums(fields, browsing());
+}
+
+void Table::wantSums(const QStringList& fieldNames)
+{
+    std::vector<int> fields;
+    for (const QString& name : fieldNames)
+        if (const FieldDef* f = def_ ? def_->field(name) : nullptr; f && !f->calculated)
+            fields.push_back(def_->fieldIndex(name));
+    window_.wantSums(std::move(fields));
 }
 
 bool Table::readView(qint64 first, int count, std::vector<Row>& out, const Row* before, const Row* after)

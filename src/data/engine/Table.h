@@ -74,7 +74,8 @@ public:
 
     QString filterText() const { return filterText_; }
     bool filtered() const { return filtered_; }
-    bool setFilterText(const QString& text);
+    // While filtered, the view changes at once (atEnd: as for setFiltered).
+    bool setFilterText(const QString& text, bool atEnd = false);
     // atEnd: the cursor lands on the last record of the new view instead of the first.
     bool setFiltered(bool on, bool atEnd = false);
 
@@ -150,6 +151,9 @@ public:
     double sum(const QString& fieldName);
     // Several totals in one pass over the view.
     std::vector<double> sums(const QStringList& fieldNames);
+    // The totals a window is about to show of the next view (empty: none):
+    // a server sends them with its first rows. Unknown or calculated fields are left out.
+    void wantSums(const QStringList& fieldNames);
     // Every record of the view in order, without moving the cursor or
     // telling the controls; stops when visit returns false.
     bool forEach(const std::function<bool(const std::vector<Value>&)>& visit);

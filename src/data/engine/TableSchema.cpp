@@ -165,11 +165,25 @@ bool TableSchema::ensureFilterIndexes(const QStringList& existing, QString* erro
     return true;
 }
 
-bool TableSchema::ensureCreated(QString* error)
+bool TableSchema::ensureCreated(QString* error, bool* trusted)
 {
-    // The table of remembered indexes is made once per database and connection;
-    // the table itself and its indexes are looked at on every open, as
-    // something else may have dropped them.
+    // What the connection found stands until it may have changed: the
+    // connection forgets it when the database tells of a schema change, and
+    // when a read of the table fails (another user dropped it).
+    const bool known = c_.schemaKnown(sqlName_);
+    if (trusted)
+        *trusted = known;
+    if (known)
+        return true;
+    if (!lookedAt(error))
+        return false;
+    c_.noteSchemaKnown(sqlName_);
+    return true;
+}
+
+bool TableSchema::lookedAt(QString* error)
+{
+    // The table of remembered indexes is made once per database and connection.
     if (!c_.tableEnsured(metaTable())) {
         // Looked up first: a server's staff may use the tables their
         // administrator made without the right to make any, and the server

@@ -19,8 +19,10 @@ class TableSchema {
 public:
     TableSchema(SqlConnection& c, Backend& backend, const QString& alias, const TableDef& def);
 
-    // Creates the table and its indexes when the database lacks it.
-    bool ensureCreated(QString* error);
+    // Creates the table and its indexes when the database lacks it. Once the
+    // connection has found them, asks nothing (*trusted true) until it forgets
+    // its schema.
+    bool ensureCreated(QString* error, bool* trusted = nullptr);
     // A real index over the fields (names as declared), remembered by name.
     bool addIndex(const QString& name, const QStringList& fields, QString* error);
     QStringList indexNames(QString* error) const;
@@ -34,6 +36,8 @@ private:
         QStringList fields;
     };
 
+    // The table and its indexes looked at, and made where they are missing.
+    bool lookedAt(QString* error);
     QString metaTable() const;
     QString columnList(const QStringList& fields) const;
     bool createIndex(const QString& name, const QStringList& fields, bool remember, QString* error);

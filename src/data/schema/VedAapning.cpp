@@ -1,6 +1,7 @@
 #include "data/schema/VedAapning.h"
 
 #include "data/engine/Engine.h"
+#include "data/engine/SqlConnection.h"
 #include "data/engine/Table.h"
 
 namespace vedaapning {
@@ -12,9 +13,19 @@ void Legg(Engine& engine, std::function<bool(const Table&)> applies, std::functi
     engine.prepareTable = [before, applies, make, what, warn](Table& t, QString* error) {
         if (before && !before(t, error))
             return false;
-        QString why;
-        if (!applies(t) || make(t, &why))
+        if (!applies(t))
             return true;
+        // Made or found once per connection, until it forgets what it found
+        // (a change of the schema, a failed read of the table).
+        SqlConnection& c = *t.connection();
+        const QString done = t.sqlNameOf(t.def()->tableName) + QLatin1Char('\n') + what(t);
+        if (c.schemaKnown(done))
+            return true;
+        QString why;
+        if (make(t, &why)) {
+            c.noteSchemaKnown(done);
+            return true;
+        }
         why = what(t) + QStringLiteral(": ") + why;
         if (!warn) {
             *error = why;

@@ -237,6 +237,17 @@ std::optional<QStringList> PostgresBackend::indexesOf(const QString& alias, cons
     return names;
 }
 
+// The catalog's own numbers of the table, its indexes and triggers, and its column count.
+QString PostgresBackend::schemaStampSql() const
+{
+    return QStringLiteral(
+        "SELECT concat_ws(';', c.oid,"
+        " (SELECT string_agg(i.indexrelid::text, ',' ORDER BY i.indexrelid) FROM pg_index i WHERE i.indrelid = c.oid),"
+        " (SELECT string_agg(g.oid::text, ',' ORDER BY g.oid) FROM pg_trigger g WHERE g.tgrelid = c.oid),"
+        " (SELECT count(*) FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped))"
+        " FROM pg_class c WHERE c.oid = to_regclass(?)");
+}
+
 static qint64 lockKey(const QString& alias, const QString& table)
 {
     return qint64(qHash(alias.toLower() + QLatin1Char('.') + table.toLower(), 0) & 0x7fffffff);

@@ -641,6 +641,62 @@ bool PostgresConnection::query(const QString& sql, const std::vector<Value>& par
     return false;
 }
 
+bool PostgresConnection::queryTogether(const std::vector<Read>& reads, QString* error)
+{
+    if (transactionDepth() > 0 || reads.size() < 2)
+        return SqlConnection::queryTogether(reads, error);
+    if (waiting_)
+        return refuseDuringWait(error);
+    const Operation op(*this);
+    if (!linkUsable() && !reconnect(error))
+        return false;
+    bool delivered = false;
+    if (runTogether(reads, error, &delivered))
+        return true;
+    // As a single read: asked once more on a new link if the old one went
+    // before any row came.
+    if (!delivered && lastErrorKind() == SqlErrorKind::ConnectionLost) {
+        QString again;
+        if (reconnect(&again))
+            return runTogether(reads, error, &delivered);
+    }
+    return false;
+}
+
+bool PostgresConnection::runTogether(const std::vector<Read>& reads, QString* error, bool* delivered)
+{
+    setErrorKind(SqlErrorKind::None);
+    if (broken_)
+        return lost(error);
+    const QDeadlineTimer until = deadline();
+    // Each kept statement is made known to the server once per link (a round
+    // trip of its own the first time only).
+    std::vector<QByteArray> names(reads.size());
+    for (size_t i = 0; i < reads.size(); ++i)
+        if (!reads[i].plannedForValues && !prepareNamed(reads[i].sql, int(reads[i].params.size()), until, &names[i], error))
+            return false;
+    // A failure halfway leaves the link in a state no later statement can trust.
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    for (size_t i = 0; sent && i < reads.size(); ++i)
+        sent = reads[i].plannedForValues ? sendUnprepared(reads[i].sql, reads[i].params)
+                                         : sendPrepared(names[i], reads[i].params);
+    if (!sent || PQpipelineSync(conn_) != 1)
+        return lost(error);
+    bool ok = true;
+    for (const Read& r : reads)
+        if (!takeResults(until, ok ? r.onRow : nullptr, delivered, &ok, error))
+            return false;
+    if (!awaitResult(until, error))
+        return false;
+    PGresult* sync = PQgetResult(conn_);
+    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+    if (!synced || PQexitPipelineMode(conn_) != 1)
+        return lost(error);
+    takeNotices();
+    return ok;
+}
+
 bool PostgresConnection::beginOutermost(QString* error)
 {
     // The BEGIN goes out with the transaction's first statement; the link is

@@ -37,6 +37,10 @@ public:
     bool execWithNext(const QString& sql, const std::vector<Value>& params, QString* error) override;
     bool queryPlannedForValues(const QString& sql, const std::vector<Value>& params,
                                const std::function<bool(const RowReader&)>& onRow, QString* error) override;
+    // Outside a transaction in one round trip; inside one (where statements
+    // may wait to go with the next) one by one.
+    bool queryTogether(const std::vector<Read>& reads, QString* error) override;
+    bool sendsTogether() const override { return true; }
 
     // Runs once the link has been made anew (the locks the engine holds are taken again there).
     // reason: why the old link was given up.
@@ -86,6 +90,7 @@ private:
                QString* error, Plan plan);
     bool run(const QString& sql, const std::vector<Value>& params,
              const std::function<bool(const RowReader&)>& onRow, QString* error, bool* delivered, Plan plan = Plan::Kept);
+    bool runTogether(const std::vector<Read>& reads, QString* error, bool* delivered);
     bool sendPrepared(const QByteArray& name, const std::vector<Value>& params);
     bool sendUnprepared(const QString& sql, const std::vector<Value>& params);
     // Every result of one statement; rows go to onRow (if any) until it returns false.

@@ -277,6 +277,17 @@ bool SqliteConnection::readDataVersion(qint64* out, QString* error)
     }, error);
 }
 
+std::optional<qint64> SqliteConnection::schemaVersion(QString* error)
+{
+    qint64 v = 0;
+    if (!query(QStringLiteral("PRAGMA schema_version"), {}, [&v](const RowReader& r) {
+            v = r.integer(0);
+            return false;
+        }, error))
+        return std::nullopt;
+    return v;
+}
+
 bool SqliteConnection::listenForChanges(QString* error)
 {
     if (dataVersion_)

@@ -39,6 +39,8 @@ protected:
     bool commitOutermost(QString* error) override;
     void rollbackOutermost() override;
     bool databaseInTransaction() const override;
+    // Moved by every change of the file's schema, whoever made it.
+    std::optional<qint64> schemaVersion(QString* error) override;
 
 private:
     SqliteConnection() = default;
