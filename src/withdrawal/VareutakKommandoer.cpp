@@ -67,6 +67,7 @@ void TVareVindu::FilterClick(FilterKnapp knapp)
     const bool atEnd = !SumPanel->isHidden();
     {
         ControlsSuspended quiet(*t);
+        const SummerMedVisning sums(*t, atEnd);
         if (valg.filter.isEmpty())
             t->setFiltered(false, atEnd); // the filter text stays for the item-number combination
         else
@@ -83,6 +84,7 @@ void TVareVindu::VarenrKombiner()
         return;
     const QString varenr = t->isOpen() && !t->isEmpty() ? t->fieldByName(QStringLiteral("VARENR"))->asString() : QString();
     ControlsSuspended quiet(*t);
+    const SummerMedVisning sums(*t, !SumPanel->isHidden());
     if (const auto valg = VarenrKombinasjon(t->filterText(), windowTitle(), varenr)) {
         SetTableFilter(*t, valg->filter, !SumPanel->isHidden());
         setWindowTitle(valg->title);

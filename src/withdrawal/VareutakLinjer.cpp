@@ -93,12 +93,27 @@ VareSum SummerLinjer(Table& lines)
     return sum;
 }
 
+namespace {
+const QStringList kSumFelt{QStringLiteral("ANTALL"), QStringLiteral("TOTAL")};
+}
+
 VareSum Linjesum(Table& lines)
 {
     if (!lines.isOpen())
         return {};
-    const std::vector<double> s = lines.sums({QStringLiteral("ANTALL"), QStringLiteral("TOTAL")});
+    const std::vector<double> s = lines.sums(kSumFelt);
     return s.size() == 2 ? VareSum{s[0], s[1]} : VareSum{};
+}
+
+SummerMedVisning::SummerMedVisning(Table& lines, bool shown) : lines_(lines)
+{
+    if (shown)
+        lines_.wantSums(kSumFelt);
+}
+
+SummerMedVisning::~SummerMedVisning()
+{
+    lines_.wantSums({});
 }
 
 QString SumTekst(const VareSum& sum)

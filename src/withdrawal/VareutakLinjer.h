@@ -28,5 +28,17 @@ struct VareSum {
 VareSum SummerLinjer(Table& lines);
 // The same totals, the list left where it stands.
 VareSum Linjesum(Table& lines);
+// For its lifetime, the totals of the sum panel (when it is shown) come with
+// the first rows of the next view the lines show, in the same round trip.
+class SummerMedVisning {
+public:
+    SummerMedVisning(Table& lines, bool shown);
+    ~SummerMedVisning();
+    SummerMedVisning(const SummerMedVisning&) = delete;
+    SummerMedVisning& operator=(const SummerMedVisning&) = delete;
+
+private:
+    Table& lines_;
+};
 // The sum panel's text.
 QString SumTekst(const VareSum& sum);

@@ -260,14 +260,14 @@ bool SetTableFilter(Table& table, const QString& filter, bool atEnd)
     bool ok;
     {
         BusyCursor busy(true); // an hourglass already up stays as it is
+        // From one filter to the next directly: the view between them is never read.
         const QString oldText = table.filterText();
-        const bool wasFiltered = table.filtered();
-        ok = table.setFiltered(false) && table.setFilterText(filter) && table.setFiltered(true, atEnd);
-        if (!ok) {
-            // A filter that does not parse leaves the one that was in force.
-            table.setFiltered(false);
-            table.setFilterText(oldText);
-            table.setFiltered(wasFiltered);
+        if (table.filtered()) {
+            ok = table.setFilterText(filter, atEnd); // refused: the one in force stays, as it stood
+        } else {
+            ok = table.setFilterText(filter) && table.setFiltered(true, atEnd);
+            if (!ok)
+                table.setFilterText(oldText); // a filter that does not parse leaves the one that was set
         }
     }
     if (!ok)
