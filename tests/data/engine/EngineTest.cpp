@@ -548,6 +548,31 @@ TEST_P(EngineTest, ReadOnlyAndExclusiveOpens)
     EXPECT_FALSE(ex2->open()) << "another client has it open";
 }
 
+// A connection that found a table does not look for it at the next open; a
+// table another client dropped meanwhile is found missing all the same, and made anew.
+TEST_P(EngineTest, ATableDroppedByAnotherClientIsMadeAnewAtTheNextOpen)
+{
+    const TableDef def = itemDef();
+    auto mine = openTable(def);
+    addRecord(*mine, {{"Varenr", "A"}});
+    mine->close();
+    ASSERT_TRUE(mine->open());
+    mine->close();
+
+    auto otherEngine = newEngine();
+    auto theirs = openOn(*otherEngine, def);
+    SqlConnection* other = theirs->connection();
+    const QString sqlName = theirs->sqlNameOf(def.tableName);
+    theirs->close();
+    QString err;
+    ASSERT_TRUE(other->exec(QStringLiteral("DROP TABLE ") + sqlName, {}, &err)) << err.toStdString();
+
+    ASSERT_TRUE(mine->open()) << mine->lastError().toStdString();
+    EXPECT_TRUE(mine->isEmpty()) << "made anew";
+    addRecord(*mine, {{"Varenr", "B"}});
+    EXPECT_EQ(mine->recordCount(), 1);
+}
+
 TEST_P(EngineTest, StaleSavesAreRefusedAndStockChangesAreNeverLost)
 {
     const TableDef def = itemDef();
