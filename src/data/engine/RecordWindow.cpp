@@ -124,7 +124,8 @@ bool RecordWindow::fetch(Dir dir, const Row* from, bool inclusive, int limit, st
 bool RecordWindow::fetchEnd(Dir dir, std::vector<Row>& out, bool fresh, const SqlConnection::Read* also)
 {
     SqlConnection* db = reading_.connection();
-    if (!fresh || !db->sendsTogether()) {
+    const bool count = fresh && std::exchange(countNext_, false);
+    if (!fresh || !db->sendsTogether() || (!count && wantedSums_.empty() && !also)) {
         QString err;
         if (also && !db->query(also->sql, also->params, also->onRow, &err))
             return reading_.fail(err);
@@ -146,7 +147,7 @@ bool RecordWindow::fetchEnd(Dir dir, std::vector<Row>& out, bool fresh, const Sq
                              n = c;
                              return false;
                          }});
-    } else {
+    } else if (count) {
         const ViewSql::Statement c = view_->count(nullptr, kCountAhead, filterIndexField_);
         reads.push_back({c.sql, c.params, [&](const RowReader& r) {
                              n = r.integer(0);

@@ -65,6 +65,8 @@ public:
     // reads together they come with its first or last rows, and sums answers
     // from them until the view changes.
     void wantSums(std::vector<int> fields) { wantedSums_ = std::move(fields); }
+    // The next fresh view's count is asked for next (a grid shows a table as it opens).
+    void countNextView() { countNext_ = true; }
     quint64 generation() const { return generation_; }
 
     Held held() const;
@@ -178,6 +180,7 @@ private:
     std::optional<CountAhead> countAhead_;
     std::optional<qint64> recNo_;
     bool freshView_ = false; // a new view that nothing was read of yet
+    bool countNext_ = false;
     std::vector<int> wantedSums_;
     struct Totals {
         std::vector<int> fields;

@@ -152,6 +152,7 @@ bool Table::open()
                                             stamp = r.text(0);
                                             return false;
                                         }};
+    window_.countNextView();
     const bool read = window_.loadFirst(stampSql.isEmpty() ? nullptr : &stampRead);
     const bool stale = !stampSql.isEmpty() && read && stamp != conn_->schemaStamp(sqlName_);
     if (trusted && (!read || stale)) {
