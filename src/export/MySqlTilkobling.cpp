@@ -1,41 +1,22 @@
 #include "export/MySqlTilkobling.h"
 
 #include "app/IniStore.h"
+#include "app/keys/MySqlKeys.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
 
 #include <QSqlError>
 
-namespace {
-
-// The section of the alias for the scope; the one before comes back on every way out.
-class AliasSection {
-public:
-    explicit AliasSection(const QString& alias) : previous_(IniSection())
-    {
-        SetIniSection(QStringLiteral("MYSQL-") + alias);
-    }
-    ~AliasSection() { SetIniSection(previous_); }
-    AliasSection(const AliasSection&) = delete;
-    AliasSection& operator=(const AliasSection&) = delete;
-
-private:
-    QString previous_;
-};
-
-} // namespace
-
 MySqlTilkobling LesMySqlTilkobling(const QString& alias)
 {
-    AliasSection section(alias);
     MySqlTilkobling t;
-    t.server = ReadIniString(QStringLiteral("server"));
-    const int port = ReadIniInteger(QStringLiteral("port"));
+    t.server = ReadIniString(ini::MySqlServer(alias));
+    const int port = ReadIniInteger(ini::MySqlPort(alias));
     if (port >= 1 && port <= 65535)
         t.port = port;
-    t.database = ReadIniString(QStringLiteral("database"));
-    t.bruker = ReadIniString(QStringLiteral("username"));
-    t.passord = UnprotectSecret(ReadIniString(QStringLiteral("password")));
+    t.database = ReadIniString(ini::MySqlDatabase(alias));
+    t.bruker = ReadIniString(ini::MySqlUsername(alias));
+    t.passord = UnprotectSecret(ReadIniString(ini::MySqlPassword(alias)));
     return t;
 }
 
@@ -46,15 +27,12 @@ bool LagreMySqlTilkobling(const QString& alias, const MySqlTilkobling& t)
         WriteLog(QStringLiteral("FEIL: passordet til ") + alias + QStringLiteral(" kan ikke lagres"));
         return false;
     }
-    {
-        AliasSection section(alias);
-        WriteIniString(QStringLiteral("server"), t.server);
-        WriteIniInteger(QStringLiteral("port"), t.port);
-        WriteIniString(QStringLiteral("database"), t.database);
-        WriteIniString(QStringLiteral("username"), t.bruker);
-        WriteIniString(QStringLiteral("password"), sealed);
-    }
-    return FlushSettingsStore();
+    WriteIniString(ini::MySqlServer(alias), t.server);
+    WriteIniInteger(ini::MySqlPort(alias), t.port);
+    WriteIniString(ini::MySqlDatabase(alias), t.database);
+    WriteIniString(ini::MySqlUsername(alias), t.bruker);
+    WriteIniString(ini::MySqlPassword(alias), sealed);
+    return SaveSettings();
 }
 
 bool KobleTilMySql(const QString& alias, QSqlDatabase& db, QString* error)
