@@ -5,6 +5,8 @@
 #include "app/dialogs/FeilBox.h"
 #include "app/dialogs/Fremdrift.h"
 #include "app/dialogs/MsgForm.h"
+#include "app/keys/DatabaseKeys.h"
+#include "app/keys/FirmaKeys.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
 #include "data/engine/Backend.h"
@@ -388,14 +390,14 @@ bool WriteFramePage(Katalog& k)
     });
 }
 
-// The registers of the settings "Varer_databaseTekst_0" to "_24"; unset ones are left out.
+// The item registers the settings name; unset ones are left out.
 bool WriteRegisterPage(Katalog& k)
 {
     return WritePage(k, QStringLiteral("alias.htm"), QStringLiteral("Tindravik Databaser"), [](ExportFile& f) {
         if (!Lines(f, {QStringLiteral("<p><font size=\"4\"><strong>Produkter:</strong></font></p>")}))
             return false;
         for (int n = 0; n <= 24; ++n) {
-            const QString alias = ReadIniString(QStringLiteral("Varer_databaseTekst_") + QString::number(n));
+            const QString alias = ReadIniString(ini::VarerDatabaseTekst(n));
             if (alias.isEmpty())
                 continue;
             if (!Lines(f, {QStringLiteral("<p><a href=\"") + HtmlHref(HtmlFileBase(alias) + QStringLiteral(".htm"))
@@ -414,7 +416,7 @@ bool WriteRegisterPage(Katalog& k)
 bool WriteLogo(Katalog& k)
 {
     return WritePage(k, QStringLiteral("logo.htm"), kTitle, [](ExportFile& f) {
-        return Lines(f, {QStringLiteral("<p><font size=\"5\"><strong>") + HtmlText(ReadIniString(QStringLiteral("Firma_Navn")))
+        return Lines(f, {QStringLiteral("<p><font size=\"5\"><strong>") + HtmlText(ReadIniString(ini::FirmaNavn))
                          + QStringLiteral("</strong></font></p>")});
     }, false);
 }

@@ -2,6 +2,8 @@
 #include "ExportItems.h"
 
 #include "app/IniStore.h"
+#include "app/keys/DatabaseKeys.h"
+#include "app/keys/FirmaKeys.h"
 #include "app/core/cp1252.h"
 #include "data/tabell/Tableuni.h"
 #include "data/engine/Transaction.h"
@@ -168,9 +170,9 @@ TEST(HtmlLineTest, TheCodePageWithReferencesForWhatItLacks)
 TEST_P(HtmlCatalogueTest, IndexWritesEveryPageAsTheTemplatesGiveThem)
 {
     threeItems();
-    WriteIniString(QStringLiteral("Firma_Navn"), QStringLiteral("Rør & Sønn <AS>"));
-    WriteIniString(QStringLiteral("Varer_databaseTekst_1"), QString());
-    WriteIniString(QStringLiteral("Varer_databaseTekst_2"), QStringLiteral("Lager 2"));
+    WriteIniString(ini::FirmaNavn, QStringLiteral("Rør & Sønn <AS>"));
+    WriteIniString(ini::VarerDatabaseTekst(1), QString());
+    WriteIniString(ini::VarerDatabaseTekst(2), QStringLiteral("Lager 2"));
     ASSERT_TRUE(module->FinnVareNr(QStringLiteral("A-1")));
 
     ASSERT_TRUE(HtmlIndex(items(), folder));
@@ -401,7 +403,7 @@ TEST_P(HtmlCatalogueTest, AFileTheProgramDidNotWriteIsLeftAloneAndNamed)
     EXPECT_TRUE(listed().contains(QStringLiteral("logo.htm")));
     image.fill(Qt::blue);
     picture(QStringLiteral("A-1"), Png(image));
-    WriteIniString(QStringLiteral("Firma_Navn"), QStringLiteral("Rør & Sønn <AS>"));
+    WriteIniString(ini::FirmaNavn, QStringLiteral("Rør & Sønn <AS>"));
     ASSERT_TRUE(HtmlIndex(items(), folder));
     EXPECT_EQ(HtmlUrorteFiler(), QString());
     EXPECT_GT(qBlue(QImage(folder + QStringLiteral("A-1.jpg")).pixel(1, 1)), 200);

@@ -2,6 +2,7 @@
 #include "ModuleFixture.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FolderKeys.h"
 #include "app/kt_reg.h"
 #include "app/platform/Shell.h"
 #include "data/tabell/Tableuni.h"
@@ -130,9 +131,7 @@ TEST_P(HtmlTablePageTest, APageThatCannotBeWrittenIsSaidAndNothingOpens)
 {
     const QString notAFolder = dataRoot() + QStringLiteral("export/html-fil");
     writeFile(notAFolder, "x");
-    SetIniSection(QStringLiteral("FOLDERS"));
-    WriteIniString(QStringLiteral("export\\html_folder"), notAFolder);
-    ResetIniSection();
+    WriteIniString(ini::Folder(QStringLiteral("export\\html")), notAFolder);
     bool opened = false;
     SetShellLauncher([&](const QString&, const QString&, const QString&) { return opened = true; });
     ClearExportError();
