@@ -6,10 +6,12 @@
 #include "app/keys/ArbeidKeys.h"
 #include "app/keys/DatabaseKeys.h"
 #include "app/keys/FirmaKeys.h"
+#include "app/keys/FtpKeys.h"
 #include "app/keys/NetKeys.h"
 #include "app/keys/RegnskapKeys.h"
 #include "app/keys/SkriverKeys.h"
 #include "app/keys/SystemKeys.h"
+
 #include "settings/PrinterCombo.h"
 #include "settings/RadioGroup.h"
 #include "tools/ftptls.h"
@@ -51,10 +53,8 @@ void TOppsettDialog::lagBindinger()
     add(T::Secret, ini::ConfigPassord, eConfigPassord);
     add(T::Bool, ini::ConfigBruker, eConfigBruker);
     // The encryption of the FTP account, a missing mode shown as the transfer takes it.
-    const QString ftp = QStringLiteral("SERVER-SETTING-FTP");
-    b.push_back({.type = T::Text, .setting = {SettingsFile::Main, ftp, ftptls::kModeKey}, .control = eConfigTls,
-                 .shown = ftptls::StoredMode});
-    add(T::Text, {SettingsFile::Main, ftp, ftptls::kCaKey}, eConfigRotCA);
+    b.push_back({.type = T::Text, .setting = ini::FtpSslModus, .control = eConfigTls, .shown = ftptls::StoredMode});
+    add(T::Text, ini::FtpSslRotCa, eConfigRotCA);
 
     // "&Firma"
     add(T::Text, ini::FirmaNavn, bNavn);

@@ -2,6 +2,7 @@
 
 #include "app/IniStore.h"
 #include "app/dialogs/MsgForm.h"
+#include "app/keys/FtpKeys.h"
 #include "app/platform/Secrets.h"
 #include "tools/ftptls.h"
 
@@ -74,43 +75,32 @@ TServerOppsettForm::TServerOppsettForm(const QString& kind, QWidget* parent)
     resize(340, sizeHint().height());
 }
 
-QString TServerOppsettForm::section() const
-{
-    return QStringLiteral("SERVER-SETTING-") + kind_;
-}
-
 void TServerOppsettForm::FormShow()
 {
-    const QString previous = IniSection();
-    SetIniSection(section());
-    eNavn->setText(ReadIniString(QStringLiteral("name")));
-    eServer->setText(ReadIniString(QStringLiteral("server")));
-    eMappe->setText(ReadIniString(QStringLiteral("folder")));
-    eBrukernavn->setText(ReadIniString(QStringLiteral("username")));
-    ePassord->setText(UnprotectSecret(ReadIniString(QStringLiteral("password"))));
+    eNavn->setText(ReadIniString(ini::ServerName(kind_)));
+    eServer->setText(ReadIniString(ini::ServerHost(kind_)));
+    eMappe->setText(ReadIniString(ini::ServerFolder(kind_)));
+    eBrukernavn->setText(ReadIniString(ini::ServerUsername(kind_)));
+    ePassord->setText(UnprotectSecret(ReadIniString(ini::ServerPassword(kind_))));
     ePassord->setEchoMode(QLineEdit::Password);
-    const int port = ReadIniInteger(QStringLiteral("port"));
+    const int port = ReadIniInteger(ini::ServerPort(kind_));
     ePort->setValue(port >= 1 && port <= 65535 ? port : kDefaultPort);
     // The box shows whether the link is encrypted, a missing mode as the default.
     sslShown_ = ftptls::StoredMode() != ftptls::Modes().first();
     SSL->setChecked(sslShown_);
-    SetIniSection(previous);
 }
 
 void TServerOppsettForm::Lagre()
 {
-    const QString previous = IniSection();
-    SetIniSection(section());
-    WriteIniString(QStringLiteral("name"), eNavn->text());
-    WriteIniString(QStringLiteral("server"), eServer->text().trimmed());
-    WriteIniString(QStringLiteral("folder"), eMappe->text());
-    WriteIniString(QStringLiteral("username"), eBrukernavn->text());
-    WriteIniString(QStringLiteral("password"), ProtectSecret(ePassord->text()));
-    WriteIniInteger(QStringLiteral("port"), ePort->value());
+    WriteIniString(ini::ServerName(kind_), eNavn->text());
+    WriteIniString(ini::ServerHost(kind_), eServer->text().trimmed());
+    WriteIniString(ini::ServerFolder(kind_), eMappe->text());
+    WriteIniString(ini::ServerUsername(kind_), eBrukernavn->text());
+    WriteIniString(ini::ServerPassword(kind_), ProtectSecret(ePassord->text()));
+    WriteIniInteger(ini::ServerPort(kind_), ePort->value());
     // Only a box the user changed names a mode: "require" or a default stays as it was.
     if (SSL->isChecked() != sslShown_)
-        WriteIniString(ftptls::kModeKey, SSL->isChecked() ? ftptls::DefaultMode() : ftptls::Modes().first());
-    SetIniSection(previous);
+        WriteIniString(ini::FtpSslModus, SSL->isChecked() ? ftptls::DefaultMode() : ftptls::Modes().first());
 }
 
 void TServerOppsettForm::OkKnappClick()

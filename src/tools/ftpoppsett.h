@@ -7,8 +7,9 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
-// "Oppsett på server": the account of one kind of server, kept in the section
-// "SERVER-SETTING-" + kind of the main settings file.
+// "Oppsett på server": the account of one kind of server (ini::ServerHost and
+// the others of FtpKeys.h); the box "SSL" is the configuration server's TLS
+// mode (ftptls), the one link that has it.
 class TServerOppsettForm : public QDialog {
     Q_OBJECT
 public:
@@ -24,7 +25,6 @@ public:
     QPushButton* OkKnapp;
     QPushButton* AvbrytKnapp;
 
-    QString section() const;
     void FormShow();
     void Lagre();
     void PassordDblClick();

@@ -1,6 +1,7 @@
 #include "tools/ftptls.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FtpKeys.h"
 
 namespace ftptls {
 
@@ -16,12 +17,12 @@ QString DefaultMode()
 
 QString StoredMode()
 {
-    const QString mode = ReadIniString(kModeKey).trimmed();
+    const QString mode = ReadIniString(ini::FtpSslModus).trimmed();
     if (!mode.isEmpty())
         return mode;
-    const QString box = ReadIniString(QStringLiteral("ssl")).trimmed();
+    const QString box = ReadIniString(ini::FtpSsl).trimmed();
     if (!box.isEmpty())
-        return ReadIniBool(QStringLiteral("ssl")) ? DefaultMode() : Modes().first();
+        return ReadIniBool(ini::FtpSsl) ? DefaultMode() : Modes().first();
     return DefaultMode();
 }
 
@@ -29,7 +30,8 @@ std::optional<FtpClient::Tls> ClientTls(const QString& mode, QString* error)
 {
     const qsizetype i = Modes().indexOf(mode);
     if (i < 0) {
-        *error = QStringLiteral("Ugyldig sslmodus \"") + mode + QStringLiteral("\" under SERVER-SETTING-FTP: bruk ")
+        *error = QStringLiteral("Ugyldig ") + ini::FtpSslModus.name + QStringLiteral(" \"") + mode
+                 + QStringLiteral("\" under ") + ini::FtpSslModus.section + QStringLiteral(": bruk ")
                  + Modes().mid(0, 2).join(QStringLiteral(", ")) + QStringLiteral(" eller ") + Modes().last();
         return std::nullopt;
     }

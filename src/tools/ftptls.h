@@ -5,21 +5,17 @@
 #include <QStringList>
 #include <optional>
 
-// The encryption of the link to the configuration server, as the section
-// "SERVER-SETTING-FTP" gives it: "sslmodus" and the firm's CA file "sslrotca".
+// The encryption of the link to the configuration server, as its account
+// gives it (ini::FtpSslModus, and the firm's CA file ini::FtpSslRotCa).
 namespace ftptls {
-
-inline const QString kModeKey = QStringLiteral("sslmodus");
-inline const QString kCaKey = QStringLiteral("sslrotca");
 
 // The modes a setting may name, weakest first.
 QStringList Modes();
 // A verified certificate: the safe form for a machine that names no mode.
 QString DefaultMode();
 
-// The mode of the current section: "sslmodus", or on a machine set up before
-// it the box "ssl" (1 was TLS with the certificate checked, 0 none), or else
-// the default.
+// The stored mode: "sslmodus", or on a machine set up before it the box "ssl"
+// (1 was TLS with the certificate checked, 0 none), or else the default.
 QString StoredMode();
 
 // What the client is told of a mode; nullopt with the reason in error when the mode is unknown.

@@ -4,6 +4,7 @@
 #include "app/Felles.h"
 #include "app/IniStore.h"
 #include "app/dialogs/MsgForm.h"
+#include "app/keys/FtpKeys.h"
 #include "app/kt_reg.h"
 #include "app/platform/MachineInfo.h"
 #include "app/platform/Secrets.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kMaxText = 255;
 constexpr int kStandardPort = 21;
-const QString kSection = QStringLiteral("SERVER-SETTING-FTP");
 const QString kAnonymous = QStringLiteral("anonymous");
 
 std::unique_ptr<FtpState>& instance()
@@ -63,18 +63,16 @@ QString BesideName(const QString& path, const QString& ext)
 
 void ReadStoredAccount(FtpState& s)
 {
-    SetIniSection(kSection);
-    s.server = ReadIniString(QStringLiteral("server")).trimmed().left(kMaxText);
-    s.user = ReadIniString(QStringLiteral("username")).left(kMaxText);
-    s.password = UnprotectSecret(ReadIniString(QStringLiteral("password"))).left(kMaxText);
-    const int port = ReadIniInteger(QStringLiteral("port"));
+    s.server = ReadIniString(ini::ServerHost(ini::FtpKind)).trimmed().left(kMaxText);
+    s.user = ReadIniString(ini::ServerUsername(ini::FtpKind)).left(kMaxText);
+    s.password = UnprotectSecret(ReadIniString(ini::ServerPassword(ini::FtpKind))).left(kMaxText);
+    const int port = ReadIniInteger(ini::ServerPort(ini::FtpKind));
     s.port = port >= 1 && port <= 65535 ? port : kStandardPort;
-    s.folder = ReadIniString(QStringLiteral("folder")).trimmed();
+    s.folder = ReadIniString(ini::ServerFolder(ini::FtpKind)).trimmed();
     s.tlsMode = ftptls::StoredMode();
-    s.caFile = ReadIniString(ftptls::kCaKey).trimmed();
-    const int maxSize = ReadIniInteger(QStringLiteral("maxsize"));
+    s.caFile = ReadIniString(ini::FtpSslRotCa).trimmed();
+    const int maxSize = ReadIniInteger(ini::FtpMaxSize);
     s.maxSize = maxSize > 0 ? maxSize : kFtpDefaultMaxSize;
-    ResetIniSection();
 }
 
 // Nothing of a file above the limit is kept: it is no configuration of ours.
@@ -85,7 +83,8 @@ void ReportTooLarge(const QString& remote, qint64 limit)
              QStringLiteral(" byte og blir ikke hentet."));
     MsgDialog(QStringLiteral("Filen ") + remote + QStringLiteral(" på FTP-serveren er for stor."),
               QStringLiteral("Største tillatte størrelse er ") + bytes +
-                  QStringLiteral(" byte (maxsize under SERVER-SETTING-FTP)."),
+                  QStringLiteral(" byte (") + ini::FtpMaxSize.name + QStringLiteral(" under ")
+                      + ini::FtpMaxSize.section + QStringLiteral(")."),
               QString(), MsgError);
 }
 
@@ -98,14 +97,12 @@ void DiscardPartial(const QString& temporary)
 
 void WriteDefaultAccount()
 {
-    SetIniSection(kSection);
-    WriteIniString(QStringLiteral("name"), QStringLiteral("Skarvona FTP-server"));
-    WriteIniString(QStringLiteral("server"), DefaultFtpServer());
-    WriteIniString(QStringLiteral("folder"), QString());
-    WriteIniString(QStringLiteral("username"), kAnonymous);
-    WriteIniString(QStringLiteral("password"), ProtectSecret(kAnonymous));
-    WriteIniInteger(QStringLiteral("port"), kStandardPort);
-    ResetIniSection();
+    WriteIniString(ini::ServerName(ini::FtpKind), QStringLiteral("Skarvona FTP-server"));
+    WriteIniString(ini::ServerHost(ini::FtpKind), DefaultFtpServer());
+    WriteIniString(ini::ServerFolder(ini::FtpKind), QString());
+    WriteIniString(ini::ServerUsername(ini::FtpKind), kAnonymous);
+    WriteIniString(ini::ServerPassword(ini::FtpKind), ProtectSecret(kAnonymous));
+    WriteIniInteger(ini::ServerPort(ini::FtpKind), kStandardPort);
 }
 
 } // namespace
@@ -144,7 +141,7 @@ bool LoadFtpSettings()
         ReadStoredAccount(s);
         if (s.server.isEmpty()) {
             WriteDefaultAccount();
-            EditServerSettings(QStringLiteral("Oppsett FTP-server"), QStringLiteral("FTP"));
+            EditServerSettings(QStringLiteral("Oppsett FTP-server"), ini::FtpKind);
             ReadStoredAccount(s);
         }
     }
@@ -213,7 +210,7 @@ bool FetchConfigFiles(const QString& server, const QString& user, const QString&
         return false;
     const QStringList files = ConfigFiles(userFile, hostsFiles);
     // The store must not write its old content over a fetched file.
-    if (!FlushSettingsStore())
+    if (!SaveSettings())
         return false;
     Settings().close();
     // The main file and the user's own come first, the hosts files after them.

@@ -1,8 +1,10 @@
 #include "tools/ftpvern.h"
 
 #include "app/core/IniDocument.h"
+#include "app/keys/FolderKeys.h"
+#include "app/keys/FtpKeys.h"
+#include "app/keys/NetKeys.h"
 #include "app/textfil.h"
-#include "tools/ftptls.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -11,32 +13,18 @@
 
 namespace {
 
-struct Key {
-    QString section;
-    QString name;
-};
-
-const Key kConnectionKeys[] = {
-    {QStringLiteral("STANDARD"), QStringLiteral("Net_Protokoll")},
-    {QStringLiteral("STANDARD"), QStringLiteral("Net_Servernavn")},
-    {QStringLiteral("STANDARD"), QStringLiteral("Net_Alias")},
-    {QStringLiteral("STANDARD"), QStringLiteral("Net_SSLModus")},
-    {QStringLiteral("STANDARD"), QStringLiteral("Net_SSLRotCA")},
-    {QStringLiteral("SERVER-SETTING-FTP"), QStringLiteral("server")},
-    {QStringLiteral("SERVER-SETTING-FTP"), QStringLiteral("ssl")},
-    {QStringLiteral("SERVER-SETTING-FTP"), ftptls::kModeKey},
-    {QStringLiteral("SERVER-SETTING-FTP"), ftptls::kCaKey},
+const Setting kConnectionKeys[] = {
+    ini::NetProtokoll, ini::NetServernavn, ini::NetAlias, ini::NetSslModus, ini::NetSslRotCa,
+    ini::ServerHost(ini::FtpKind), ini::FtpSsl, ini::FtpSslModus, ini::FtpSslRotCa,
 };
 
 // Where the files go: a section kept whole, and the key that names the main file.
-const QString kFolders = QStringLiteral("FOLDERS");
-const Key kFileKeys[] = {
-    {QStringLiteral("STANDARD"), QStringLiteral("INI_ALIAS")},
-};
+const QString kFolders = ini::Folder(QString()).section;
+const Setting kFileKeys[] = {ini::IniAlias};
 
 // Gives k the local file's value (or takes it out); true when the fetched
 // value or presence differed.
-bool KeepLocal(IniDocument& fetched, const IniDocument& local, const Key& k)
+bool KeepLocal(IniDocument& fetched, const IniDocument& local, const Setting& k)
 {
     const bool here = local.contains(k.section, k.name);
     const bool there = fetched.contains(k.section, k.name);
@@ -52,14 +40,14 @@ bool KeepLocal(IniDocument& fetched, const IniDocument& local, const Key& k)
 // The keys whose fetched value or presence differed from the local one.
 QStringList KeepLocal(IniDocument& fetched, const IniDocument& local, bool verified)
 {
-    std::vector<Key> keys;
+    std::vector<Setting> keys;
     if (!verified)
         keys.assign(std::begin(kConnectionKeys), std::end(kConnectionKeys));
     keys.insert(keys.end(), std::begin(kFileKeys), std::end(kFileKeys));
     for (const QString& name : local.keys(kFolders) + fetched.keys(kFolders))
-        keys.push_back({kFolders, name});
+        keys.push_back({SettingsFile::Main, kFolders, name});
     QStringList kept;
-    for (const Key& k : keys) {
+    for (const Setting& k : keys) {
         const QString name = k.section + QLatin1Char('/') + k.name;
         if (!kept.contains(name, Qt::CaseInsensitive) && KeepLocal(fetched, local, k))
             kept << name;

@@ -22,4 +22,6 @@ inline const Setting ConfigServer = StandardKey(QStringLiteral("ConfigServer"));
 inline const Setting ConfigId = StandardKey(QStringLiteral("ConfigID"));
 inline const Setting ConfigPassord = StandardKey(QStringLiteral("ConfigPassord")); // sealed
 inline const Setting ConfigBruker = StandardKey(QStringLiteral("ConfigBruker"));
+// The login's box "Bruk oppsett på server": the login fetches the settings.
+inline const Setting UseConfigServer = StandardKey(QStringLiteral("UseConfigServer"));
 } // namespace ini

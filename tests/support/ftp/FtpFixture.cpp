@@ -2,6 +2,7 @@
 
 #include "app/IniStore.h"
 #include "app/core/cp1252.h"
+#include "app/keys/FtpKeys.h"
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
@@ -51,16 +52,14 @@ FtpTestServer& FtpFixture::startServer(const QString& mode, const QStringList& m
 
 void FtpFixture::storeAccount(int port, const QString& password, const QString& folder, std::optional<bool> ssl)
 {
-    SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
-    WriteIniString(QStringLiteral("name"), QStringLiteral("Testtjener"));
-    WriteIniString(QStringLiteral("server"), QStringLiteral("127.0.0.1"));
-    WriteIniString(QStringLiteral("folder"), folder);
-    WriteIniString(QStringLiteral("username"), QStringLiteral("kari"));
-    WriteIniString(QStringLiteral("password"), ProtectSecret(password));
-    WriteIniInteger(QStringLiteral("port"), port);
+    WriteIniString(ini::ServerName(ini::FtpKind), QStringLiteral("Testtjener"));
+    WriteIniString(ini::ServerHost(ini::FtpKind), QStringLiteral("127.0.0.1"));
+    WriteIniString(ini::ServerFolder(ini::FtpKind), folder);
+    WriteIniString(ini::ServerUsername(ini::FtpKind), QStringLiteral("kari"));
+    WriteIniString(ini::ServerPassword(ini::FtpKind), ProtectSecret(password));
+    WriteIniInteger(ini::ServerPort(ini::FtpKind), port);
     if (ssl)
-        WriteIniBool(QStringLiteral("ssl"), *ssl);
-    ResetIniSection();
+        WriteIniBool(ini::FtpSsl, *ssl);
 }
 
 QString FtpFixture::logText() const

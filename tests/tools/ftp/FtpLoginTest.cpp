@@ -2,6 +2,7 @@
 
 #include "app/core/IniDocument.h"
 #include "app/IniStore.h"
+#include "app/keys/NetKeys.h"
 #include "app/kt_reg.h"
 #include "data/bruker.h"
 #include "tools/ftpunit.h"
@@ -32,10 +33,10 @@ TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSetting
     writeFile(hosts + QStringLiteral("hosts"), "gammel");
 
     storeAccount(port);
-    WriteIniBool(QStringLiteral("UseConfigServer"), true);
-    WriteIniString(QStringLiteral("ConfigServer"), QStringLiteral("konfig.skarvona.example"));
-    WriteIniString(QStringLiteral("Net_Servernavn"), QStringLiteral("lokal"));
-    ASSERT_TRUE(FlushSettingsStore());
+    WriteIniBool(ini::UseConfigServer, true);
+    WriteIniString(ini::ConfigServer, QStringLiteral("konfig.skarvona.example"));
+    WriteIniString(ini::NetServernavn, QStringLiteral("lokal"));
+    ASSERT_TRUE(SaveSettings());
     InstallFtpLoginHook();
 
     TBrukerform form;
@@ -66,8 +67,8 @@ TEST_F(FtpLoginTest, ConfigServerBoxFetchesTheFourFilesAndShowsTheFetchedSetting
     EXPECT_TRUE(logText().contains(QStringLiteral("ADVARSEL: hosts er hentet uten verifisert TLS og er ikke tatt i bruk")));
 
     // The store is open again on the fetched file, and the window shows it.
-    EXPECT_EQ(Settings().currentPath(), mainFile());
-    EXPECT_EQ(ReadIniString(QStringLiteral("Net_Servernavn")), QStringLiteral("lokal"));
+    EXPECT_EQ(Settings().mainPath(), mainFile());
+    EXPECT_EQ(ReadIniString(ini::NetServernavn), QStringLiteral("lokal"));
     EXPECT_EQ(form.eServer->text(), QStringLiteral("lokal"));
     EXPECT_FALSE(form.UseConfigServer->isChecked());
     EXPECT_FALSE(form.ConfigServer->isEnabled());
@@ -104,9 +105,9 @@ TEST_F(FtpLoginTest, EveryFetchedFileStaysInTheProgramsFoldersWhateverTheUserIsC
 TEST_F(FtpLoginTest, AnUnreachableConfigServerLeavesTheFilesAndReopensTheStore)
 {
     storeAccount(FtpTestServer::FreePort());
-    WriteIniBool(QStringLiteral("UseConfigServer"), true);
-    WriteIniString(QStringLiteral("Net_Servernavn"), QStringLiteral("lokal"));
-    ASSERT_TRUE(FlushSettingsStore());
+    WriteIniBool(ini::UseConfigServer, true);
+    WriteIniString(ini::NetServernavn, QStringLiteral("lokal"));
+    ASSERT_TRUE(SaveSettings());
     InstallFtpLoginHook();
 
     TBrukerform form;
@@ -114,7 +115,7 @@ TEST_F(FtpLoginTest, AnUnreachableConfigServerLeavesTheFilesAndReopensTheStore)
     EXPECT_EQ(ftpLines().filter(QStringLiteral("FTP: Feil nr. 501")).size(), 4);
     EXPECT_TRUE(readFile(mainFile()).contains("Net_Servernavn=lokal"));
     EXPECT_FALSE(QFile::exists(workFolder() + QStringLiteral("SKARVONA.old")));
-    EXPECT_EQ(Settings().currentPath(), mainFile());
+    EXPECT_EQ(Settings().mainPath(), mainFile());
     EXPECT_EQ(form.eServer->text(), QStringLiteral("lokal"));
 }
 

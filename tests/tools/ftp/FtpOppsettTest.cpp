@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FtpKeys.h"
 #include "app/platform/Secrets.h"
 #include "tools/ftpoppsett.h"
 
@@ -15,13 +16,7 @@ namespace {
 
 class FtpOppsettTest : public FtpFixture {
 protected:
-    static QString stored(const QString& key)
-    {
-        SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
-        const QString value = ReadIniString(key);
-        ResetIniSection();
-        return value;
-    }
+    static QString stored(const QString& key) { return ReadIniString(ini::ServerKey(ini::FtpKind, key)); }
 };
 
 TEST_F(FtpOppsettTest, FieldsComeFromTheSectionAndOkStoresThemWithTheSealedPassword)
@@ -49,7 +44,6 @@ TEST_F(FtpOppsettTest, FieldsComeFromTheSectionAndOkStoresThemWithTheSealedPassw
     EXPECT_EQ(stored(QStringLiteral("sslmodus")), QStringLiteral("verify-full"));
     EXPECT_TRUE(IsProtectedSecret(stored(QStringLiteral("password"))));
     EXPECT_EQ(UnprotectSecret(stored(QStringLiteral("password"))), QStringLiteral("nytt"));
-    EXPECT_EQ(IniSection(), QStringLiteral("STANDARD"));
 }
 
 // The box shows whether the link is encrypted, a machine's old "ssl" and a
@@ -71,10 +65,9 @@ TEST_F(FtpOppsettTest, TheSslBoxShowsTheModeAndOnlyAChangeWritesOne)
     for (const auto& c : cases) {
         for (bool flip : {false, true}) {
             storeAccount(21, QStringLiteral("hemmelig"), QString(), std::nullopt);
-            SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
             for (const QString& line : QString::fromUtf8(c.lines).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-                WriteIniString(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
-            ResetIniSection();
+                WriteIniString(ini::ServerKey(ini::FtpKind, line.section(QLatin1Char('='), 0, 0)),
+                               line.section(QLatin1Char('='), 1));
             TServerOppsettForm form(QStringLiteral("FTP"));
             form.show();
             EXPECT_EQ(form.SSL->isChecked(), c.checked) << c.lines;
@@ -83,10 +76,8 @@ TEST_F(FtpOppsettTest, TheSslBoxShowsTheModeAndOnlyAChangeWritesOne)
             form.OkKnapp->click();
             EXPECT_EQ(stored(QStringLiteral("sslmodus")), QString::fromUtf8(flip ? c.afterFlip : c.afterOk))
                 << c.lines << (flip ? " changed" : "");
-            SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
-            WriteIniString(QStringLiteral("sslmodus"), QString());
-            WriteIniString(QStringLiteral("ssl"), QString());
-            ResetIniSection();
+            WriteIniString(ini::FtpSslModus, QString());
+            WriteIniString(ini::FtpSsl, QString());
         }
     }
 }

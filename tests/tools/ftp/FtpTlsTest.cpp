@@ -3,6 +3,7 @@
 #include "TestCertificates.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FtpKeys.h"
 #include "app/core/IniDocument.h"
 #include "app/textfil.h"
 #include "tools/ftpunit.h"
@@ -42,12 +43,10 @@ protected:
     void storeTls(int port, const char* mode, const QString& ca = QString())
     {
         storeAccount(port, QStringLiteral("hemmelig"), QString(), std::nullopt);
-        SetIniSection(kFtp);
         if (mode)
-            WriteIniString(QStringLiteral("sslmodus"), QString::fromUtf8(mode));
+            WriteIniString(ini::FtpSslModus, QString::fromUtf8(mode));
         if (!ca.isEmpty())
-            WriteIniString(QStringLiteral("sslrotca"), ca);
-        ResetIniSection();
+            WriteIniString(ini::FtpSslRotCa, ca);
     }
 
     static inline std::unique_ptr<QTemporaryDir> certs_;
@@ -141,7 +140,7 @@ TEST_F(FtpTlsTest, AFetchedSettingsFileMayMoveTheServersOnlyOverAVerifiedLink)
                               "Net_Servernavn=uttak@db.firma.lan\r\nNet_Alias=Tindravik\r\nNet_SSLModus=verify-full\r\n");
         Settings().openMain(mainFile());
         storeTls(port, mode, cert("ca.crt"));
-        ASSERT_TRUE(FlushSettingsStore());
+        ASSERT_TRUE(SaveSettings());
         const IniDocument local = IniDocument::load(mainFile());
         QFile::remove(Log().fileName);
 
@@ -182,7 +181,7 @@ TEST_F(FtpTlsTest, AFetchedSettingsFileNeverMovesTheProgramsFolders)
                               "[FOLDERS]\r\ndata\\ff2_folder=/srv/uttak/data/\r\n");
         Settings().openMain(mainFile());
         storeTls(port, mode, cert("ca.crt"));
-        ASSERT_TRUE(FlushSettingsStore());
+        ASSERT_TRUE(SaveSettings());
         QFile::remove(Log().fileName);
 
         ASSERT_TRUE(FetchConfigFiles(QString(), QString(), QString(), false, false)) << FtpLastReason().toStdString();
@@ -214,7 +213,7 @@ TEST_F(FtpTlsTest, TheHostsFilesAreTakenOnlyOverAVerifiedLink)
         writeFile(mainFile(), "[STANDARD]\r\nFirma_Navn=Lokalt AS\r\n");
         Settings().openMain(mainFile());
         storeTls(port, mode, cert("ca.crt"));
-        ASSERT_TRUE(FlushSettingsStore());
+        ASSERT_TRUE(SaveSettings());
         QFile::remove(Log().fileName);
 
         ASSERT_TRUE(FetchConfigFiles(QString(), QString(), QString(), false, true)) << FtpLastReason().toStdString();

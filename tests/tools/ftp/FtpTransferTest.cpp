@@ -3,6 +3,7 @@
 
 #include "app/core/IniDocument.h"
 #include "app/IniStore.h"
+#include "app/keys/FtpKeys.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
 #include "tools/ftpclient.h"
@@ -107,9 +108,7 @@ TEST_F(FtpTransferTest, AFileAboveTheSizeLimitIsRefusedBeforeItIsFetched)
     for (const auto& c : cases) {
         storeAccount(port);
         if (c.maxsize) {
-            SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
-            WriteIniInteger(QStringLiteral("maxsize"), c.maxsize);
-            ResetIniSection();
+            WriteIniInteger(ini::FtpMaxSize, c.maxsize);
         }
         writeFile(remote(QStringLiteral("SKARVONA.INI")), QByteArray(c.size, 'n'));
         writeFile(path, "gjeldende");
@@ -141,9 +140,7 @@ TEST_F(FtpTransferTest, ADownloadThatGrowsPastTheLimitIsStopped)
 {
     const int port = startServer(QStringLiteral("grows")).port();
     storeAccount(port);
-    SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
-    WriteIniInteger(QStringLiteral("maxsize"), 4000);
-    ResetIniSection();
+    WriteIniInteger(ini::FtpMaxSize, 4000);
     writeFile(remote(QStringLiteral("SKARVONA.INI")), QByteArray(300000, 'n'));
     const QString path = local() + QStringLiteral("SKARVONA.INI");
     writeFile(path, "gjeldende");
@@ -405,9 +402,8 @@ TEST_F(FtpTransferTest, FirstUseWritesTheDefaultsAndAsksBeforeConnecting)
     EXPECT_TRUE(seen->answered);
     EXPECT_EQ(seen->title, QStringLiteral("Oppsett FTP-server"));
     EXPECT_EQ(readFile(path), QByteArray("fra server"));
-    EXPECT_EQ(IniSection(), QStringLiteral("STANDARD"));
 
-    ASSERT_TRUE(FlushSettingsStore());
+    ASSERT_TRUE(SaveSettings());
     const IniDocument doc = IniDocument::load(mainFile());
     const QString section = QStringLiteral("SERVER-SETTING-FTP");
     EXPECT_EQ(doc.value(section, QStringLiteral("name")), QStringLiteral("Skarvona FTP-server"));
@@ -431,14 +427,12 @@ TEST_F(FtpTransferTest, CancelledFirstUseKeepsTheDefaultsAndAnEmptyServerIsRepor
     EXPECT_EQ(FtpGlobals().user, QStringLiteral("anonymous"));
     EXPECT_EQ(FtpGlobals().password, QStringLiteral("anonymous"));
     EXPECT_EQ(FtpGlobals().port, 21);
-    SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
-    EXPECT_TRUE(IsProtectedSecret(ReadIniString(QStringLiteral("password"))));
-    EXPECT_FALSE(IniHasKey(QStringLiteral("sslmodus")));
+    EXPECT_TRUE(IsProtectedSecret(ReadIniString(ini::ServerPassword(ini::FtpKind))));
+    EXPECT_FALSE(IniHasKey(ini::FtpSslModus));
     EXPECT_EQ(FtpGlobals().tlsMode, QStringLiteral("verify-full"));
 
     // A window closed without a server: the defaults come again, once.
-    WriteIniString(QStringLiteral("server"), QString());
-    ResetIniSection();
+    WriteIniString(ini::ServerHost(ini::FtpKind), QString());
     CloseModal([](QWidget* w) {
         auto* f = static_cast<TServerOppsettForm*>(w);
         f->eServer->clear();
@@ -455,12 +449,10 @@ TEST_F(FtpTransferTest, CancelledFirstUseKeepsTheDefaultsAndAnEmptyServerIsRepor
 
 TEST_F(FtpTransferTest, StoredPasswordThatCannotBeOpenedIsAnonymous)
 {
-    SetIniSection(QStringLiteral("SERVER-SETTING-FTP"));
-    WriteIniString(QStringLiteral("server"), QStringLiteral("127.0.0.1"));
-    WriteIniString(QStringLiteral("username"), QString());
-    WriteIniString(QStringLiteral("password"), QStringLiteral("klartekst"));
-    WriteIniString(QStringLiteral("port"), QStringLiteral("99999"));
-    ResetIniSection();
+    WriteIniString(ini::ServerHost(ini::FtpKind), QStringLiteral("127.0.0.1"));
+    WriteIniString(ini::ServerUsername(ini::FtpKind), QString());
+    WriteIniString(ini::ServerPassword(ini::FtpKind), QStringLiteral("klartekst"));
+    WriteIniString(ini::ServerPort(ini::FtpKind), QStringLiteral("99999"));
     SetFtpAccount(QStringLiteral("andre"), QStringLiteral("per"), QStringLiteral("hans"));
     ASSERT_TRUE(LoadFtpSettings());
     EXPECT_EQ(FtpGlobals().server, QStringLiteral("127.0.0.1"));
