@@ -3,8 +3,8 @@
 #include <QString>
 
 // The MySQL database that an alias ("Tindravik5") names: set once by the
-// user and kept in the section "MYSQL-" + alias of the main settings file,
-// the password sealed with the user's key (never in the clear).
+// user and kept in the main settings file (app/keys/MySqlKeys.h), the
+// password sealed with the user's key (never in the clear).
 struct MySqlTilkobling {
     QString server;
     int port = 3306;
