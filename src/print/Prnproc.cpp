@@ -1,11 +1,12 @@
 #include "print/Prnproc.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
+#include "app/keys/SkriverKeys.h"
 #include "app/dialogs/JaNei.h"
 #include "app/dialogs/MsgForm.h"
 #include "print/Canvas.h"
 #include "print/PrinterPort.h"
-#include "print/SkriverMarg.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -63,7 +64,7 @@ int PrnUnit()
 
 int PrnRightMargin()
 {
-    return SkriverMarg(QStringLiteral("Skriver_HoyreMarg")) * PrnUnit();
+    return ReadIniInteger(ini::SkriverHoyreMarg) * PrnUnit();
 }
 
 int PrnBottomLimit()
@@ -84,13 +85,13 @@ bool PrnSetup(const QString& title)
     PrinterPort& p = Printer();
     // Before the dialog, which names the PDF file after the job.
     p.setTitle(title.left(255));
-    if (!p.setPrinterIndex(ReadIniInteger(QStringLiteral("Skriver_Index")))) {
+    if (!p.setPrinterIndex(ReadIniInteger(ini::SkriverIndex))) {
         PrinterError(p.lastError());
         return false;
     }
-    const bool go = ReadIniInteger(QStringLiteral("Skriver_VisDialog")) == 1 || p.printDialog(QApplication::activeWindow());
+    const bool go = ReadIniInteger(ini::SkriverVisDialog) == 1 || p.printDialog(QApplication::activeWindow());
     // After the dialog, and also when it was cancelled: the setting decides.
-    p.setLandscape(ReadIniInteger(QStringLiteral("Skriver_Orientering")) == 1);
+    p.setLandscape(ReadIniInteger(ini::SkriverOrientering) == 1);
     if (p.printing() && JaNei(QStringLiteral("En utskrift pågår allerede, vil du avbryte denne ?"), true))
         p.abort();
     return go;
@@ -103,9 +104,9 @@ bool PrnBeginDoc(const QString& companyName, const QString& title)
     s.PrnY = 0;
     s.PrnTabIndex = 0;
     s.PrnX = 0;
-    s.PrnLeft = To16(static_cast<long long>(SkriverMarg(QStringLiteral("Skriver_VenstreMarg"))) * unit);
-    s.PrnTop = To16(static_cast<long long>(SkriverMarg(QStringLiteral("Skriver_ToppMarg"))) * unit);
-    s.PrnBottom = To16(static_cast<long long>(SkriverMarg(QStringLiteral("Skriver_BunnMarg"))) * unit);
+    s.PrnLeft = To16(static_cast<long long>(ReadIniInteger(ini::SkriverVenstreMarg)) * unit);
+    s.PrnTop = To16(static_cast<long long>(ReadIniInteger(ini::SkriverToppMarg)) * unit);
+    s.PrnBottom = To16(static_cast<long long>(ReadIniInteger(ini::SkriverBunnMarg)) * unit);
     s.PrnLineHeight = 50;
     s.PrnBodySize = 8;
     s.PrnPaged = false;
@@ -113,12 +114,11 @@ bool PrnBeginDoc(const QString& companyName, const QString& title)
     for (int k = 1; k < PrnprocState::kTabStops; ++k)
         s.PrnTabStops[size_t(k)] = To16(static_cast<long long>(k) * unit * 10);
 
-    auto v = [](const char* key) { return ReadIniString(QLatin1String(key)); };
-    s.PrnCompanyLine = (v("Firma_PostNr") + QStringLiteral(" ") + v("Firma_PostSted") + QStringLiteral("   e-post: ")
-                        + v("Firma_Epost") + QStringLiteral("   telefon: ") + v("Firma_Telefon")
-                        + QStringLiteral("   telefax: ") + v("Firma_Telefax") + QStringLiteral("   mobiltlf.: ")
-                        + v("Firma_Mobil") + QStringLiteral("   org.nr.: ") + v("Firma_OrgNr")
-                        + QStringLiteral("   kontonr.: ") + v("Firma_KontoNr"))
+    s.PrnCompanyLine = (ReadIniString(ini::FirmaPostNr) + QStringLiteral(" ") + ReadIniString(ini::FirmaPostSted)
+                        + QStringLiteral("   e-post: ") + ReadIniString(ini::FirmaEpost) + QStringLiteral("   telefon: ")
+                        + ReadIniString(ini::FirmaTelefon) + QStringLiteral("   telefax: ") + ReadIniString(ini::FirmaTelefax)
+                        + QStringLiteral("   mobiltlf.: ") + ReadIniString(ini::FirmaMobil) + QStringLiteral("   org.nr.: ")
+                        + ReadIniString(ini::FirmaOrgNr) + QStringLiteral("   kontonr.: ") + ReadIniString(ini::FirmaKontoNr))
                            .left(255);
 
     PrinterPort& p = Printer();
@@ -204,7 +204,7 @@ void PrnPageHeader()
     PrinterPort& p = Printer();
     Canvas& c = p.canvas();
     PrnBold(false);
-    s.PrnPreprinted = ReadIniInteger(QStringLiteral("Skriver_Fortrykt")) == 1;
+    s.PrnPreprinted = ReadIniInteger(ini::SkriverFortrykt) == 1;
     if (!s.PrnPreprinted) {
         SetFont(QStringLiteral("Times New Roman"), 20);
         c.textOut(s.PrnLeft, s.PrnTop, s.PrnCompanyName);
@@ -226,7 +226,7 @@ void PrnPageHeader()
 
 void PrnPageNumber()
 {
-    if (ReadIniInteger(QStringLiteral("Skriver_Sidenummer")) == 0)
+    if (ReadIniInteger(ini::SkriverSidenummer) == 0)
         return;
     PrinterPort& p = Printer();
     Canvas& c = p.canvas();

@@ -1,6 +1,7 @@
 #include "print/TPrintForm.h"
 
 #include "app/IniStore.h"
+#include "app/keys/SkriverKeys.h"
 #include "app/WindowSystem.h"
 #include "app/dialogs/FeilBox.h"
 #include "app/textfil.h"
@@ -138,9 +139,9 @@ TPrintForm::TPrintForm(QWidget* parent) : QWidget(parent, Qt::Window)
             });
 
     PreviewState& s = PrintForms();
-    const int stored = ReadIniInteger(QStringLiteral("PreViewZoom"));
+    const int stored = ReadIniInteger(ini::PreViewZoom);
     s.zoom = stored > 0 ? stored : 5;
-    s.PreviewRotated = ReadIniBool(QStringLiteral("RotatedView"));
+    s.PreviewRotated = ReadIniBool(ini::RotatedView);
     s.screenCanvas.setDevice(PaintBox);
     s.screenCanvas.setFixedDpi(kScreenDpi);
 }
@@ -148,7 +149,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QWidget(parent, Qt::Window)
 TPrintForm::~TPrintForm()
 {
     PreviewState& s = PrintForms();
-    WriteIniInteger(QStringLiteral("PreViewZoom"), s.zoom);
+    WriteIniInteger(ini::PreViewZoom, s.zoom);
     // A window never shown this run still stands where it was stored.
     if (placed_)
         SaveWindowPos(this, kWindowName, QString());
@@ -228,7 +229,7 @@ void TPrintForm::RoterClick()
     PreviewState& s = PrintForms();
     s.PreviewRotated = !s.PreviewRotated;
     ResetView();
-    WriteIniBool(QStringLiteral("RotatedView"), s.PreviewRotated);
+    WriteIniBool(ini::RotatedView, s.PreviewRotated);
 }
 
 void TPrintForm::UtskriftClick()

@@ -2,6 +2,7 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
 #include "data/engine/Table.h"
 #include "data/tabell/Tableuni.h"
 #include "print/Canvas.h"
@@ -71,7 +72,7 @@ void PrintTable(Table& table, const QString& title, const QStringList& heading, 
 {
     if (!PrnSetup(title))
         return;
-    if (!PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), title))
+    if (!PrnBeginDoc(ReadIniString(ini::FirmaNavn), title))
         return;
     PrnPageHeader();
     if (!heading.isEmpty()) {

@@ -1,9 +1,10 @@
 #include "print/utskrift.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
+#include "app/keys/SkriverKeys.h"
 #include "print/Canvas.h"
 #include "print/PrinterPort.h"
-#include "print/SkriverMarg.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -58,11 +59,6 @@ void Measured(const QString& text)
     s.PageWidest = std::max(s.PageWidest, C().textWidth(text) / Scale());
 }
 
-QString StoredText(const char* key)
-{
-    return ReadIniString(QLatin1String(key));
-}
-
 QPoint At(int x, int y)
 {
     return QPoint(Mm(x), Mm(y));
@@ -95,12 +91,12 @@ void PageGeometry(int w, int h, int scale)
 {
     UtskriftState& s = State();
     s.PageScale = std::max(scale, 1);
-    s.PageOriginX = SkriverMarg(QStringLiteral("Skriver_VenstreMarg"));
-    s.PageY = SkriverMarg(QStringLiteral("Skriver_ToppMarg"));
+    s.PageOriginX = ReadIniInteger(ini::SkriverVenstreMarg);
+    s.PageY = ReadIniInteger(ini::SkriverToppMarg);
     s.PageLeftPx = Mm(s.PageOriginX);
     s.PageTopPx = Mm(s.PageY);
-    s.PageRightPx = w - Mm(SkriverMarg(QStringLiteral("Skriver_HoyreMarg"))) - 1;
-    s.PageBottomPx = h - Mm(SkriverMarg(QStringLiteral("Skriver_BunnMarg"))) - 1;
+    s.PageRightPx = w - Mm(ReadIniInteger(ini::SkriverHoyreMarg)) - 1;
+    s.PageBottomPx = h - Mm(ReadIniInteger(ini::SkriverBunnMarg)) - 1;
     s.PageHalfWidth = ((s.PageRightPx - s.PageLeftPx) / 2) / s.PageScale;
     s.PageHalfHeight = ((s.PageBottomPx - s.PageTopPx) / 2) / s.PageScale;
     s.PageMaxX = s.PageRightPx / s.PageScale;
@@ -203,7 +199,7 @@ void PageFootnote(const QString& text)
     const UtskriftState& s = State();
     Canvas& c = C();
     const int n = Mm(s.PageHalfWidth) - c.textWidth(text) / 2;
-    c.font.name = StoredText("Skriver_Font");
+    c.font.name = ReadIniString(ini::SkriverFont);
     PageFontSize(8);
     c.font.colour = Qt::black;
     c.textOut(s.PageLeftPx + Mm(5), s.PageBottomPx - (c.textHeight(kProbe) + 10),
@@ -316,11 +312,11 @@ void PageArrow(int x, int y, int size, int kind)
 
 QString PageCompanyLine()
 {
-    QString line = StoredText("Firma_Navn") + QStringLiteral(" ") + StoredText("Firma_PostNr") + QStringLiteral(" ")
-                   + StoredText("Firma_PostSted") + QStringLiteral(" Telefon: ") + StoredText("Firma_Telefon");
-    if (!StoredText("Firma_Telefax").isEmpty())
-        line += QStringLiteral(" Telefax: ") + StoredText("Firma_Telefax");
-    line += QStringLiteral(" Org.nr: ") + StoredText("Firma_OrgNr") + QStringLiteral("  Kontonr.:") + StoredText("Firma_Kontonr");
+    QString line = ReadIniString(ini::FirmaNavn) + QStringLiteral(" ") + ReadIniString(ini::FirmaPostNr) + QStringLiteral(" ")
+                   + ReadIniString(ini::FirmaPostSted) + QStringLiteral(" Telefon: ") + ReadIniString(ini::FirmaTelefon);
+    if (!ReadIniString(ini::FirmaTelefax).isEmpty())
+        line += QStringLiteral(" Telefax: ") + ReadIniString(ini::FirmaTelefax);
+    line += QStringLiteral(" Org.nr: ") + ReadIniString(ini::FirmaOrgNr) + QStringLiteral("  Kontonr.:") + ReadIniString(ini::FirmaKontoNr);
     return line.left(255);
 }
 
@@ -333,20 +329,20 @@ void PageHeader(const QString& title, bool companyLineAtFoot)
     PageSetX(0);
     PageSetY(0);
     c.pen.width = 1;
-    PageFont(StoredText("Skriver_HeaderFont"), 20);
-    const bool preprinted = ReadIniInteger(QStringLiteral("Skriver_FortryktHeader")) == 1;
+    PageFont(ReadIniString(ini::SkriverHeaderFont), 20);
+    const bool preprinted = ReadIniInteger(ini::SkriverFortryktHeader) == 1;
     if (preprinted) {
-        if (ReadIniInteger(QStringLiteral("PrnLHJH")) == 1)
+        if (ReadIniInteger(ini::PrnLHJH) == 1)
             PageTextRight(0, title);
         else
             PageText(0, title);
         PageFeed(1);
-        PageFont(StoredText("Skriver_Font"), 8);
+        PageFont(ReadIniString(ini::SkriverFont), 8);
     } else {
-        PageText(0, StoredText("Firma_Navn"));
+        PageText(0, ReadIniString(ini::FirmaNavn));
         PageTextRight(0, title);
         PageFeed(1);
-        PageFont(StoredText("Skriver_Font"), 8);
+        PageFont(ReadIniString(ini::SkriverFont), 8);
         if (companyLineAtFoot)
             c.textOut(Mm(s.PageOriginX), s.PageBottomPx + c.textHeight(kProbe) + 10, companyLine);
         else
@@ -355,7 +351,7 @@ void PageHeader(const QString& title, bool companyLineAtFoot)
     s.PageLineHeight = c.textHeight(kProbe) / Scale() + 1;
     PageFeed(1);
     if (preprinted)
-        PageFeed(ReadIniInteger(QStringLiteral("Skriver_Logojustering")));
+        PageFeed(ReadIniInteger(ini::SkriverLogojustering));
 }
 
 void PageLetterHead(const QString& title)
@@ -389,11 +385,11 @@ void PageLetterHead(const QString& title)
     c.font.colour = Qt::black;
     PageFontStyle(PageNoStyle);
     PageFont(QStringLiteral("Arial"), 20);
-    c.font.name = StoredText("Skriver_HeaderFont");
-    PageTextAt(4, 2, StoredText("Firma_Navn"));
+    c.font.name = ReadIniString(ini::SkriverHeaderFont);
+    PageTextAt(4, 2, ReadIniString(ini::FirmaNavn));
 
     PageFont(QStringLiteral("Arial"), 12);
-    PageTextAt(4, 14, StoredText("Firma_PostNr") + QStringLiteral(" ") + StoredText("Firma_PostSted"));
+    PageTextAt(4, 14, ReadIniString(ini::FirmaPostNr) + QStringLiteral(" ") + ReadIniString(ini::FirmaPostSted));
 
     PageFont(QStringLiteral("Arial"), 6);
     PageSetX(60);
@@ -404,8 +400,8 @@ void PageLetterHead(const QString& title)
         PageLabelLine(QLatin1String(label));
     PageSetX(s.PageWidest + 62);
     PageSetY(3);
-    for (const char* key : {"Firma_Epost", "Firma_Telefon", "Firma_Telefax", "Firma_Mobil", "Firma_OrgNr"})
-        PageLabelLine(StoredText(key));
+    for (const Setting& key : {ini::FirmaEpost, ini::FirmaTelefon, ini::FirmaTelefax, ini::FirmaMobil, ini::FirmaOrgNr})
+        PageLabelLine(ReadIniString(key));
 
     PageSetX(0);
     PageSetY(0);

@@ -28,15 +28,15 @@ void PrintFixture::TearDown()
     FrameFixture::TearDown();
 }
 
-void PrintFixture::settings(std::initializer_list<std::pair<const char*, int>> values)
+void PrintFixture::settings(std::initializer_list<std::pair<Setting, int>> values)
 {
     for (const auto& [key, value] : values)
-        WriteIniInteger(QLatin1String(key), value);
+        WriteIniInteger(key, value);
 }
 
-void PrintFixture::text(const char* key, const QString& value)
+void PrintFixture::text(const Setting& key, const QString& value)
 {
-    WriteIniString(QLatin1String(key), value);
+    WriteIniString(key, value);
 }
 
 QStringList PrintFixture::placed(int page) const

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameFixture.h"
+#include "app/Setting.h"
 #include "ModalAnswer.h"
 #include "print/RecordingCanvas.h"
 
@@ -13,8 +14,8 @@ class PrintFixture : public FrameFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
-    void settings(std::initializer_list<std::pair<const char*, int>> values);
-    void text(const char* key, const QString& value);
+    void settings(std::initializer_list<std::pair<Setting, int>> values);
+    void text(const Setting& key, const QString& value);
 
     // Texts of the recorder in order, as "text@x,y".
     QStringList placed(int page = 0) const;

@@ -1,6 +1,8 @@
 #include "PrintFixture.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
+#include "app/keys/SkriverKeys.h"
 #include "print/Prnproc.h"
 
 // The recording printer is A4 at 600 dpi: 4960 × 7016 pixels, so the layout
@@ -11,8 +13,8 @@ protected:
     void SetUp() override
     {
         PrintFixture::SetUp();
-        settings({{"Skriver_VisDialog", 1}, {"Skriver_VenstreMarg", 10}, {"Skriver_ToppMarg", 10},
-                  {"Skriver_BunnMarg", 20}, {"Skriver_HoyreMarg", 10}});
+        settings({{ini::SkriverVisDialog, 1}, {ini::SkriverVenstreMarg, 10}, {ini::SkriverToppMarg, 10},
+                  {ini::SkriverBunnMarg, 20}, {ini::SkriverHoyreMarg, 10}});
     }
 
     // A document of n body lines, breaking pages as the clients do.
@@ -39,10 +41,10 @@ protected:
 
 TEST_F(PrnprocTest, BeginDocSetsMarginsTabStopsCompanyLineAndJobTitle)
 {
-    text("Firma_PostNr", QStringLiteral("7010"));
-    text("Firma_PostSted", QStringLiteral("Trondheim"));
-    text("Firma_Epost", QStringLiteral("post@firma.no"));
-    text("Firma_Kontonr", QStringLiteral("1234.56.78901")); // keys compare without case
+    text(ini::FirmaPostNr, QStringLiteral("7010"));
+    text(ini::FirmaPostSted, QStringLiteral("Trondheim"));
+    text(ini::FirmaEpost, QStringLiteral("post@firma.no"));
+    text(StandardKey(ini::FirmaKontoNr.name.toLower()), QStringLiteral("1234.56.78901")); // keys compare without case
     ASSERT_TRUE(PrnSetup());
     ASSERT_TRUE(PrnBeginDoc(QStringLiteral("Firma AS"), QStringLiteral("Vareliste")));
     const PrnprocState& s = Prn();
@@ -93,7 +95,7 @@ TEST_F(PrnprocTest, PlainHeadHasNameTitleRuleCompanyLineThenTheBodyFont)
 
 TEST_F(PrnprocTest, PreprintedHeadIsTheTitleAloneIn30PointArial)
 {
-    settings({{"Skriver_Fortrykt", 1}});
+    settings({{ini::SkriverFortrykt, 1}});
     ASSERT_TRUE(PrnSetup());
     ASSERT_TRUE(PrnBeginDoc(QStringLiteral("Firma AS"), QStringLiteral("Liste")));
     PrnPageHeader();
@@ -147,7 +149,7 @@ TEST_F(PrnprocTest, EmptyLineOnlyAdvances)
 
 TEST_F(PrnprocTest, PageNumbersOnlyInDocumentsOfSeveralPages)
 {
-    settings({{"Skriver_Sidenummer", 1}});
+    settings({{ini::SkriverSidenummer, 1}});
     printLines(10);
     EXPECT_EQ(pageNumbers(), QStringList());
     EXPECT_EQ(printer.events.filter(QStringLiteral("page")).size(), 0);
@@ -160,7 +162,7 @@ TEST_F(PrnprocTest, PageNumbersOnlyInDocumentsOfSeveralPages)
     EXPECT_EQ(pageNumbers(), (QStringList{QStringLiteral("-1- p1@2480,6871"), QStringLiteral("-2- p2@2480,6871"),
                                           QStringLiteral("-3- p3@2480,6871")}));
 
-    settings({{"Skriver_Sidenummer", 0}});
+    settings({{ini::SkriverSidenummer, 0}});
     printer.recorder.clear();
     printLines(170);
     EXPECT_EQ(pageNumbers(), QStringList());
@@ -187,7 +189,7 @@ TEST_F(PrnprocTest, TheLineThatReachesTheLimitIsPrintedThenTheBreakComes)
 
 TEST_F(PrnprocTest, BottomMarginZeroIsATenthOfThePageHeight)
 {
-    settings({{"Skriver_BunnMarg", 0}});
+    settings({{ini::SkriverBunnMarg, 0}});
     ASSERT_TRUE(PrnSetup());
     ASSERT_TRUE(PrnBeginDoc(QString(), QString()));
     EXPECT_EQ(Prn().PrnBottom, 701);
@@ -202,7 +204,7 @@ TEST_F(PrnprocTest, MarginsFollowTheLayoutUnitOfEachOrientation)
         int unit;
     };
     for (const Case c : {Case{0, false, 24}, Case{1, true, 23}}) {
-        settings({{"Skriver_Orientering", c.orientation}});
+        settings({{ini::SkriverOrientering, c.orientation}});
         ASSERT_TRUE(PrnSetup());
         EXPECT_EQ(printer.isLandscape, c.landscape);
         ASSERT_TRUE(PrnBeginDoc(QString(), QStringLiteral("T")));
@@ -222,12 +224,12 @@ TEST_F(PrnprocTest, SetupDialogAnswersAndTheOrientationAlwaysFollowsTheSetting)
         bool go;
         int dialogs;
     };
-    settings({{"Skriver_Orientering", 1}, {"Skriver_Index", 1}});
+    settings({{ini::SkriverOrientering, 1}, {ini::SkriverIndex, 1}});
     for (const Case c : {Case{1, false, true, 0}, Case{0, true, true, 1}, Case{0, false, false, 1}}) {
         printer.dialogsShown = 0;
         printer.isLandscape = false;
         printer.dialogAnswer = c.answer;
-        settings({{"Skriver_VisDialog", c.direct}});
+        settings({{ini::SkriverVisDialog, c.direct}});
         EXPECT_EQ(PrnSetup(), c.go);
         EXPECT_EQ(printer.dialogsShown, c.dialogs);
         EXPECT_TRUE(printer.isLandscape);
@@ -237,7 +239,7 @@ TEST_F(PrnprocTest, SetupDialogAnswersAndTheOrientationAlwaysFollowsTheSetting)
 
 TEST_F(PrnprocTest, UnknownPrinterIndexIsReportedAndNothingPrints)
 {
-    settings({{"Skriver_Index", 7}});
+    settings({{ini::SkriverIndex, 7}});
     auto seen = AnswerModal(QStringLiteral("Ok"));
     EXPECT_FALSE(PrnSetup());
     EXPECT_TRUE(seen->answered);

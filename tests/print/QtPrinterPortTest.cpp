@@ -2,6 +2,7 @@
 #include "PdfText.h"
 
 #include "app/IniStore.h"
+#include "app/keys/SkriverKeys.h"
 #include "app/kt_reg.h"
 #include "print/Prnproc.h"
 #include "print/QtPrinterPort.h"
@@ -36,7 +37,7 @@ TEST_F(QtPrinterPortTest, WithoutPrintersAListGoesToTheExportFolderAndSaysWhere)
     if (!port.printers().isEmpty())
         GTEST_SKIP() << "this machine has printers installed";
     SetPrinter(&port);
-    settings({{"Skriver_VisDialog", 1}, {"Skriver_Index", 3}});
+    settings({{ini::SkriverVisDialog, 1}, {ini::SkriverIndex, 3}});
     ASSERT_TRUE(PrnSetup()); // any index: there is nothing to choose from
     ASSERT_TRUE(PrnBeginDoc(QStringLiteral("Firma AS"), QStringLiteral("Varelager: Tindravik")));
     PrnPageHeader();
@@ -62,7 +63,7 @@ TEST_F(QtPrinterPortTest, WithoutPrintersThePrintDialogsFileIsTheFileWritten)
     if (!port.printers().isEmpty())
         GTEST_SKIP() << "this machine has printers installed";
     SetPrinter(&port);
-    settings({{"Skriver_VisDialog", 0}});
+    settings({{ini::SkriverVisDialog, 0}});
     const QString own = tempPath(QStringLiteral("min liste.pdf"));
     const struct {
         const char* what;

@@ -4,6 +4,7 @@
 #include "print/Prnproc.h"
 #include "print/QtPrinterPort.h"
 #include "print/utskrift.h"
+#include "app/keys/SkriverKeys.h"
 
 #include <algorithm>
 
@@ -40,10 +41,10 @@ TEST_F(SkriverMargTest, AMissingMarginIs25AndAMarginOf0Stays0)
         SCOPED_TRACE(c.what);
         ResetPrinting();
         SetPrinter(&printer);
-        settings({{"Skriver_VisDialog", 1}});
+        settings({{ini::SkriverVisDialog, 1}});
         if (c.zeros)
-            settings({{"Skriver_VenstreMarg", 0}, {"Skriver_ToppMarg", 0}, {"Skriver_HoyreMarg", 0},
-                      {"Skriver_BunnMarg", 0}});
+            settings({{ini::SkriverVenstreMarg, 0}, {ini::SkriverToppMarg, 0}, {ini::SkriverHoyreMarg, 0},
+                      {ini::SkriverBunnMarg, 0}});
         ASSERT_TRUE(PrnSetup());
         ASSERT_TRUE(PrnBeginDoc(QStringLiteral("Firma AS"), QStringLiteral("Liste")));
         EXPECT_EQ(Prn().PrnLeft, c.left);
@@ -66,7 +67,7 @@ TEST_F(SkriverMargTest, AFreshInstallPrintsAPdfInsideItsMargins)
     const QString pdf = tempPath(QStringLiteral("liste.pdf"));
     QtPrinterPort port(pdf);
     SetPrinter(&port);
-    settings({{"Skriver_VisDialog", 1}});
+    settings({{ini::SkriverVisDialog, 1}});
     printShortList();
 
     const PdfPage page = PdfFirstPage(pdf);

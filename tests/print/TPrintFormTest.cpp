@@ -1,6 +1,7 @@
 #include "PrintFixture.h"
 
 #include "app/IniStore.h"
+#include "app/keys/SkriverKeys.h"
 #include "print/TPrintForm.h"
 #include "print/utskrift.h"
 
@@ -26,16 +27,16 @@ TEST_F(TPrintFormTest, StartsFromTheStoredZoomAndRotationAndStoresTheZoom)
         int zoom;
     };
     for (const Case c : {Case{0, 5}, Case{-2, 5}, Case{3, 3}}) {
-        settings({{"PreViewZoom", c.stored}});
+        settings({{ini::PreViewZoom, c.stored}});
         TPrintForm* form = open();
         EXPECT_EQ(PrintForms().zoom, c.zoom);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Forhåndsvisning"));
         EXPECT_EQ(form->PaintBox->size(), QSize(c.zoom * 210, c.zoom * 297));
         form->ZoomInnClick();
         ResetPrintForm();
-        EXPECT_EQ(ReadIniInteger(QStringLiteral("PreViewZoom")), c.zoom + 1);
+        EXPECT_EQ(ReadIniInteger(ini::PreViewZoom), c.zoom + 1);
     }
-    WriteIniBool(QStringLiteral("RotatedView"), true);
+    WriteIniBool(ini::RotatedView, true);
     open();
     EXPECT_TRUE(PrintForms().PreviewRotated);
 }
@@ -46,9 +47,9 @@ TEST_F(TPrintFormTest, RotateTurnsThePageAndIsStoredAtOnce)
     EXPECT_EQ(form->PaintBox->size(), QSize(1050, 1485));
     form->RoterClick();
     EXPECT_EQ(form->PaintBox->size(), QSize(1485, 1050));
-    EXPECT_TRUE(ReadIniBool(QStringLiteral("RotatedView")));
+    EXPECT_TRUE(ReadIniBool(ini::RotatedView));
     form->RoterClick();
-    EXPECT_FALSE(ReadIniBool(QStringLiteral("RotatedView")));
+    EXPECT_FALSE(ReadIniBool(ini::RotatedView));
 }
 
 TEST_F(TPrintFormTest, ZoomOutStopsAtOneAndTheScreenZoomsNeverReachZero)
@@ -89,7 +90,7 @@ TEST_F(TPrintFormTest, PopupMenuHasItsItemsInOrder)
 
 TEST_F(TPrintFormTest, EveryPaintDrawsTheProcedureAndALeftClickReachesTheClickProcedure)
 {
-    settings({{"Skriver_VenstreMarg", 20}, {"Skriver_ToppMarg", 10}});
+    settings({{ini::SkriverVenstreMarg, 20}, {ini::SkriverToppMarg, 10}});
     int draws = 0;
     Page().PageDrawProc = [&] {
         ++draws;

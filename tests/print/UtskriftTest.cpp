@@ -3,6 +3,8 @@
 #include "print/QtPrinterPort.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
+#include "app/keys/SkriverKeys.h"
 #include "print/TPrintForm.h"
 #include "print/utskrift.h"
 
@@ -15,8 +17,8 @@ protected:
     void SetUp() override
     {
         PrintFixture::SetUp();
-        settings({{"Skriver_VenstreMarg", 25}, {"Skriver_ToppMarg", 25}, {"Skriver_HoyreMarg", 25},
-                  {"Skriver_BunnMarg", 25}});
+        settings({{ini::SkriverVenstreMarg, 25}, {ini::SkriverToppMarg, 25}, {ini::SkriverHoyreMarg, 25},
+                  {ini::SkriverBunnMarg, 25}});
         Page().PageCanvas = &screen;
         PrintForms().zoom = 5;
         ResetView();
@@ -106,20 +108,20 @@ TEST_F(UtskriftTest, TextOperationsPlaceMeasureAndWiden)
 
 TEST_F(UtskriftTest, PreprintedHeaderIsTheTitleAloneAndClearsTheLogo)
 {
-    settings({{"Skriver_FortryktHeader", 1}, {"PrnLHJH", 1}});
-    text("Firma_Navn", QStringLiteral("Firma AS"));
+    settings({{ini::SkriverFortryktHeader, 1}, {ini::PrnLHJH, 1}});
+    text(ini::FirmaNavn, QStringLiteral("Firma AS"));
     PageHeader(QStringLiteral("VARE-DATA"), true);
     // 20 pt is 26 on screen: 35 high, 17 a character; right-aligned title.
     EXPECT_EQ(placedOn(screen), QStringList{QStringLiteral("VARE-DATA@765,125")});
     EXPECT_EQ(Page().PageJobTitle, QStringLiteral("VARE-DATA"));
     const int plainRow = Page().PageY;
 
-    text("Skriver_Logojustering", QStringLiteral("4"));
+    text(ini::SkriverLogojustering, QStringLiteral("4"));
     screen.clear();
     PageHeader(QStringLiteral("VARE-DATA"), true);
     EXPECT_EQ(Page().PageY, plainRow + 4 * Page().PageLineHeight);
 
-    settings({{"PrnLHJH", 0}});
+    settings({{ini::PrnLHJH, 0}});
     screen.clear();
     PageHeader(QStringLiteral("VARE-DATA"), true);
     EXPECT_EQ(placedOn(screen), QStringList{QStringLiteral("VARE-DATA@130,125")});
@@ -127,17 +129,17 @@ TEST_F(UtskriftTest, PreprintedHeaderIsTheTitleAloneAndClearsTheLogo)
 
 TEST_F(UtskriftTest, PlainHeaderHasNameTitleAndTheCompanyLine)
 {
-    text("Firma_Navn", QStringLiteral("Firma AS"));
-    text("Firma_PostNr", QStringLiteral("7010"));
-    text("Firma_PostSted", QStringLiteral("Trondheim"));
-    text("Firma_Telefon", QStringLiteral("73 00 00 00"));
-    text("Firma_OrgNr", QStringLiteral("999 888 777"));
-    text("Firma_KontoNr", QStringLiteral("1234.56.78901"));
+    text(ini::FirmaNavn, QStringLiteral("Firma AS"));
+    text(ini::FirmaPostNr, QStringLiteral("7010"));
+    text(ini::FirmaPostSted, QStringLiteral("Trondheim"));
+    text(ini::FirmaTelefon, QStringLiteral("73 00 00 00"));
+    text(ini::FirmaOrgNr, QStringLiteral("999 888 777"));
+    text(ini::FirmaKontoNr, QStringLiteral("1234.56.78901"));
     const QString line = QStringLiteral("Firma AS 7010 Trondheim Telefon: 73 00 00 00 Org.nr: 999 888 777  Kontonr.:1234.56.78901");
     EXPECT_EQ(PageCompanyLine(), line);
-    text("Firma_Telefax", QStringLiteral("73 00 00 01"));
+    text(ini::FirmaTelefax, QStringLiteral("73 00 00 01"));
     EXPECT_TRUE(PageCompanyLine().contains(QStringLiteral(" Telefax: 73 00 00 01 Org.nr:")));
-    text("Firma_Telefax", QString());
+    text(ini::FirmaTelefax, QString());
 
     PageHeader(QStringLiteral("KORT"), true);
     // At the foot: under the bottom edge by the 8-pt height (10 on screen: 13) and 10 pixels.
@@ -150,9 +152,9 @@ TEST_F(UtskriftTest, PlainHeaderHasNameTitleAndTheCompanyLine)
 
 TEST_F(UtskriftTest, LetterHeadPutsTheValuesBesideTheWidestLabel)
 {
-    text("Firma_Navn", QStringLiteral("Firma AS"));
-    text("Firma_Epost", QStringLiteral("post@firma.no"));
-    text("Firma_Mobil", QStringLiteral("900 00 000"));
+    text(ini::FirmaNavn, QStringLiteral("Firma AS"));
+    text(ini::FirmaEpost, QStringLiteral("post@firma.no"));
+    text(ini::FirmaMobil, QStringLiteral("900 00 000"));
     PageLetterHead(QStringLiteral("Tittel"));
     const QStringList texts = placedOn(screen);
     // 6 pt is 8 on screen: 11 high, 5 a character; rows three millimetres apart.
@@ -300,7 +302,7 @@ TEST_F(UtskriftTest, RealTestPageToPdfShowsItsTexts)
 {
     if (!HavePdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    text("Firma_Navn", QStringLiteral("Rørlegger AS"));
+    text(ini::FirmaNavn, QStringLiteral("Rørlegger AS"));
     const QString pdf = tempPath(QStringLiteral("testside.pdf"));
     QtPrinterPort port(pdf);
     SetPrinter(&port);

@@ -1,6 +1,8 @@
 #include "ListPrintFixture.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
+#include "app/keys/SkriverKeys.h"
 #include "data/tabell/Tableuni.h"
 #include "print/PrinterPort.h"
 #include "print/Prnproc.h"
@@ -12,8 +14,8 @@ void ListPrintFixture::SetUp()
         return;
     ResetPrnproc();
     SetPrinter(&printer);
-    WriteIniInteger(QStringLiteral("Skriver_VisDialog"), 1);
-    WriteIniString(QStringLiteral("Firma_Navn"), QStringLiteral("Rørlegger AS"));
+    WriteIniInteger(ini::SkriverVisDialog, 1);
+    WriteIniString(ini::FirmaNavn, QStringLiteral("Rørlegger AS"));
 }
 
 void ListPrintFixture::TearDown()
@@ -26,9 +28,9 @@ void ListPrintFixture::TearDown()
 
 void ListPrintFixture::margins(int left, int top, int bottom)
 {
-    WriteIniInteger(QStringLiteral("Skriver_VenstreMarg"), left);
-    WriteIniInteger(QStringLiteral("Skriver_ToppMarg"), top);
-    WriteIniInteger(QStringLiteral("Skriver_BunnMarg"), bottom);
+    WriteIniInteger(ini::SkriverVenstreMarg, left);
+    WriteIniInteger(ini::SkriverToppMarg, top);
+    WriteIniInteger(ini::SkriverBunnMarg, bottom);
 }
 
 QStringList ListPrintFixture::body(int page) const
