@@ -4,6 +4,7 @@
 #include "items/VareForm.h"
 
 #include "app/IniStore.h"
+#include "app/keys/RegnskapKeys.h"
 #include "app/dialogs/MsgForm.h"
 #include "data/StockCause.h"
 #include "data/engine/Field.h"
@@ -194,7 +195,7 @@ bool TVareForm::OppdaterInnUtEnhet()
 
 void TVareForm::BeregnFraInklMva()
 {
-    if (ReadIniString(QStringLiteral("Satser_MVA")).isEmpty() || ReadIniString(QStringLiteral("Satser_MVA12")).isEmpty()) {
+    if (ReadIniString(ini::SatserMva).isEmpty() || ReadIniString(ini::SatserMva12).isEmpty()) {
         MsgDialog(QStringLiteral("Angi merverdi avgiftene i oppsettet!!"), QString(), QString(), MsgInformation);
         return;
     }
@@ -212,8 +213,8 @@ void TVareForm::BeregnFraInklMva()
     const Field* kostpris = t->fieldByName(QStringLiteral("Kostpris"));
     if (!flagg || !kostpris)
         return;
-    const auto svar = varepris::fraInklMva(pris, int(flagg->asInteger()), ReadIniFloat(QStringLiteral("Satser_MVA")),
-                                           ReadIniFloat(QStringLiteral("Satser_MVA12")), kostpris->asFloat(),
+    const auto svar = varepris::fraInklMva(pris, int(flagg->asInteger()), ReadIniFloat(ini::SatserMva),
+                                           ReadIniFloat(ini::SatserMva12), kostpris->asFloat(),
                                            sant(*t, "PaaslagProsent"));
     if (!svar) {
         MsgDialog(QStringLiteral("Kan ikke beregne påslag i prosent når kostprisen er 0"), QString(), QString(), MsgError);

@@ -1,6 +1,7 @@
 #include "items/VareKort.h"
 
 #include "app/IniStore.h"
+#include "app/keys/SkriverKeys.h"
 #include "app/WindowSystem.h"
 #include "data/engine/FieldFormat.h"
 #include "data/engine/Table.h"
@@ -236,7 +237,7 @@ void VareKortDraw(Table& varer, Table* varer2, const QStringList& notatLines)
 {
     BusyCursor busy;
     Header();
-    PageFont(ReadIniString(QStringLiteral("Skriver_Font")), 9);
+    PageFont(ReadIniString(ini::SkriverFont), 9);
     PageFeed(2);
     Generelt(varer);
     Lager(varer);

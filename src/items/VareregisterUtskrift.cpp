@@ -2,6 +2,7 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
 #include "app/core/Dato.h"
 #include "app/dialogs/JaNei.h"
 #include "app/textfil.h"
@@ -91,7 +92,7 @@ bool Begin(Table& t, bool& withoutStock)
     if (!PrnSetup(title))
         return false;
     withoutStock = JaNei(QStringLiteral("Ta med varer som ikke er på lager"), true);
-    return PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), title);
+    return PrnBeginDoc(ReadIniString(ini::FirmaNavn), title);
 }
 
 void DateLines()

@@ -2,6 +2,7 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
 #include "app/core/Dato.h"
 #include "data/engine/Table.h"
 #include "print/ListFields.h"
@@ -35,7 +36,7 @@ bool PrintLines(Table& t, const QString& title, const QString& heading, QString 
                 double& total)
 {
     total = 0;
-    if (!PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), title.left(255)))
+    if (!PrnBeginDoc(ReadIniString(ini::FirmaNavn), title.left(255)))
         return false;
     PrnPageHeader();
     PrnLine(QStringLiteral("Dato:") + dato::tekst(QDate::currentDate()));

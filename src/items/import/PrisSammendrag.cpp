@@ -2,6 +2,7 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
 #include "app/core/Dato.h"
 #include "app/core/Tall.h"
 #include "print/Prnproc.h"
@@ -80,7 +81,7 @@ QStringList sammendragLinjer(const Resultat& r, const Plan& plan, const QString&
 void skrivUtSammendrag(const Resultat& r, const Plan& plan, const QString& fil, const QString& registerNavn)
 {
     const QString title = QStringLiteral("Prisimport: ") + registerNavn;
-    if (!PrnSetup(title) || !PrnBeginDoc(ReadIniString(QStringLiteral("Firma_Navn")), title))
+    if (!PrnSetup(title) || !PrnBeginDoc(ReadIniString(ini::FirmaNavn), title))
         return;
     PrnPageHeader();
     for (const QString& linje : sammendragLinjer(r, plan, fil))

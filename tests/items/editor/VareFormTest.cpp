@@ -2,6 +2,7 @@
 #include "FileStamp.h"
 
 #include "app/IniStore.h"
+#include "app/keys/RegnskapKeys.h"
 #include "app/WindowPlace.h"
 #include "app/kt_reg.h"
 #include "app/dialogs/MsgForm.h"
@@ -146,8 +147,8 @@ TEST_P(VareFormTest, SalesPriceWorkedBackFromAPriceWithVat)
 {
     addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 80});
     store({{"Innpris", "80"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "0"}, {"Utpris", "80"}});
-    WriteIniString(QStringLiteral("Satser_MVA"), QStringLiteral("25"));
-    WriteIniString(QStringLiteral("Satser_MVA12"), QStringLiteral("12"));
+    WriteIniString(ini::SatserMva, QStringLiteral("25"));
+    WriteIniString(ini::SatserMva12, QStringLiteral("12"));
     withEditor([&] {
         // VAT class 2 carries no tax: 125 is the sales price itself.
         store({{"Flagg", "2"}});
@@ -178,7 +179,7 @@ TEST_P(VareFormTest, SalesPriceWorkedBackFromAPriceWithVat)
         EXPECT_DOUBLE_EQ(number("Utpris"), before);
 
         // Without the rates in the settings nothing is worked out.
-        WriteIniString(QStringLiteral("Satser_MVA12"), QString());
+        WriteIniString(ini::SatserMva12, QString());
         auto missing = AnswerModal(QStringLiteral("Ok"));
         editor().MVABerKnapp->click();
         EXPECT_TRUE(missing->texts.contains(QStringLiteral("Angi merverdi avgiftene i oppsettet!!")));
@@ -351,8 +352,8 @@ TEST_P(VareFormTest, APriceTooLargeToStoreIsRefused)
     addItem({QStringLiteral("A-1"), QStringLiteral("Rør"), {}, 0, 0});
     store({{"Innpris", "10"}, {"Kostpris", "10"}, {"PaaslagProsent", "Ja"}, {"Paaslag", "100"}, {"Utpris", "20"},
            {"Flagg", "2"}});
-    WriteIniString(QStringLiteral("Satser_MVA"), QStringLiteral("25"));
-    WriteIniString(QStringLiteral("Satser_MVA12"), QStringLiteral("12"));
+    WriteIniString(ini::SatserMva, QStringLiteral("25"));
+    WriteIniString(ini::SatserMva12, QStringLiteral("12"));
     auto allFinite = [&] {
         for (const FieldDef& d : items().def()->fields) {
             if (d.type == FieldType::Float) {

@@ -3,6 +3,8 @@
 #include "PdfText.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
+#include "app/keys/SkriverKeys.h"
 #include "data/tabell/Tableuni.h"
 #include "items/VareKort.h"
 #include "print/QtPrinterPort.h"
@@ -32,8 +34,8 @@ protected:
         ResetUtskrift();
         ResetPrintForm();
         pageMargins(10, 10, 10);
-        WriteIniString(QStringLiteral("Skriver_Font"), QStringLiteral("Arial"));
-        WriteIniString(QStringLiteral("Skriver_HeaderFont"), QStringLiteral("Arial"));
+        WriteIniString(ini::SkriverFont, QStringLiteral("Arial"));
+        WriteIniString(ini::SkriverHeaderFont, QStringLiteral("Arial"));
     }
 
     void TearDown() override
@@ -48,10 +50,10 @@ protected:
     // The page engine's margins in millimetres, left and right alike.
     static void pageMargins(int sides, int top, int bottom)
     {
-        WriteIniInteger(QStringLiteral("Skriver_VenstreMarg"), sides);
-        WriteIniInteger(QStringLiteral("Skriver_HoyreMarg"), sides);
-        WriteIniInteger(QStringLiteral("Skriver_ToppMarg"), top);
-        WriteIniInteger(QStringLiteral("Skriver_BunnMarg"), bottom);
+        WriteIniInteger(ini::SkriverVenstreMarg, sides);
+        WriteIniInteger(ini::SkriverHoyreMarg, sides);
+        WriteIniInteger(ini::SkriverToppMarg, top);
+        WriteIniInteger(ini::SkriverBunnMarg, bottom);
     }
 
     static void fill(Table& t, std::initializer_list<std::pair<const char*, QString>> values)
@@ -544,10 +546,10 @@ TEST_P(VareKortTest, PdfOfALongCardKeepsEveryWordBetweenTheMarginsAndAboveTheFoo
     if (!HavePdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     pageMargins(25, 25, 25);
-    for (const char* key : {"Skriver_Font", "Skriver_HeaderFont"})
-        WriteIniString(QLatin1String(key), QString());
-    WriteIniString(QStringLiteral("Firma_Telefon"), QStringLiteral("55 12 34 56"));
-    WriteIniString(QStringLiteral("Firma_OrgNr"), QStringLiteral("987 654 321"));
+    for (const Setting& key : {ini::SkriverFont, ini::SkriverHeaderFont})
+        WriteIniString(key, QString());
+    WriteIniString(ini::FirmaTelefon, QStringLiteral("55 12 34 56"));
+    WriteIniString(ini::FirmaOrgNr, QStringLiteral("987 654 321"));
     addPipe(QStringLiteral("10"), true);
     addPipeDetails(true);
     QStringList note;

@@ -4,6 +4,7 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/keys/SkriverKeys.h"
 #include "items/VareregisterUtskrift.h"
 #include "print/Prnproc.h"
 #include "print/QtPrinterPort.h"
@@ -139,7 +140,7 @@ TEST_P(VareregisterUtskriftTest, PickListInTenPointWithRoomToWriteAndTheHeadingO
 TEST_P(VareregisterUtskriftTest, CancelledDialogAsksNothingAndPrintsNothing)
 {
     fourItems();
-    WriteIniInteger(QStringLiteral("Skriver_VisDialog"), 0);
+    WriteIniInteger(ini::SkriverVisDialog, 0);
     printer.dialogAnswer = false;
     VarelagerMedKostpris(items());
     VarelagerPlukkliste(items());

@@ -4,6 +4,7 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/keys/SkriverKeys.h"
 #include "data/tabell/Tableuni.h"
 #include "print/Prnproc.h"
 #include "print/QtPrinterPort.h"
@@ -135,7 +136,7 @@ TEST_P(VareutakUtskriftTest, CancelledDialogPrintsNothingAndLeavesTheListWhereIt
     addLine(QStringLiteral("A-1"), 1, 1, QStringLiteral("en"));
     addLine(QStringLiteral("B-2"), 1, 1, QStringLiteral("to"));
     ASSERT_TRUE(lines().first());
-    WriteIniInteger(QStringLiteral("Skriver_VisDialog"), 0);
+    WriteIniInteger(ini::SkriverVisDialog, 0);
     printer.dialogAnswer = false;
     UtskriftUtenPris(lines(), QStringLiteral("Vareuttak"));
     UtskriftMedPris(lines(), QStringLiteral("Vareuttak"));
