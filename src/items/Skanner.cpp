@@ -1,6 +1,7 @@
 #include "items/Skanner.h"
 
 #include "app/IniStore.h"
+#include "app/keys/SkannerKeys.h"
 
 #include <algorithm>
 #include <utility>
@@ -30,6 +31,6 @@ Skanner::Utfall Skanner::tast(Tast tast, const QString& tekst, qint64 timeMs)
 
 qint64 SkannerMaksPause()
 {
-    const qint32 ms = ReadIniInteger(QStringLiteral("Skanner_MaksTastePause"));
+    const qint32 ms = ReadIniInteger(ini::SkannerMaksTastePause);
     return ms > 0 ? std::min(ms, 1000) : Skanner::kStandardPause;
 }

@@ -4,6 +4,7 @@
 
 #include "app/Felles.h"
 #include "app/IniStore.h"
+#include "app/keys/VareKeys.h"
 #include "app/WindowSystem.h"
 #include "app/dialogs/MsgForm.h"
 #include "app/kt_reg.h"
@@ -214,13 +215,13 @@ void TVareForm::AapneTegning()
         MsgDialog(QStringLiteral("Ingen tegningsfil er angitt"), QString(), QString(), MsgInformation);
         return;
     }
-    ShellOpen(fil, ReadIniString(QStringLiteral("DokumentBane")), QString());
+    ShellOpen(fil, ReadIniString(ini::DokumentBane), QString());
 }
 
 void TVareForm::VelgTegningsfil()
 {
     const QString fil = QFileDialog::getOpenFileName(this, QStringLiteral("Tegningsfil"),
-                                                     ReadIniString(QStringLiteral("DokumentBane")),
+                                                     ReadIniString(ini::DokumentBane),
                                                      QStringLiteral("Alle filer (*)"));
     if (fil.isEmpty() || !redigerVare2())
         return;

@@ -2,6 +2,9 @@
 
 #include "app/core/Tall.h"
 #include "app/IniStore.h"
+#include "app/keys/DatabaseKeys.h"
+#include "app/keys/SkannerKeys.h"
+#include "app/keys/VareKeys.h"
 #include "app/WindowSystem.h"
 #include "app/core/Dato.h"
 #include "app/dialogs/MsgForm.h"
@@ -53,11 +56,7 @@
 namespace {
 
 const QString kWindowName = QStringLiteral("VAREREGISTER");
-const QString kRegisterKey = QStringLiteral("Varer_databaseTekst_");
 constexpr int kRegisters = 25;
-// The user's own choice, kept beside the window's place in the user's file.
-const QString kScanSection = QStringLiteral("VINDU-") + kWindowName;
-const QString kScanKey = QStringLiteral("Skannemodus");
 
 TDataFiler* module()
 {
@@ -68,16 +67,6 @@ TDataFiler* module()
 QString D(QDate d)
 {
     return dato::tekst(d).left(10);
-}
-
-bool readScanMode()
-{
-    UserIniScope user;
-    const QString section = IniSection();
-    SetIniSection(kScanSection);
-    const bool on = ReadIniBool(kScanKey);
-    SetIniSection(section);
-    return on;
 }
 
 // The quantity of "Hent" for a booking: a typed number in the locale's form
@@ -104,16 +93,6 @@ LestAntall lesAntall(const QString& tekst)
 }
 
 const QString kIngentingBokfoert = QStringLiteral("Ingenting er bokført.");
-
-bool writeScanMode(bool on)
-{
-    UserIniScope user;
-    const QString section = IniSection();
-    SetIniSection(kScanSection);
-    WriteIniBool(kScanKey, on);
-    SetIniSection(section);
-    return user.end();
-}
 
 } // namespace
 
@@ -232,7 +211,7 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
     Skannemodus->setObjectName(QStringLiteral("Skannemodus"));
     Skannemodus->setToolTip(QStringLiteral("En skannet strekkode bokføres straks med antallet i Hent"));
     Skannemodus->setFocusPolicy(Qt::TabFocus);
-    Skannemodus->setChecked(readScanMode());
+    Skannemodus->setChecked(ReadIniBool(ini::Skannemodus));
     hent->addWidget(Skannemodus);
     hent->addStretch(1);
     VelgKnapp = new QPushButton(QStringLiteral("V&elg"), HentPanel);
@@ -416,7 +395,7 @@ void TVareUttakForm::BuildRegisterList()
     const Table* lines = d ? d->table(QStringLiteral("VareTable")) : nullptr;
     int selected = -1;
     for (int n = 0; n < kRegisters; ++n) {
-        const QString alias = ReadIniString(kRegisterKey + QString::number(n));
+        const QString alias = ReadIniString(ini::VarerDatabaseTekst(n));
         if (alias.isEmpty())
             break;
         VareBaseCombo->addItem(alias);
@@ -431,9 +410,9 @@ void TVareUttakForm::VareBaseComboChange()
     TDataFiler* d = module();
     if (!d)
         return;
-    const QString alias = ReadIniString(kRegisterKey + QString::number(VareBaseCombo->currentIndex()));
+    const QString alias = ReadIniString(ini::VarerDatabaseTekst(VareBaseCombo->currentIndex()));
     if (!alias.isEmpty())
-        WriteIniString(QStringLiteral("Varer_Database_Mappe"), alias);
+        WriteIniString(ini::VarerDatabaseMappe, alias);
     forgetRememberedItem();
     d->VelgVareregister(alias);
 }
@@ -535,7 +514,8 @@ void TVareUttakForm::SkannemodusClick(bool on)
 {
     if (!on)
         skanneFilter_->slipp();
-    if (!writeScanMode(on))
+    WriteIniBool(ini::Skannemodus, on);
+    if (!SaveSettings())
         StatusBar1->showMessage(QStringLiteral("Kan ikke lagre skannemodus i brukeroppsettet"));
     else
         StatusBar1->showMessage(on ? QStringLiteral("Skannemodus: skannede varer bokføres straks")

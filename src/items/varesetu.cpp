@@ -2,6 +2,7 @@
 #include "app/dialogs/TitleBar.h"
 
 #include "app/IniStore.h"
+#include "app/keys/DatabaseKeys.h"
 #include "app/WindowSystem.h"
 #include "data/datafile.h"
 #include "data/engine/Engine.h"
@@ -112,15 +113,10 @@ TVareOppsettForm::TVareOppsettForm(const Session& session, QWidget* parent)
     FormShow();
 }
 
-QString TVareOppsettForm::settingKey(int n)
-{
-    return QStringLiteral("Varer_databaseTekst_") + QString::number(n);
-}
-
 void TVareOppsettForm::FormShow()
 {
     for (int n = 0; n < kRegisters; ++n)
-        Grid->item(n + 1, 0)->setText(ReadIniString(settingKey(n)));
+        Grid->item(n + 1, 0)->setText(ReadIniString(ini::VarerDatabaseTekst(n)));
     Grid->setCurrentCell(1, 0);
 }
 
@@ -138,7 +134,7 @@ void TVareOppsettForm::Lagre()
         if (!t.isEmpty() && !session_.isAlias(t))
             TableError(4101, t, QStringLiteral("Vareregister finnes ikke"));
         else
-            WriteIniString(settingKey(n), t);
+            WriteIniString(ini::VarerDatabaseTekst(n), t);
     }
 }
 

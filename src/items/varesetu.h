@@ -23,8 +23,6 @@ public:
     QPushButton* LagreKnapp;
     QPushButton* AvbrytKnapp;
 
-    static QString settingKey(int n);
-
     void FormShow();        // fills the grid from the settings
     void LagreKnappClick(); // closes with OK; the caller then saves
     // Stores the grid; a name that is no alias is reported and not stored.

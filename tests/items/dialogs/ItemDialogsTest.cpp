@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 #include "QtPrinters.h"
 #include "app/IniStore.h"
+#include "app/keys/DatabaseKeys.h"
 #include "data/engine/Engine.h"
 #include "items/LetUnit.h"
 #include "items/varesetu.h"
@@ -14,11 +15,6 @@
 #include <functional>
 
 namespace {
-
-QString key(int n)
-{
-    return QStringLiteral("Varer_databaseTekst_") + QString::number(n);
-}
 
 QString alias(int n)
 {
@@ -63,9 +59,9 @@ protected:
 
 TEST_F(RegisterListTest, ShowsEachRegisterInItsRowUnderAFixedHeading)
 {
-    WriteIniString(key(0), alias(1));
-    WriteIniString(key(3), alias(4)); // after a gap
-    WriteIniString(key(24), QStringLiteral("NOEANNET"));
+    WriteIniString(ini::VarerDatabaseTekst(0), alias(1));
+    WriteIniString(ini::VarerDatabaseTekst(3), alias(4)); // after a gap
+    WriteIniString(ini::VarerDatabaseTekst(24), QStringLiteral("NOEANNET"));
     QStringList rows;
     bool headingFixed = false;
     int rowHeight = 0, columnWidth = 0;
@@ -93,12 +89,12 @@ TEST_F(RegisterListTest, ShowsEachRegisterInItsRowUnderAFixedHeading)
     EXPECT_EQ(rows[3], QString());
     EXPECT_EQ(rows[4], alias(4));
     EXPECT_EQ(rows[25], QStringLiteral("NOEANNET"));
-    EXPECT_EQ(ReadIniString(key(0)), alias(1));
+    EXPECT_EQ(ReadIniString(ini::VarerDatabaseTekst(0)), alias(1));
 }
 
 TEST_F(RegisterListTest, ANameThatIsNoAliasIsReportedAndKeepsItsOldSetting)
 {
-    WriteIniString(key(2), QStringLiteral("GAMMEL"));
+    WriteIniString(ini::VarerDatabaseTekst(2), QStringLiteral("GAMMEL"));
     answerList(QStringLiteral("&Lagre"), [](TVareOppsettForm* form) {
         for (int row = 1; row <= TVareOppsettForm::kRegisters; ++row)
             setRow(form, row, row == 3 ? QStringLiteral("UKJENT") : alias(row));
@@ -113,13 +109,13 @@ TEST_F(RegisterListTest, ANameThatIsNoAliasIsReportedAndKeepsItsOldSetting)
     EXPECT_TRUE(error->texts.contains(QStringLiteral("Vareregister finnes ikke")));
     EXPECT_TRUE(error->texts.contains(QStringLiteral("4101")));
     for (int n = 0; n < TVareOppsettForm::kRegisters; ++n)
-        EXPECT_EQ(ReadIniString(key(n)), n == 2 ? QStringLiteral("GAMMEL") : alias(n + 1)) << "register " << n;
+        EXPECT_EQ(ReadIniString(ini::VarerDatabaseTekst(n)), n == 2 ? QStringLiteral("GAMMEL") : alias(n + 1)) << "register " << n;
 }
 
 TEST_F(RegisterListTest, EmptyRowsEmptyTheirSettingAndTheRowsAfterAGapAreStored)
 {
     for (int n = 0; n < 5; ++n)
-        WriteIniString(key(n), alias(n + 1));
+        WriteIniString(ini::VarerDatabaseTekst(n), alias(n + 1));
     answerList(QStringLiteral("&Lagre"), [](TVareOppsettForm* form) {
         setRow(form, 1, QString());   // register 0: no register at all
         setRow(form, 3, QString());   // a gap
@@ -129,7 +125,7 @@ TEST_F(RegisterListTest, EmptyRowsEmptyTheirSettingAndTheRowsAfterAGapAreStored)
 
     const QStringList expected{QString(), alias(2), QString(), alias(14), alias(5), QString()};
     for (int n = 0; n < expected.size(); ++n)
-        EXPECT_EQ(ReadIniString(key(n)), expected[n]) << "register " << n;
+        EXPECT_EQ(ReadIniString(ini::VarerDatabaseTekst(n)), expected[n]) << "register " << n;
 }
 
 // "&Lagre" pressed while a name is still being typed in its cell.
@@ -144,7 +140,7 @@ TEST_F(RegisterListTest, TheNameInAnOpenCellEditorIsSaved)
         QTest::keyClicks(editor, alias(7));
     });
     VareregisterOppsett(session_);
-    EXPECT_EQ(ReadIniString(key(1)), alias(7));
+    EXPECT_EQ(ReadIniString(ini::VarerDatabaseTekst(1)), alias(7));
 }
 
 class SearchDialogTest : public FrameFixture {

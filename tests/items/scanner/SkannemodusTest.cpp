@@ -1,11 +1,18 @@
 #include "../window/RegisterFixture.h"
+#include "FileStamp.h"
 
+#include "app/Environment.h"
+#include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
+#include "app/keys/SkannerKeys.h"
 #include "data/tabell/Tableuni.h"
 #include "items/SkanneFilter.h"
 #include "widgets/DbGrid.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,6 +314,33 @@ TEST_P(SkannemodusTest, TheChoiceIsTheUsersAcrossRestartsAndBrowsingBooksNothing
         scan(QStringLiteral("A-1"));
     });
     EXPECT_TRUE(lineTexts("VARENR").isEmpty());
+}
+
+// The window reads the choice without writing a file; a click stores it in
+// the user's file at once, and a file that cannot be written is said.
+TEST_P(SkannemodusTest, TheChoiceIsStoredWhenClickedAndReadWithoutAWrite)
+{
+    const QString mainFile = MainIniFile();
+    const QString userFile = UserIniFile();
+    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(FileStamp::Age(mainFile));
+    const FileStamp mainBefore = FileStamp::Of(mainFile);
+    const FileStamp userBefore = FileStamp::Of(userFile);
+    WriteIniString(ini::FirmaNavn, QStringLiteral("Ulagret AS")); // left for the next save
+    ResetVareUttakForm();
+    VareUttakForms().form = std::make_unique<TVareUttakForm>();
+    EXPECT_EQ(FileStamp::Of(mainFile), mainBefore);
+    EXPECT_EQ(FileStamp::Of(userFile), userBefore);
+
+    form().Skannemodus->click();
+    EXPECT_EQ(IniDocument::load(userFile).value(ini::Skannemodus.section, ini::Skannemodus.name), QStringLiteral("1"));
+    EXPECT_EQ(status(), QStringLiteral("Skannemodus: skannede varer bokføres straks"));
+
+    // A folder where the user's file should be.
+    ASSERT_TRUE(QFile::remove(userFile) && QDir().mkdir(userFile));
+    Settings().openMain(mainFile);
+    form().Skannemodus->click();
+    EXPECT_EQ(status(), QStringLiteral("Kan ikke lagre skannemodus i brukeroppsettet"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SkannemodusTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));

@@ -2,6 +2,8 @@
 #include "QtPrinters.h"
 
 #include "app/IniStore.h"
+#include "app/keys/DatabaseKeys.h"
+#include "app/keys/VareKeys.h"
 #include "data/engine/Engine.h"
 #include "data/tabell/Tableuni.h"
 #include "items/LetUnit.h"
@@ -384,9 +386,9 @@ TEST(VelgvareFilters, SelectionTextsUseTheShortDate)
 
 TEST_P(VelgvareTest, RegisterListStopsAtTheFirstGapAndSwitches)
 {
-    WriteIniString(QStringLiteral("Varer_databaseTekst_1"), QStringLiteral("Reg1"));
-    WriteIniString(QStringLiteral("Varer_databaseTekst_2"), QStringLiteral("Reg2"));
-    WriteIniString(QStringLiteral("Varer_databaseTekst_4"), QStringLiteral("Reg4"));
+    WriteIniString(ini::VarerDatabaseTekst(1), QStringLiteral("Reg1"));
+    WriteIniString(ini::VarerDatabaseTekst(2), QStringLiteral("Reg2"));
+    WriteIniString(ini::VarerDatabaseTekst(4), QStringLiteral("Reg4"));
     form().BuildRegisterList();
     QStringList shown;
     for (int i = 0; i < form().VareBaseCombo->count(); ++i)
@@ -401,7 +403,7 @@ TEST_P(VelgvareTest, RegisterListStopsAtTheFirstGapAndSwitches)
     form().VareBaseComboChange();
     EXPECT_EQ(items().databaseName, QStringLiteral("Reg2"));
     EXPECT_EQ(items().indexName(), QStringLiteral("VARENR")) << "a fresh register gets the order it lacked";
-    EXPECT_EQ(ReadIniString(QStringLiteral("Varer_Database_Mappe")), QStringLiteral("Reg2"));
+    EXPECT_EQ(ReadIniString(ini::VarerDatabaseMappe), QStringLiteral("Reg2"));
     EXPECT_TRUE(items().isOpen());
     EXPECT_EQ(form().DBGrid->model()->rowCount(), 0);
     Table& extra = *module->table(QStringLiteral("VareTable2"));
@@ -417,7 +419,7 @@ TEST_P(VelgvareTest, AnOrderTheOtherRegisterLacksIsMadeThereOrLeft)
     const QStringList others = {alias + QStringLiteral("b"), alias + QStringLiteral("c")};
     QString err;
     for (int n = 0; n < 2; ++n) {
-        WriteIniString(QStringLiteral("Varer_databaseTekst_") + QString::number(n + 1), others[n]);
+        WriteIniString(ini::VarerDatabaseTekst(n + 1), others[n]);
         ASSERT_TRUE(engine->backend()->addAlias(others[n], tempPath(others[n].toLower()), &err)) << err.toStdString();
     }
     form().BuildRegisterList();
