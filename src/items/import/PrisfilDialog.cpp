@@ -1,6 +1,7 @@
 #include "items/import/PrisfilDialog.h"
 
 #include "app/IniStore.h"
+#include "app/keys/PrisfilKeys.h"
 #include "app/dialogs/MsgForm.h"
 #include "data/engine/Table.h"
 #include "items/import/OppsettGjetning.h"
@@ -40,13 +41,13 @@ const char* const kListeTitler[] = {"Nye varer", "Endrede priser", "Uendrede", "
 
 qint64 maksBytes()
 {
-    const qint32 mb = ReadIniInteger(QStringLiteral("Prisfil_MaksMB"));
+    const qint32 mb = ReadIniInteger(ini::PrisfilMaksMB);
     return (mb > 0 ? qint64(mb) : kStandardMaksMB) * 1024 * 1024;
 }
 
 double varselProsent()
 {
-    const double p = ReadIniFloat(QStringLiteral("Prisfil_VarselProsent"));
+    const double p = ReadIniFloat(ini::PrisfilVarselProsent);
     return p > 0 ? p : kStandardVarsel;
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/SystemFeil.h"
 #include "app/core/Tall.h"
 #include "app/core/cp1252.h"
+#include "app/keys/PrisfilKeys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,12 @@
 
 namespace prisfil {
 namespace {
+
+// Where the limit of a file's size is set.
+QString grenseIOppsettet()
+{
+    return QStringLiteral(" (") + ini::PrisfilMaksMB.name + QStringLiteral(" i oppsettet)");
+}
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LeBom("\xFF\xFE", 2);
@@ -72,7 +79,7 @@ std::optional<QByteArray> lesPrisfil(const QString& sti, qint64 maksBytes, QStri
     // Asked before reading, so a huge file is never read into memory.
     if (info.size() > maksBytes) {
         *feil = QStringLiteral("Filen er for stor (") + mb(info.size()) + QStringLiteral("); grensen er ") + mb(maksBytes)
-                + QStringLiteral(" (Prisfil_MaksMB i oppsettet)");
+                + grenseIOppsettet();
         return std::nullopt;
     }
     QFile f(sti);
@@ -87,7 +94,7 @@ std::optional<QByteArray> lesPrisfil(const QString& sti, qint64 maksBytes, QStri
         return std::nullopt;
     }
     if (b.size() > maksBytes) {
-        *feil = QStringLiteral("Filen er for stor; grensen er ") + mb(maksBytes) + QStringLiteral(" (Prisfil_MaksMB i oppsettet)");
+        *feil = QStringLiteral("Filen er for stor; grensen er ") + mb(maksBytes) + grenseIOppsettet();
         return std::nullopt;
     }
     if (b.isEmpty()) {

@@ -1,26 +1,11 @@
 #include "items/import/Prisoppsett.h"
 
 #include "app/IniStore.h"
+#include "app/keys/PrisfilKeys.h"
 
 #include <algorithm>
 
 namespace prisfil {
-namespace {
-
-const QString kPrefiks = QStringLiteral("PRISFIL ");
-const QString kNavn = QStringLiteral("Navn");
-// Beside the mappings, never one of them: a mapping's section has a name after the prefix.
-const QString kFelles = QStringLiteral("PRISFIL");
-const QString kSist = QStringLiteral("SistBrukt");
-const QString kNoekkel = QStringLiteral("Nokkel");
-const QString kTallform = QStringLiteral("Tallform");
-
-QString kolonneNoekkel(Felt f)
-{
-    return QStringLiteral("Kolonne_") + feltNavn(f);
-}
-
-} // namespace
 
 QString feltNavn(Felt f)
 {
@@ -57,17 +42,18 @@ QString oppsettSeksjon(const QString& navn)
             rent += QLatin1Char('_');
     while (rent.endsWith(QLatin1Char('_')))
         rent.chop(1);
-    return rent.isEmpty() ? QString() : kPrefiks + rent.left(40);
+    return rent.isEmpty() ? QString() : ini::PrisfilOppsettPrefiks + rent.left(40);
 }
 
 QStringList lagredeOppsett()
 {
-    UserIniScope scope;
-    IniDocument& doc = Settings().current();
     QStringList navn;
-    for (const QString& s : doc.sectionNames())
-        if (s.startsWith(kPrefiks, Qt::CaseInsensitive) && !doc.value(s, kNavn).isEmpty())
-            navn << doc.value(s, kNavn);
+    for (const QString& s : IniSections(SettingsFile::User))
+        if (s.startsWith(ini::PrisfilOppsettPrefiks, Qt::CaseInsensitive)) {
+            const QString n = ReadIniString(ini::PrisfilNavn(s));
+            if (!n.isEmpty())
+                navn << n;
+        }
     navn.sort(Qt::CaseInsensitive);
     return navn;
 }
@@ -77,19 +63,18 @@ bool lesOppsett(const QString& navn, Prisoppsett* ut)
     const QString s = oppsettSeksjon(navn);
     if (s.isEmpty())
         return false;
-    UserIniScope scope;
-    IniDocument& doc = Settings().current();
-    if (!doc.contains(s, kNavn))
+    if (!IniHasKey(ini::PrisfilNavn(s)))
         return false;
     Prisoppsett o;
-    o.navn = doc.value(s, kNavn);
-    o.noekkel = doc.value(s, kNoekkel).compare(feltNavn(Felt::LeverVarenr), Qt::CaseInsensitive) == 0 ? Felt::LeverVarenr
-                                                                                                      : Felt::Varenr;
-    o.tallform = doc.value(s, kTallform) == QStringLiteral("punktum") ? Tallform::Punktum : Tallform::Komma;
+    o.navn = ReadIniString(ini::PrisfilNavn(s));
+    o.noekkel = ReadIniString(ini::PrisfilNokkel(s)).compare(feltNavn(Felt::LeverVarenr), Qt::CaseInsensitive) == 0
+                    ? Felt::LeverVarenr
+                    : Felt::Varenr;
+    o.tallform = ReadIniString(ini::PrisfilTallform(s)) == QStringLiteral("punktum") ? Tallform::Punktum : Tallform::Komma;
     for (int i = 0; i < kAntallFelt; ++i) {
-        const auto k = IniTextToInteger(doc.value(s, kolonneNoekkel(Felt(i))));
         // Stored from 1, as the user counts columns; anything else is no column.
-        o.kolonne[size_t(i)] = k && *k >= 1 && *k <= 1000 ? *k - 1 : -1;
+        const qint32 k = ReadIniInteger(ini::PrisfilKolonne(s, feltNavn(Felt(i))));
+        o.kolonne[size_t(i)] = k >= 1 && k <= 1000 ? k - 1 : -1;
     }
     *ut = o;
     return true;
@@ -102,15 +87,15 @@ bool lagreOppsett(const Prisoppsett& o, QString* feil)
         *feil = QStringLiteral("Gi oppsettet et navn, for eksempel leverandørens navn");
         return false;
     }
-    UserIniScope scope;
-    IniDocument& doc = Settings().current();
-    doc.setValue(s, kNavn, o.navn.trimmed());
-    doc.setValue(s, kNoekkel, feltNavn(o.noekkel));
-    doc.setValue(s, kTallform, o.tallform == Tallform::Punktum ? QStringLiteral("punktum") : QStringLiteral("komma"));
+    WriteIniString(ini::PrisfilNavn(s), o.navn.trimmed());
+    WriteIniString(ini::PrisfilNokkel(s), feltNavn(o.noekkel));
+    WriteIniString(ini::PrisfilTallform(s),
+                   o.tallform == Tallform::Punktum ? QStringLiteral("punktum") : QStringLiteral("komma"));
     for (int i = 0; i < kAntallFelt; ++i)
-        doc.setValue(s, kolonneNoekkel(Felt(i)), o.kolonne[size_t(i)] >= 0 ? QString::number(o.kolonne[size_t(i)] + 1) : QString());
-    doc.setValue(kFelles, kSist, o.navn.trimmed());
-    if (!scope.end()) {
+        WriteIniString(ini::PrisfilKolonne(s, feltNavn(Felt(i))),
+                       o.kolonne[size_t(i)] >= 0 ? QString::number(o.kolonne[size_t(i)] + 1) : QString());
+    WriteIniString(ini::PrisfilSistBrukt, o.navn.trimmed());
+    if (!SaveSettings()) {
         *feil = QStringLiteral("Kan ikke lagre oppsettet i brukerens innstillinger");
         return false;
     }
@@ -119,15 +104,13 @@ bool lagreOppsett(const Prisoppsett& o, QString* feil)
 
 QString sistBrukteOppsett()
 {
-    UserIniScope scope;
-    return Settings().current().value(kFelles, kSist);
+    return ReadIniString(ini::PrisfilSistBrukt);
 }
 
 bool merkBruktOppsett(const QString& navn)
 {
-    UserIniScope scope;
-    Settings().current().setValue(kFelles, kSist, navn.trimmed());
-    return scope.end();
+    WriteIniString(ini::PrisfilSistBrukt, navn.trimmed());
+    return SaveSettings();
 }
 
 } // namespace prisfil

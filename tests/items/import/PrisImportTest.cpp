@@ -1,6 +1,10 @@
+#include "FileStamp.h"
 #include "ModuleFixture.h"
 
+#include "app/Environment.h"
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
+#include "app/keys/NetKeys.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Field.h"
 #include "data/engine/SqlConnection.h"
@@ -8,6 +12,7 @@
 #include "items/import/PlanModell.h"
 #include "items/import/PrisImport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -332,14 +337,48 @@ TEST_P(PrisImportTest, AMappingIsSavedByNameAndOfferedAgain)
     EXPECT_EQ(lest.tallform, Tallform::Punktum);
     // The name picks a section of its own, never one the program reads.
     EXPECT_EQ(oppsettSeksjon(o.navn), QStringLiteral("PRISFIL GROSSIST_STANDARD"));
-    EXPECT_EQ(ReadIniString(QStringLiteral("Net_Alias")), alias);
-    {
-        UserIniScope scope;
-        EXPECT_FALSE(Settings().current().sectionNames().contains(QStringLiteral("STANDARD"), Qt::CaseInsensitive));
-    }
+    EXPECT_EQ(ReadIniString(ini::NetAlias), alias);
+    EXPECT_FALSE(IniSections(SettingsFile::User).contains(QStringLiteral("STANDARD"), Qt::CaseInsensitive));
     o.navn = QStringLiteral(" ../ ");
     EXPECT_FALSE(lagreOppsett(o, &feil));
     EXPECT_EQ(feil, QStringLiteral("Gi oppsettet et navn, for eksempel leverandørens navn"));
+}
+
+// The mappings are read from the user's file as it is loaded, and only saving
+// or choosing one writes it; a file that cannot be written is reported.
+TEST_P(PrisImportTest, ReadingTheMappingsWritesNoFileAndAFailedSaveIsReported)
+{
+    Prisoppsett o = standard();
+    o.navn = QStringLiteral("Rørgrossisten");
+    ASSERT_TRUE(lagreOppsett(o, &feil)) << feil.toStdString();
+    const QString mainFile = MainIniFile();
+    const QString userFile = UserIniFile();
+    ASSERT_TRUE(FileStamp::Age(mainFile) && FileStamp::Age(userFile));
+    const FileStamp mainBefore = FileStamp::Of(mainFile);
+    const FileStamp userBefore = FileStamp::Of(userFile);
+    WriteIniString(ini::FirmaNavn, QStringLiteral("Ulagret AS")); // left for the next save
+
+    EXPECT_EQ(lagredeOppsett(), QStringList{o.navn});
+    Prisoppsett lest;
+    EXPECT_TRUE(lesOppsett(o.navn, &lest));
+    EXPECT_EQ(sistBrukteOppsett(), o.navn);
+    EXPECT_EQ(FileStamp::Of(mainFile), mainBefore);
+    EXPECT_EQ(FileStamp::Of(userFile), userBefore);
+
+    // As the next start finds them.
+    ASSERT_TRUE(merkBruktOppsett(QStringLiteral("Annen")));
+    Settings().openMain(mainFile);
+    EXPECT_EQ(ReadIniString(ini::FirmaNavn), QStringLiteral("Ulagret AS"));
+    EXPECT_EQ(sistBrukteOppsett(), QStringLiteral("Annen"));
+    ASSERT_TRUE(lesOppsett(o.navn, &lest));
+    EXPECT_EQ(lest.kolonne, o.kolonne);
+
+    // A folder where the user's file should be: it cannot be written.
+    ASSERT_TRUE(QFile::remove(userFile) && QDir().mkdir(userFile));
+    Settings().openMain(mainFile);
+    EXPECT_FALSE(lagreOppsett(o, &feil));
+    EXPECT_EQ(feil, QStringLiteral("Kan ikke lagre oppsettet i brukerens innstillinger"));
+    EXPECT_FALSE(merkBruktOppsett(o.navn));
 }
 
 } // namespace
