@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 
 #include "app/IniStore.h"
+#include "app/keys/WindowKeys.h"
 #include "app/WindowPlace.h"
 #include "app/kt_reg.h"
 #include "data/engine/Table.h"
@@ -111,12 +112,8 @@ protected:
     }
     static void storeExtraText(const QString& text)
     {
-        UserIniScope user;
-        const QString section = IniSection();
-        SetIniSection(QStringLiteral("VINDU-VAREUTTAK"));
-        WriteIniString(QStringLiteral("Diverse"), text);
-        SetIniSection(section);
-        ASSERT_TRUE(user.end());
+        WriteIniString(ini::WindowPlace(QStringLiteral("VAREUTTAK"), QStringLiteral("Diverse")), text);
+        ASSERT_TRUE(SaveSettings());
     }
     void expectDefaults()
     {
@@ -337,10 +334,8 @@ TEST_P(VareVinduTest, AStoredFilterTheLinesCannotTakeIsDroppedWithoutAWord)
         EXPECT_EQ(TakeUnexpectedModals(), QStringList());
         // Closed unchanged, the text stays for the user to see.
         restart();
-        UserIniScope user;
-        SetIniSection(QStringLiteral("VINDU-VAREUTTAK"));
-        EXPECT_EQ(ReadIniString(QStringLiteral("Diverse")), QString::fromUtf8(text));
-        ResetIniSection();
+        EXPECT_EQ(ReadIniString(ini::WindowPlace(QStringLiteral("VAREUTTAK"), QStringLiteral("Diverse"))),
+                  QString::fromUtf8(text));
     }
 }
 
