@@ -431,7 +431,7 @@ bool UseMainIni()
 
 bool RebindMainIni(const QString& path)
 {
-    const bool written = UseMainIni();
+    const bool written = SaveSettings();
     Env().mainIniFile = path;
     Settings().openMain(path);
     return written;
@@ -512,9 +512,9 @@ QString LoadWindowPos(QWidget* window, const QString& name, int maxlen)
     return ReadIniString(ini::WindowPlace(name, QStringLiteral("Diverse"))).left(maxlen);
 }
 
-QString NetAlias()
+QString NetAlias(SettingsFile file)
 {
-    const QString alias = ReadIniString(ini::NetAlias);
+    const QString alias = ReadIniString(InFile(ini::NetAlias, file));
     return alias.isEmpty() ? ini::NetAlias.byDefault : alias;
 }
 

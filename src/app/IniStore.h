@@ -167,7 +167,10 @@ QString UserIniFile();
 void SaveWindowPos(QWidget* window, const QString& name, const QString& extra);
 QString LoadWindowPos(QWidget* window, const QString& name, int maxlen);
 
-QString NetAlias();
+// The alias the program opens, of the main file; the login window shows the
+// one of the file it shows. An empty one reads as the default.
+QString NetAlias(SettingsFile file);
+inline QString NetAlias() { return NetAlias(SettingsFile::Main); }
 qint32 LastAccountIn();
 void SetLastAccountIn(qint32 n);
 void SetLastAccountOut(qint32 n);

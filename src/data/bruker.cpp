@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "app/core/cp1252.h"
 #include "app/dialogs/FeilBox.h"
+#include "app/keys/NetKeys.h"
 #include "app/kt_reg.h"
 #include "app/platform/MachineInfo.h"
 #include "app/platform/Secrets.h"
@@ -56,7 +57,7 @@ QString ProposedUserName(bool remembered)
 {
     // A name asked for on the command line ("--user") before the remembered one and the machine's.
     QString proposed = !Env().userOverride.isEmpty() ? Env().userOverride
-                       : remembered                  ? ReadIniString(QStringLiteral("Brukernavn"))
+                       : remembered                  ? ReadIniString(ini::Brukernavn)
                                                      : LogonUserName();
     for (const QString& arg : Env().arguments) {
         if (!arg.contains(QStringLiteral("-bruker:")))
@@ -249,7 +250,7 @@ TBrukerform::~TBrukerform()
 
 void TBrukerform::FormCreate()
 {
-    Husk->setChecked(ReadIniBool(QStringLiteral("Login_Remember")));
+    Husk->setChecked(ReadIniBool(ini::LoginRemember));
     // Once logged in, the name stays the user of the run: a window made
     // after the login shows it and proposes no other.
     const QString loggedIn = LoggedInUser();
@@ -269,49 +270,51 @@ void TBrukerform::FormCreate()
     else
         eProtocol->setCurrentText(configured);
 
-    LoadSettings();
+    LoadSettings(SettingsFile::Main);
     resize(kWidth, kHeightSmall);
 }
 
-void TBrukerform::LoadSettings()
+void TBrukerform::LoadSettings(SettingsFile from)
 {
+    const auto in = [from](const Setting& s) { return InFile(s, from); };
     // A store that names no protocol keeps the client configuration's, so a
     // fresh machine does not write an empty protocol back.
-    const QString protocol = ReadIniString(QStringLiteral("Net_Protokoll"));
+    const QString protocol = ReadIniString(in(ini::NetProtokoll));
     if (!protocol.isEmpty())
         eProtocol->setCurrentText(protocol);
-    eServer->setText(ReadIniString(QStringLiteral("Net_Servernavn")));
+    eServer->setText(ReadIniString(in(ini::NetServernavn)));
     // An unknown mode stays as it was written: the connection says what is wrong with it.
-    QString mode = ReadIniString(QStringLiteral("Net_SSLModus"));
+    QString mode = ReadIniString(in(ini::NetSslModus));
     if (mode.isEmpty())
-        mode = pgtls::DefaultMode(ReadIniString(QStringLiteral("Net_SSLRotCA")));
+        mode = pgtls::DefaultMode(ReadIniString(in(ini::NetSslRotCa)));
     if (eSslModus->findText(mode) < 0)
         eSslModus->addItem(mode);
     eSslModus->setCurrentText(mode);
-    eSslRotCA->setText(ReadIniString(QStringLiteral("Net_SSLRotCA")));
-    eAlias->setText(NetAlias());
-    ePassord->setText(UnprotectSecret(ReadIniString(QStringLiteral("Net_Passord"))));
-    InifilAlias->setChecked(ReadIniString(QStringLiteral("INI_ALIAS")) == QLatin1String("1"));
-    UseConfigServer->setChecked(ReadIniBool(QStringLiteral("UseConfigServer")));
+    eSslRotCA->setText(ReadIniString(in(ini::NetSslRotCa)));
+    eAlias->setText(NetAlias(from));
+    ePassord->setText(UnprotectSecret(ReadIniString(in(ini::NetPassord))));
+    InifilAlias->setChecked(ReadIniString(in(ini::IniAlias)) == QLatin1String("1"));
+    UseConfigServer->setChecked(ReadIniBool(in(ini::UseConfigServer)));
     ConfigServer->setEnabled(UseConfigServer->isChecked());
-    ConfigServer->setText(ReadIniString(QStringLiteral("ConfigServer")));
+    ConfigServer->setText(ReadIniString(in(ini::ConfigServer)));
     ConfigLabel->setEnabled(ConfigServer->isEnabled());
 }
 
-void TBrukerform::SaveSettings()
+void TBrukerform::StoreSettings(SettingsFile to)
 {
-    WriteIniString(QStringLiteral("Net_Alias"), eAlias->text());
-    WriteIniString(QStringLiteral("Net_Protokoll"), eProtocol->currentText());
-    WriteIniString(QStringLiteral("Net_Servernavn"), eServer->text());
-    WriteIniString(QStringLiteral("Net_SSLModus"), eSslModus->currentText());
-    WriteIniString(QStringLiteral("Net_SSLRotCA"), eSslRotCA->text());
-    WriteIniString(QStringLiteral("INI_ALIAS"), InifilAlias->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    const auto in = [to](const Setting& s) { return InFile(s, to); };
+    WriteIniString(in(ini::NetAlias), eAlias->text());
+    WriteIniString(in(ini::NetProtokoll), eProtocol->currentText());
+    WriteIniString(in(ini::NetServernavn), eServer->text());
+    WriteIniString(in(ini::NetSslModus), eSslModus->currentText());
+    WriteIniString(in(ini::NetSslRotCa), eSslRotCA->text());
+    WriteIniString(in(ini::IniAlias), InifilAlias->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TBrukerform::Save()
 {
     if (InifilAlias->isChecked()) {
-        WriteIniString(QStringLiteral("INI_ALIAS"), QStringLiteral("1"));
+        WriteIniString(ini::IniAlias, QStringLiteral("1"));
         const QString alias = eAlias->text();
         // The alias names a file: it must stay a plain name inside the etc folder.
         if (AliasFileNameAllowed(alias)) {
@@ -322,21 +325,19 @@ void TBrukerform::Save()
                         QStringLiteral("\"\nOppsettet lagres i hovedfilen."));
         }
     } else {
-        WriteIniString(QStringLiteral("INI_ALIAS"), QStringLiteral("0"));
+        WriteIniString(ini::IniAlias, QStringLiteral("0"));
     }
 
     SetCurrentUser(Edit1->text());
-    WriteIniBool(QStringLiteral("Login_Remember"), Husk->isChecked());
+    WriteIniBool(ini::LoginRemember, Husk->isChecked());
     // Only a remembered login names its user to the next start.
     if (Husk->isChecked())
-        WriteIniString(QStringLiteral("Brukernavn"), Edit1->text());
+        WriteIniString(ini::Brukernavn, Edit1->text());
 
-    {
-        UserIniScope user;
-        SaveSettings();
-        WriteIniString(QStringLiteral("Net_Passord"), ProtectSecret(ePassord->text()));
-    }
+    StoreSettings(SettingsFile::User);
+    WriteIniString(ini::NetPassord, ProtectSecret(ePassord->text()));
     SaveSettings();
+    StoreSettings(SettingsFile::Main);
 
     const bool serverWritten = WriteClientServerName(eServer->text());
     const bool protocolWritten = WriteClientProtocol(eProtocol->currentText());
@@ -344,16 +345,13 @@ void TBrukerform::Save()
         TableError(0, QStringLiteral("Kan ikke skrive til registeret"),
                    QStringLiteral("Mangler rettigheter for bruker, kontakt Administrator"));
 
-    FlushSettingsStore();
+    SaveSettings();
 }
 
 void TBrukerform::FormShow()
 {
-    {
-        // A new user's empty file shows what the administrator put in the main file.
-        UserIniScope user(true);
-        LoadSettings();
-    }
+    // A new user's empty file shows what the administrator put in the main file.
+    LoadSettings(SettingsFile::UserOverMain);
     eProtocolChange();
     ePassord->setFocus(Qt::OtherFocusReason);
     ePassord->selectAll();
@@ -371,15 +369,14 @@ void TBrukerform::FormClose()
         download(ConfigServer->text(), Edit1->text(), ePassord->text());
     else
         WriteLog(QStringLiteral("FEIL: henting av oppsett fra server er ikke tilgjengelig"));
-    LoadSettings();
+    LoadSettings(SettingsFile::Main);
 }
 
 void TBrukerform::Edit1Exit()
 {
     SetCurrentUser(Edit1->text());
     eAlias->setText(NetAlias());
-    UserIniScope user(true);
-    LoadSettings();
+    LoadSettings(SettingsFile::UserOverMain);
 }
 
 void TBrukerform::eProtocolChange()

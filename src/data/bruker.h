@@ -1,4 +1,6 @@
 #pragma once
+#include "app/Setting.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -41,8 +43,8 @@ public:
     QPushButton* ipknapp;
     QPushButton* pingknapp;
     QFrame* ipshape;
-    QComboBox* eSslModus;  // "Net_SSLModus"
-    QLineEdit* eSslRotCA;  // "Net_SSLRotCA"
+    QComboBox* eSslModus;  // ini::NetSslModus
+    QLineEdit* eSslRotCA;  // ini::NetSslRotCa
     QCheckBox* UseConfigServer;
     QLineEdit* ConfigServer;
     QLabel* ConfigLabel;
@@ -57,8 +59,9 @@ public:
 
     void FormCreate();
     void FormShow();
-    void LoadSettings();
-    void SaveSettings();
+    // The login's keys shown from a file, and written into one (Save writes both).
+    void LoadSettings(SettingsFile from);
+    void StoreSettings(SettingsFile to);
     void Save();
     void FormClose();
     void Edit1Exit();

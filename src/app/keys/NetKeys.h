@@ -22,6 +22,8 @@ inline const Setting ConfigServer = StandardKey(QStringLiteral("ConfigServer"));
 inline const Setting ConfigId = StandardKey(QStringLiteral("ConfigID"));
 inline const Setting ConfigPassord = StandardKey(QStringLiteral("ConfigPassord")); // sealed
 inline const Setting ConfigBruker = StandardKey(QStringLiteral("ConfigBruker"));
-// The login's box "Bruk oppsett på server": the login fetches the settings.
+// A number but 0: the login fetches the settings from ConfigServer instead of saving its own.
 inline const Setting UseConfigServer = StandardKey(QStringLiteral("UseConfigServer"));
+// A number but 0: every start logs in as "-autologon" does, without the login window.
+inline const Setting Autologon = StandardKey(QStringLiteral("autologon"));
 } // namespace ini

@@ -4,6 +4,7 @@
 #include "app/core/IniDocument.h"
 #include "app/IniStore.h"
 #include "app/Program.h"
+#include "app/keys/NetKeys.h"
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "data/bruker.h"
@@ -52,15 +53,15 @@ TEST_F(BrukerTest, CreateTakesLogonNameRememberedNameOrBrukerArgument)
         {true, {QStringLiteral("-bruker:ola")}, "ola", QStringLiteral("eva")},
     };
     for (const auto& c : cases) {
-        WriteIniBool(QStringLiteral("Login_Remember"), c.remember);
-        WriteIniString(QStringLiteral("Brukernavn"), QStringLiteral("per"));
+        WriteIniBool(ini::LoginRemember, c.remember);
+        WriteIniString(ini::Brukernavn, QStringLiteral("per"));
         Env().arguments = c.args;
         Env().userOverride = c.user;
         TBrukerform form;
         const QString expected = c.expected ? QString::fromUtf8(c.expected) : QString(127, QLatin1Char('n'));
         EXPECT_EQ(form.Edit1->text(), expected) << c.args.join(' ').toStdString();
         EXPECT_EQ(form.Husk->isChecked(), c.remember);
-        EXPECT_EQ(ReadIniString(QStringLiteral("Brukernavn")), QStringLiteral("per")) << "making the window writes nothing";
+        EXPECT_EQ(ReadIniString(ini::Brukernavn), QStringLiteral("per")) << "making the window writes nothing";
         EXPECT_EQ(CurrentUser(), expected.left(63).toUpper());
         EXPECT_EQ(form.height(), TBrukerform::kHeightSmall);
     }
@@ -112,7 +113,7 @@ TEST_F(BrukerTest, TheLoggedInNameStaysTheUserOfTheRun)
         EXPECT_EQ(startupWindow.Edit1->text(), QStringLiteral("per"));
         EXPECT_EQ(CurrentUser(), QStringLiteral("PER"));
         EXPECT_EQ(UserIniFile(), etc() + QStringLiteral("PER.INI"));
-        ASSERT_TRUE(FlushSettingsStore());
+        ASSERT_TRUE(SaveSettings());
         const IniDocument main = IniDocument::load(mainFile());
         EXPECT_EQ(main.contains(QStringLiteral("STANDARD"), QStringLiteral("Brukernavn")), remember);
         if (remember) {
@@ -180,9 +181,7 @@ TEST_F(BrukerTest, PasswordIsStoredSealedInTheUserFileOnly)
     again.hide();
 
     // A value in the clear from elsewhere is not shown.
-    UseUserIni();
-    WriteIniString(QStringLiteral("Net_Passord"), QStringLiteral("klartekst"));
-    UseMainIni();
+    WriteIniString(ini::NetPassord, QStringLiteral("klartekst"));
     TBrukerform plain;
     plain.show();
     EXPECT_EQ(plain.ePassord->text(), QString());
@@ -352,11 +351,8 @@ TEST_F(BrukerTest, EncryptionOfTheServerIsShownAndSavedBesideTheServer)
     }
 
     // A mode written by hand that the program does not know stays as it was.
-    WriteIniString(QStringLiteral("Net_SSLModus"), QStringLiteral("verify-ca"));
-    {
-        UserIniScope user;
-        WriteIniString(QStringLiteral("Net_SSLModus"), QStringLiteral("verify-ca"));
-    }
+    WriteIniString(ini::NetSslModus, QStringLiteral("verify-ca"));
+    WriteIniString(InFile(ini::NetSslModus, SettingsFile::User), QStringLiteral("verify-ca"));
     TBrukerform again;
     again.show();
     EXPECT_EQ(again.eSslModus->currentText(), QStringLiteral("verify-ca"));
@@ -377,11 +373,9 @@ TEST_F(BrukerTest, SettingsPerDatabaseRebindTheMainFile)
     EXPECT_EQ(onDisk(kunde, QStringLiteral("Net_Servernavn")), QStringLiteral("kundeserver"));
     EXPECT_EQ(onDisk(kunde, QStringLiteral("Login_Remember")), QStringLiteral("0"));
 
-    // The user file round trip comes back to the new main file.
-    UseUserIni();
-    UseMainIni();
-    EXPECT_EQ(Settings().currentPath(), kunde);
-    EXPECT_EQ(ReadIniString(QStringLiteral("INI_ALIAS")), QStringLiteral("1"));
+    // The store goes on with the new main file.
+    EXPECT_EQ(Settings().mainPath(), kunde);
+    EXPECT_EQ(ReadIniString(ini::IniAlias), QStringLiteral("1"));
 
     form.InifilAlias->setChecked(false);
     form.Save();
@@ -407,15 +401,15 @@ TEST_F(BrukerTest, UserNameExitLoadsThatUsersChoices)
 {
     Env().etcFolder = etc();
     SetCurrentUser(QStringLiteral("per"));
-    UseUserIni();
-    WriteIniString(QStringLiteral("Net_Servernavn"), QStringLiteral("pers-server"));
-    WriteIniString(QStringLiteral("Net_Protokoll"), QStringLiteral("TCP/IP"));
-    UseMainIni();
-    WriteIniString(QStringLiteral("Net_Alias"), QStringLiteral("FELLES"));
+    WriteIniString(InFile(ini::NetServernavn, SettingsFile::User), QStringLiteral("pers-server"));
+    WriteIniString(InFile(ini::NetProtokoll, SettingsFile::User), QStringLiteral("TCP/IP"));
+    WriteIniString(InFile(ini::NetAlias, SettingsFile::User), QStringLiteral("PERS"));
+    WriteIniString(ini::NetAlias, QStringLiteral("FELLES"));
 
     TBrukerform form;
     EXPECT_EQ(form.eServer->text(), QString());
     form.show();
+    EXPECT_EQ(form.eAlias->text(), QStringLiteral("FELLES")) << "kari's own file has none";
     QApplication::setActiveWindow(&form);
     form.Edit1->setFocus(Qt::OtherFocusReason);
     form.Edit1->setText(QStringLiteral("per"));
@@ -423,7 +417,21 @@ TEST_F(BrukerTest, UserNameExitLoadsThatUsersChoices)
     EXPECT_EQ(CurrentUser(), QStringLiteral("PER"));
     EXPECT_EQ(form.eServer->text(), QStringLiteral("pers-server"));
     EXPECT_EQ(form.eProtocol->currentText(), QStringLiteral("TCP/IP"));
-    EXPECT_EQ(Settings().currentPath(), mainFile());
+    EXPECT_EQ(form.eAlias->text(), QStringLiteral("PERS"));
+}
+
+// Only the login's save writes: showing the window and leaving the name field read.
+TEST_F(BrukerTest, ShowingTheWindowWritesNoSettingsFile)
+{
+    {
+        TBrukerform form;
+        form.show();
+        form.Edit1->setText(QStringLiteral("per"));
+        form.Edit1Exit();
+    }
+    EXPECT_FALSE(QFile::exists(mainFile()));
+    EXPECT_FALSE(QFile::exists(etc() + QStringLiteral("KARI.INI")));
+    EXPECT_FALSE(QFile::exists(etc() + QStringLiteral("PER.INI")));
 }
 
 TEST_F(BrukerTest, ClientConfigurationGivesAndTakesProtocolAndServer)
@@ -479,10 +487,10 @@ TEST_F(BrukerTest, ConfigServerBoxFetchesInsteadOfSavingAndReloadsTheWindow)
     LoginConfigDownload() = [&calls](const QString& server, const QString& user, const QString& password) {
         calls.args << server << user << password;
         // What the fetched files bring once the store is open again.
-        WriteIniString(QStringLiteral("Net_Servernavn"), QStringLiteral("hentet"));
+        WriteIniString(ini::NetServernavn, QStringLiteral("hentet"));
     };
-    WriteIniBool(QStringLiteral("UseConfigServer"), true);
-    WriteIniString(QStringLiteral("ConfigServer"), QStringLiteral("konfig"));
+    WriteIniBool(ini::UseConfigServer, true);
+    WriteIniString(ini::ConfigServer, QStringLiteral("konfig"));
 
     TBrukerform form;
     EXPECT_TRUE(form.UseConfigServer->isChecked());
