@@ -1,6 +1,8 @@
 #include "data/Dbdialog.h"
 
 #include "app/IniStore.h"
+#include "app/keys/DatabaseKeys.h"
+#include "app/keys/NetKeys.h"
 #include "data/engine/Engine.h"
 #include "data/tabell/TableModule.h"
 #include "data/tabell/Tableuni.h"
@@ -71,13 +73,13 @@ void TAliasdialog::FormShow()
 
 void TAliasdialog::OKBtnClick()
 {
-    WriteIniString(QStringLiteral("Net_Alias"), Aliasnavn->currentText());
+    WriteIniString(ini::NetAlias, Aliasnavn->currentText());
     accept();
 }
 
 void TAliasdialog::BrukKnappClick()
 {
-    WriteIniString(QStringLiteral("Net_Alias"), Aliasnavn->currentText());
+    WriteIniString(ini::NetAlias, Aliasnavn->currentText());
     if (TableModule().reopenAllFiles)
         TableModule().reopenAllFiles();
     accept();
@@ -91,7 +93,7 @@ void TAliasdialog::CancelBtnClick()
 
 void TAliasdialog::FormClose()
 {
-    WriteIniString(QStringLiteral("Database_SistBrukt"), Aliasnavn->currentText());
+    WriteIniString(ini::DatabaseSistBrukt, Aliasnavn->currentText());
 }
 
 void TAliasdialog::done(int result)

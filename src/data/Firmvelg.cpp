@@ -1,6 +1,7 @@
 #include "data/Firmvelg.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -34,8 +35,8 @@ TVelgFirmaVindu::TVelgFirmaVindu(QWidget* parent)
 
 void TVelgFirmaVindu::FormShow()
 {
-    Valg1->setText(ReadIniString(QStringLiteral("FirmaDef1")));
-    Valg2->setText(ReadIniString(QStringLiteral("FirmaDef2")));
+    Valg1->setText(ReadIniString(ini::FirmaDef(1)));
+    Valg2->setText(ReadIniString(ini::FirmaDef(2)));
     // Closed any other way than "O&k", the choice counts as cancelled.
     Avbrutt = true;
 }

@@ -1,6 +1,7 @@
 #include "data/TjenerValg.h"
 
 #include "app/IniStore.h"
+#include "app/keys/NetKeys.h"
 #include "data/engine/Engine.h"
 
 std::optional<QString> ServerArgument(const QStringList& args,
@@ -19,6 +20,6 @@ std::optional<QString> ServerArgument(const QStringList& args,
 
 void ReadServerTls(Engine& engine)
 {
-    engine.sslMode = ReadIniString(QStringLiteral("Net_SSLModus"));
-    engine.sslRootCert = ReadIniString(QStringLiteral("Net_SSLRotCA"));
+    engine.sslMode = ReadIniString(ini::NetSslModus);
+    engine.sslRootCert = ReadIniString(ini::NetSslRotCa);
 }

@@ -15,6 +15,6 @@ class Engine;
 std::optional<QString> ServerArgument(const QStringList& args,
                                       const std::function<void(int position, const QString& server)>& noted = {});
 
-// The TLS mode ("Net_SSLModus") and CA file ("Net_SSLRotCA") of the open
-// store, in the section of "Net_Servernavn", onto the engine.
+// The TLS mode and CA file of the main settings file, beside the server's
+// name, onto the engine.
 void ReadServerTls(Engine& engine);

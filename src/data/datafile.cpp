@@ -5,6 +5,9 @@
 #include "app/Program.h"
 #include "app/dialogs/Prosess.h"
 #include "app/dialogs/VenterBoks.h"
+#include "app/keys/ArbeidKeys.h"
+#include "app/keys/DatabaseKeys.h"
+#include "app/keys/NetKeys.h"
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
@@ -29,11 +32,6 @@
 namespace {
 
 TDataFiler* current = nullptr;
-
-QString groupKey(const QString& group, const char* what)
-{
-    return QStringLiteral("Database_") + group + QLatin1Char('_') + QString::fromUtf8(what);
-}
 
 // The sales heads and complaints show their newest record when opened.
 bool opensOnLast(const QString& tableName)
@@ -156,13 +154,13 @@ void TDataFiler::DataFilerCreate()
     startDate = QDate::currentDate();
     const QStringList& args = Env().arguments;
     const bool autologon = (!args.isEmpty() && args.first() == QLatin1String("-autologon"))
-                           || ReadIniBool(QStringLiteral("autologon"));
+                           || ReadIniBool(ini::Autologon);
     if (!autologon && !LoginDialog()) {
         RequestTerminate();
         return;
     }
     WriteLog(QStringLiteral("FF: Klargjør tilkobling til databaseserver"));
-    QString server = ReadIniString(QStringLiteral("Net_Servernavn"));
+    QString server = ReadIniString(ini::NetServernavn);
     if (server.isEmpty())
         server = QStringLiteral("ff_server");
     ShowStatus(QStringLiteral("Kobler til server, vent ......"));
@@ -184,7 +182,7 @@ void TDataFiler::DataFilerCreate()
     SetStatusText(QStringLiteral("setter servernavn til: ") + server);
     VestkorrEngine.serverName = server;
     WriteLog(QStringLiteral("FF: VestkorrEngine.ServerName=") + server);
-    const QString protocol = ReadIniString(QStringLiteral("Net_Protokoll"));
+    const QString protocol = ReadIniString(ini::NetProtokoll);
     SetStatusText(QStringLiteral("setter protokoll: ") + protocol);
     WriteLog(QStringLiteral("FF: VestkorrEngine.Protocol=") + protocol);
     SetStatusProgress(50);
@@ -193,15 +191,13 @@ void TDataFiler::DataFilerCreate()
     SetStatusText(QStringLiteral("Setter bruker til: ") + CurrentUser());
     VestkorrEngine.userName = CurrentUser();
     WriteLog(QStringLiteral("FF: VestkorrEngine.UserName=") + CurrentUser());
-    if (VestkorrEngine.protocol == Engine::tcpIp()) {
-        // The server checks the login: the password of the user's own settings.
-        UserIniScope user;
-        VestkorrEngine.password = UnprotectSecret(ReadIniString(QStringLiteral("Net_Passord")));
-    }
+    // The server checks the login: the password of the user's own settings.
+    if (VestkorrEngine.protocol == Engine::tcpIp())
+        VestkorrEngine.password = UnprotectSecret(ReadIniString(ini::NetPassord));
     ReadServerTls(VestkorrEngine);
     // A save is reported only once it is on disk, unless the user chose speed.
-    VestkorrEngine.fullSync = ReadIniString(QStringLiteral("Database_SikkerLagring")) != QLatin1String("Nei");
-    const int limit = ReadIniInteger(QStringLiteral("Database_Tidsgrense"));
+    VestkorrEngine.fullSync = ReadIniNotNei(ini::DatabaseSikkerLagring);
+    const int limit = ReadIniInteger(ini::DatabaseTidsgrense);
     VestkorrEngine.requestTimeoutMs = (limit > 0 ? std::min(limit, 3600) : 30) * 1000;
     SetStatusText(QStringLiteral("Aktiviserer database: ") + protocol);
     if (!VestkorrEngine.setActive(true, &err)) {
@@ -248,10 +244,10 @@ void TDataFiler::DataFilerCreate()
         WriteLog(QStringLiteral("FF: Kan ikke lagre vareregister 0"));
 
     for (int i = 0; i < 4; ++i) {
-        pauseLength[i] = qint16(ReadIniInteger(QStringLiteral("Arbeid_PauseLengd%1").arg(i + 1)));
-        pauseTime[i] = ReadIniString(QStringLiteral("Arbeid_PauseTid%1").arg(i + 1)).left(5);
+        pauseLength[i] = qint16(ReadIniInteger(ini::PauseLengd(i + 1)));
+        pauseTime[i] = ReadIniString(ini::PauseTid(i + 1)).left(5);
     }
-    workDayEnd = ReadIniString(QStringLiteral("Arbeid_ArbeidsTidSlutt")).left(5);
+    workDayEnd = ReadIniString(ini::ArbeidstidSlutt).left(5);
 }
 
 namespace {
@@ -261,10 +257,10 @@ struct Group {
     QString mappe;
     bool open, readOnly, exclusive;
     explicit Group(const QString& name)
-        : mappe(ReadIniString(groupKey(name, "Mappe"))),
-          open(ReadIniInteger(groupKey(name, "Åpnes")) == 1),
-          readOnly(ReadIniInteger(groupKey(name, "Skrivebeskyttet")) == 1),
-          exclusive(ReadIniInteger(groupKey(name, "Eksklusiv")) == 1)
+        : mappe(ReadIniString(ini::DatabaseGroup(name, QStringLiteral("Mappe")))),
+          open(ReadIniInteger(ini::DatabaseGroup(name, QStringLiteral("Åpnes"))) == 1),
+          readOnly(ReadIniInteger(ini::DatabaseGroup(name, QStringLiteral("Skrivebeskyttet"))) == 1),
+          exclusive(ReadIniInteger(ini::DatabaseGroup(name, QStringLiteral("Eksklusiv"))) == 1)
     {
     }
 };
@@ -381,7 +377,7 @@ void TDataFiler::OpenAllFiles()
             if (gt.mappe == Mappe::Gruppens || (gt.mappe == Mappe::NaarAapen && g.open))
                 t->databaseName = g.mappe;
             else if (gt.mappe == Mappe::Vareregister)
-                t->databaseName = ReadIniString(groupKey(QStringLiteral("Vareregister"), "Mappe"));
+                t->databaseName = ReadIniString(ini::DatabaseGroup(QStringLiteral("Vareregister"), QStringLiteral("Mappe")));
         }
         if (g.open) {
             if (gruppe.foer)
@@ -425,9 +421,9 @@ void TDataFiler::CloseAllFiles(bool keepEdits)
 void TDataFiler::SjekkAutoTimer()
 {
     FileTimer.stop();
-    if (ReadIniInteger(QStringLiteral("DataBase_AutoLukk")) != 1)
+    if (ReadIniInteger(ini::DatabaseAutoLukk) != 1)
         return;
-    const qint64 seconds = ReadIniInteger(QStringLiteral("DataBase_AutoTimerSekund"));
+    const qint64 seconds = ReadIniInteger(ini::DatabaseAutoTimerSekund);
     // A timer counts milliseconds in an int: a longer wait is the longest it can count.
     if (seconds > 0)
         FileTimer.start(int(std::min<qint64>(seconds * 1000, std::numeric_limits<int>::max())));

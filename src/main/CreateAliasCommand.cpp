@@ -1,6 +1,7 @@
 #include "main/CreateAliasCommand.h"
 
 #include "app/IniStore.h"
+#include "app/keys/NetKeys.h"
 #include "app/kt_reg.h"
 #include "data/OpprettAlias.h"
 #include "data/TjenerValg.h"
@@ -31,11 +32,12 @@ int fail(const QString& line)
 int createOn(const CreateAliasCommand& command)
 {
     const QString& alias = command.alias;
-    QString server = ReadIniString(QStringLiteral("Net_Servernavn"));
+    QString server = ReadIniString(ini::NetServernavn);
     if (const auto named = ServerArgument(Env().arguments))
         server = *named;
     if (server.isEmpty())
-        return fail(QStringLiteral("ingen databaseserver er oppgitt: sett Net_Servernavn i SKARVONA.INI eller gi NAVN@TJENER"));
+        return fail(QStringLiteral("ingen databaseserver er oppgitt: sett ") + ini::NetServernavn.name
+                    + QStringLiteral(" i SKARVONA.INI eller gi NAVN@TJENER"));
 
     Engine engine;
     engine.protocol = Engine::tcpIp();

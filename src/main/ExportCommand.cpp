@@ -2,6 +2,7 @@
 
 #include "app/IniStore.h"
 #include "app/Program.h"
+#include "app/keys/DatabaseKeys.h"
 #include "app/kt_reg.h"
 #include "data/datafile.h"
 #include "data/engine/Engine.h"
@@ -117,7 +118,7 @@ int RunExportCommand(const ExportCommand& command)
         if (Program().halted || Program().terminateRequested || !DefaultEngine().active() || !items) {
             code = fail(QStringLiteral("kan ikke koble til databasen: ") + LastTableError());
         } else if (command.register_ >= 0) {
-            const QString alias = ReadIniString(QStringLiteral("Varer_databaseTekst_") + QString::number(command.register_));
+            const QString alias = ReadIniString(ini::VarerDatabaseTekst(command.register_));
             if (alias.isEmpty())
                 code = fail(QStringLiteral("vareregister ") + QString::number(command.register_) + QStringLiteral(" er ikke satt opp"));
             else if (!module.VelgVareregister(alias))

@@ -1,6 +1,7 @@
 #include "widgets/DbNavigator.h"
 
 #include "app/IniStore.h"
+#include "app/keys/DatabaseKeys.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/Table.h"
 #include "data/tabell/Tableuni.h"
@@ -264,7 +265,7 @@ void DbNavigator::act(Table& t, Button b)
 void DbNavigator::deleteRecord(Table& t)
 {
     // With "Bekreft_Slett" at "Ja" the delete itself asks; never ask twice.
-    if (confirmDelete_ && !ReadIniIsJa(QStringLiteral("Bekreft_Slett")) && !ConfirmDelete())
+    if (confirmDelete_ && !ReadIniIsJa(ini::BekreftSlett) && !ConfirmDelete())
         return;
     DeleteRecord(t);
 }

@@ -1,6 +1,7 @@
 #include "widgets/LiveRefresh.h"
 
 #include "app/IniStore.h"
+#include "app/keys/WidgetKeys.h"
 #include "app/textfil.h"
 #include "data/engine/ServerWait.h"
 #include "data/engine/SqlConnection.h"
@@ -17,7 +18,7 @@ constexpr int kWaitMs = 200;
 
 bool LiveRefresh::enabled()
 {
-    const std::optional<qint32> v = IniTextToInteger(ReadIniString(QStringLiteral("Oppdater_Automatisk")));
+    const std::optional<qint32> v = IniTextToInteger(ReadIniString(ini::OppdaterAutomatisk));
     return !v || *v != 0;
 }
 

@@ -19,7 +19,7 @@ class Table;
 class LiveRefresh : public QObject {
     Q_OBJECT
 public:
-    // The setting "Oppdater_Automatisk" of [STANDARD]: on unless it is 0.
+    // The setting ini::OppdaterAutomatisk: on unless it is 0.
     static bool enabled();
 
     LiveRefresh(QWidget* window, std::vector<DbGridModel*> grids);

@@ -1,6 +1,7 @@
 #include "ModuleFixture.h"
 
 #include "app/IniStore.h"
+#include "app/keys/DatabaseKeys.h"
 #include "data/tabell/Tableuni.h"
 #include "export/data_csv.h"
 #include "export/sHtml.h"
@@ -148,8 +149,8 @@ TEST_P(ExportCommandTest, FailuresSayWhyOnOneLine)
 // The first and the last register are taken, and each writes its own list.
 TEST_P(ExportCommandTest, RegistersZeroAndTwentyFourAreTaken)
 {
-    WriteIniString(QStringLiteral("Varer_databaseTekst_24"), alias);
-    ASSERT_TRUE(FlushSettingsStore());
+    WriteIniString(ini::VarerDatabaseTekst(24), alias);
+    ASSERT_TRUE(SaveSettings());
     const QString mine = tempPath(QStringLiteral("mine.csv"));
     ASSERT_TRUE(PrislisteCsv(items(), mine, QStringLiteral(";")));
     for (const char* n : {"0", "24"}) {

@@ -6,6 +6,7 @@
 #include "app/dialogs/JaNei.h"
 #include "app/dialogs/MsgForm.h"
 #include "app/dialogs/Slett.h"
+#include "app/keys/DatabaseKeys.h"
 #include "app/textfil.h"
 #include "data/engine/Engine.h"
 #include "data/engine/Table.h"
@@ -393,14 +394,14 @@ void AddTableIndex(Table& table, const QString& name, const QString& fields, int
 
 bool ConfirmDelete()
 {
-    if (!ReadIniNotNei(QStringLiteral("Bekreft_Slett")))
+    if (!ReadIniNotNei(ini::BekreftSlett))
         return true;
     return DeleteDialog(QStringLiteral("slette denne posten ?"));
 }
 
 void DeleteRecord(Table& table)
 {
-    if (ReadIniIsJa(QStringLiteral("Bekreft_Slett")) && !DeleteDialog(QStringLiteral("slette denne posten ?")))
+    if (ReadIniIsJa(ini::BekreftSlett) && !DeleteDialog(QStringLiteral("slette denne posten ?")))
         return;
     if (!table.remove())
         report(table, QStringLiteral("Feil under sletting av post i tabellen"));
@@ -408,7 +409,7 @@ void DeleteRecord(Table& table)
 
 bool SaveNewRecords()
 {
-    return ReadIniNotNei(QStringLiteral("LagreNyPost"));
+    return ReadIniNotNei(ini::LagreNyPost);
 }
 
 void EmptyWholeTable(Table& table)
@@ -440,7 +441,7 @@ bool ChooseTableDatabase(Table& table)
     if (!closeTable(table, QStringLiteral("Feil under lukking av tabellen")))
         return false;
     table.setIndexName(QString());
-    table.databaseName = ReadIniString(QStringLiteral("Database_SistBrukt"));
+    table.databaseName = ReadIniString(ini::DatabaseSistBrukt);
     OpenTable(table);
     return true;
 }

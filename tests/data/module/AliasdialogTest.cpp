@@ -2,6 +2,8 @@
 #include "LoginFixture.h"
 
 #include "app/IniStore.h"
+#include "app/keys/DatabaseKeys.h"
+#include "app/keys/NetKeys.h"
 #include "data/Dbdialog.h"
 
 #include <QComboBox>
@@ -14,7 +16,7 @@ using AliasdialogTest = LoginFixture;
 
 TEST_F(AliasdialogTest, ButtonsWriteTheAliasAndTheLastUsedDatabase)
 {
-    WriteIniString(QStringLiteral("Net_Alias"), QStringLiteral("GAMMEL"));
+    WriteIniString(ini::NetAlias, QStringLiteral("GAMMEL"));
     const struct {
         const char* button;
         bool result;
@@ -26,8 +28,8 @@ TEST_F(AliasdialogTest, ButtonsWriteTheAliasAndTheLastUsedDatabase)
         {"Endre alle tabeller", true, "NY", "NY"},
     };
     for (const auto& c : cases) {
-        WriteIniString(QStringLiteral("Net_Alias"), QStringLiteral("GAMMEL"));
-        WriteIniString(QStringLiteral("Database_SistBrukt"), QString());
+        WriteIniString(ini::NetAlias, QStringLiteral("GAMMEL"));
+        WriteIniString(ini::DatabaseSistBrukt, QString());
         QString shownText;
         int shownItems = -1;
         AnswerModal(QString::fromUtf8(c.button), [&](QWidget* w) {
@@ -39,8 +41,8 @@ TEST_F(AliasdialogTest, ButtonsWriteTheAliasAndTheLastUsedDatabase)
         EXPECT_EQ(ChooseDatabaseDialog(), c.result) << c.button;
         EXPECT_EQ(shownText, QStringLiteral("GAMMEL"));
         EXPECT_EQ(shownItems, 0); // no data module, no aliases
-        EXPECT_EQ(ReadIniString(QStringLiteral("Net_Alias")), QString::fromUtf8(c.netAlias)) << c.button;
-        EXPECT_EQ(ReadIniString(QStringLiteral("Database_SistBrukt")), QString::fromUtf8(c.lastUsed)) << c.button;
+        EXPECT_EQ(ReadIniString(ini::NetAlias), QString::fromUtf8(c.netAlias)) << c.button;
+        EXPECT_EQ(ReadIniString(ini::DatabaseSistBrukt), QString::fromUtf8(c.lastUsed)) << c.button;
     }
 }
 
@@ -48,7 +50,7 @@ TEST_F(AliasdialogTest, ClosingThroughTheTitleBarIsCancelAndStillWritesTheLastUs
 {
     CloseModal();
     EXPECT_FALSE(ChooseDatabaseDialog());
-    EXPECT_EQ(ReadIniString(QStringLiteral("Database_SistBrukt")), QStringLiteral("Tindravik"));
+    EXPECT_EQ(ReadIniString(ini::DatabaseSistBrukt), QStringLiteral("Tindravik"));
 }
 
 TEST_F(AliasdialogTest, OneDialogServesTheWholeRun)

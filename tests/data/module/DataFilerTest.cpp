@@ -5,6 +5,8 @@
 #include "app/Program.h"
 #include "app/core/IniDocument.h"
 #include "app/dialogs/Prosess.h"
+#include "app/keys/DatabaseKeys.h"
+#include "app/keys/NetKeys.h"
 #include "app/kt_reg.h"
 #include "app/textfil.h"
 #include "data/bruker.h"
@@ -142,8 +144,8 @@ TEST_F(DataFilerTest, TheFirstStartListsTheRegistersAliasAsRegisterZero)
         ResetFrame();
         start(c.settings);
         module->DataFilerCreate();
-        EXPECT_EQ(ReadIniString(QStringLiteral("Varer_databaseTekst_0")), c.zero);
-        EXPECT_EQ(ReadIniString(QStringLiteral("Varer_databaseTekst_3")), c.three);
+        EXPECT_EQ(ReadIniString(ini::VarerDatabaseTekst(0)), c.zero);
+        EXPECT_EQ(ReadIniString(ini::VarerDatabaseTekst(3)), c.three);
         // On disk at once, not only at the end of the run.
         const QByteArray ini = readFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"));
         EXPECT_EQ(ini.contains("Varer_databaseTekst_0=Tindravik"), !c.zero.isEmpty());
@@ -217,12 +219,12 @@ TEST_F(DataFilerTest, StopOpeningAndTheIdleTimer)
     start("Database_Varer_\xc5pnes=1\r\nDataBase_AutoLukk=1\r\nDataBase_AutoTimerSekund=0\r\n");
     module->DataFilerCreate();
     EXPECT_FALSE(module->FileTimer.isActive()) << "0 seconds keeps the timer stopped";
-    WriteIniInteger(QStringLiteral("DataBase_AutoTimerSekund"), 2);
+    WriteIniInteger(ini::DatabaseAutoTimerSekund, 2);
     module->SjekkAutoTimer();
     EXPECT_TRUE(module->FileTimer.isActive());
     EXPECT_EQ(module->FileTimer.interval(), 2000);
     // More seconds than a timer can count in milliseconds: the longest wait it can, never a negative one.
-    WriteIniInteger(QStringLiteral("DataBase_AutoTimerSekund"), 2147484);
+    WriteIniInteger(ini::DatabaseAutoTimerSekund, 2147484);
     module->SjekkAutoTimer();
     EXPECT_TRUE(module->FileTimer.isActive());
     EXPECT_EQ(module->FileTimer.interval(), std::numeric_limits<int>::max());
@@ -301,10 +303,7 @@ TEST_F(DataFilerTest, FirstLoginOfANewUserKeepsTheMainFilesServer)
     EXPECT_FALSE(QFileInfo::exists(dataRoot() + QStringLiteral("data/ff2/tabeller.sqlite")));
 
     // The user's own later choice still wins over the main file.
-    {
-        UserIniScope user;
-        WriteIniString(QStringLiteral("Net_Servernavn"), QStringLiteral("egen@127.0.0.1"));
-    }
+    WriteIniString(InFile(ini::NetServernavn, SettingsFile::User), QStringLiteral("egen@127.0.0.1"));
     TBrukerform again;
     again.show();
     EXPECT_EQ(again.eServer->text(), QStringLiteral("egen@127.0.0.1"));

@@ -2,6 +2,7 @@
 #include "LoginFixture.h"
 
 #include "app/IniStore.h"
+#include "app/keys/FirmaKeys.h"
 #include "data/Firmvelg.h"
 
 #include <QRadioButton>
@@ -12,8 +13,8 @@ using FirmvelgTest = LoginFixture;
 
 TEST_F(FirmvelgTest, ChoiceAndCancelAreHeldForTheCaller)
 {
-    WriteIniString(QStringLiteral("FirmaDef1"), QStringLiteral("Kunde"));
-    WriteIniString(QStringLiteral("FirmaDef2"), QStringLiteral("Leverandør"));
+    WriteIniString(ini::FirmaDef(1), QStringLiteral("Kunde"));
+    WriteIniString(ini::FirmaDef(2), QStringLiteral("Leverandør"));
     const struct {
         bool second;
         const char* button; // nullptr: the title bar

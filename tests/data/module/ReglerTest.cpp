@@ -3,6 +3,7 @@
 
 #include "app/IniStore.h"
 #include "app/dialogs/MsgForm.h"
+#include "app/keys/DatabaseKeys.h"
 #include "app/kt_reg.h"
 #include "data/Firmvelg.h"
 #include "data/datafile.h"
@@ -423,7 +424,7 @@ TEST_F(ReglerSletting, DeletesAskUnlessTheSettingSaysNei)
     for (const char* component : {"VareTable", "VareRegister", "ButikkTable", "Utstyrtable", "SystemTable"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(component) + " " + c.setting);
-            WriteIniString(QStringLiteral("Bekreft_Slett"), QLatin1String(c.setting));
+            WriteIniString(ini::BekreftSlett, QLatin1String(c.setting));
             Table& table = t(component);
             if (!table.filterText().isEmpty())
                 table.setFiltered(false);
@@ -526,7 +527,7 @@ TEST_F(ReglerFirma, NumbersFollowTheHighestOfTheirKind)
     EXPECT_TRUE(f(firms, "Kunde").asBoolean());
     firms.cancel();
 
-    WriteIniString(QStringLiteral("LagreNyPost"), QStringLiteral("Nei"));
+    WriteIniString(ini::LagreNyPost, QStringLiteral("Nei"));
     auto cancelled = AnswerModal(QStringLiteral("Avbryt"));
     EXPECT_FALSE(InsertRecord(firms));
     EXPECT_TRUE(cancelled->answered);

@@ -4,6 +4,7 @@
 
 #include "app/IniStore.h"
 #include "app/Program.h"
+#include "app/keys/NetKeys.h"
 #include "app/kt_reg.h"
 #include "app/platform/Secrets.h"
 #include "app/textfil.h"
@@ -54,8 +55,8 @@ protected:
                   "[STANDARD]\r\nLogToFile=1\r\nNet_Protokoll=TCP/IP\r\nNet_Servernavn=" + server_->address().toLatin1()
                       + "\r\n" + tlsLines);
         EnvironmentStartup({QStringLiteral("-autologon"), QStringLiteral("--user"), user});
-        UserIniScope scope;
-        WriteIniString(QStringLiteral("Net_Passord"), ProtectSecret(password));
+        WriteIniString(ini::NetPassord, ProtectSecret(password));
+        ASSERT_TRUE(SaveSettings());
     }
 
     // Connects as kari the way the settings would.

@@ -5,6 +5,8 @@
 #include "app/IniStore.h"
 #include "app/Program.h"
 #include "app/core/cp1252.h"
+#include "app/keys/DatabaseKeys.h"
+#include "app/keys/NetKeys.h"
 #include "app/kt_reg.h"
 #include "app/platform/Shell.h"
 #include "app/textfil.h"
@@ -290,7 +292,7 @@ TEST_F(TableuniOpenTest, NoDatabaseNameFallsBackToTindravikWhichIsNoAlias)
 
 TEST_F(TableuniOpenTest, NetAliasIsTheDefaultDatabase)
 {
-    WriteIniString(QStringLiteral("Net_Alias"), QStringLiteral("Testbase"));
+    WriteIniString(ini::NetAlias, QStringLiteral("Testbase"));
     table->databaseName.clear();
     EXPECT_TRUE(OpenTable(*table));
     EXPECT_EQ(table->databaseName, QStringLiteral("Testbase"));
@@ -420,7 +422,7 @@ TEST_F(TableuniOpenTest, ChooseDatabaseMovesTheTableToTheLastChosenAlias)
     EXPECT_FALSE(ChooseTableDatabase(*table));
     EXPECT_EQ(table->databaseName, QStringLiteral("Testbase"));
 
-    WriteIniString(QStringLiteral("Net_Alias"), QStringLiteral("Annen"));
+    WriteIniString(ini::NetAlias, QStringLiteral("Annen"));
     AnswerModal(QStringLiteral("Endre valgt tabell"));
     EXPECT_TRUE(ChooseTableDatabase(*table));
     EXPECT_EQ(table->databaseName, QStringLiteral("Annen"));
@@ -574,7 +576,7 @@ TEST_F(TableuniRecordTest, SaveNewRecordsOnlyNoIsFalse)
 {
     for (const auto& [value, expected] : std::vector<std::pair<QString, bool>>{
              {"Nei", false}, {"nei", true}, {"Ja", true}, {"", true}}) {
-        WriteIniString(QStringLiteral("LagreNyPost"), value);
+        WriteIniString(ini::LagreNyPost, value);
         EXPECT_EQ(SaveNewRecords(), expected) << value.toStdString();
     }
 }
@@ -595,7 +597,7 @@ TEST_F(TableuniDeleteTest, TheTwoSensesOfBekreftSlett)
     for (const Case& c : cases) {
         const QString name = c.value ? QString::fromLatin1(c.value) : QStringLiteral("<none>");
         if (c.value)
-            WriteIniString(QStringLiteral("Bekreft_Slett"), QString::fromLatin1(c.value));
+            WriteIniString(ini::BekreftSlett, QString::fromLatin1(c.value));
         if (c.confirmAsks) {
             auto seen = AnswerModal(QStringLiteral("Avbryt"));
             EXPECT_FALSE(ConfirmDelete()) << name.toStdString();
@@ -622,7 +624,7 @@ TEST_F(TableuniDeleteTest, DeleteFailureShowsTheWindow)
     table->close();
     table->readOnly = true;
     ASSERT_TRUE(OpenTable(*table));
-    WriteIniString(QStringLiteral("Bekreft_Slett"), QStringLiteral("Nei"));
+    WriteIniString(ini::BekreftSlett, QStringLiteral("Nei"));
     auto seen = expectError();
     DeleteRecord(*table);
     EXPECT_EQ(seen->label1, QStringLiteral("Feil under sletting av post i tabellen"));
@@ -765,8 +767,8 @@ TEST_F(TableuniKeyTest, EmptySlotsStillCountAsHandled)
 
 TEST_F(TableuniKeyTest, EveryKeyRestartsTheIdleTimer)
 {
-    WriteIniInteger(QStringLiteral("DataBase_AutoLukk"), 1);
-    WriteIniInteger(QStringLiteral("DataBase_AutoTimerSekund"), 5);
+    WriteIniInteger(ini::DatabaseAutoLukk, 1);
+    WriteIniInteger(ini::DatabaseAutoTimerSekund, 5);
     withModule();
     EXPECT_FALSE(module->FileTimer.isActive());
     EXPECT_FALSE(TableKeyDown(*table, Qt::Key_A, Qt::NoModifier));
@@ -779,8 +781,8 @@ TEST_F(TableuniKeyTest, CtrlF11OpensAllGroups)
     withModule();
     Table* varer = module->table(QStringLiteral("VareTable"));
     ASSERT_NE(varer, nullptr);
-    WriteIniInteger(QStringLiteral("Database_Varer_\u00c5pnes"), 1);
-    WriteIniString(QStringLiteral("Database_Varer_Mappe"), QStringLiteral("Testbase"));
+    WriteIniInteger(ini::DatabaseGroup(QStringLiteral("Varer"), QStringLiteral("\u00c5pnes")), 1);
+    WriteIniString(ini::DatabaseGroup(QStringLiteral("Varer"), QStringLiteral("Mappe")), QStringLiteral("Testbase"));
     EXPECT_FALSE(TableKeyDown(*table, Qt::Key_F11, Qt::ControlModifier));
     EXPECT_TRUE(varer->isOpen());
 }

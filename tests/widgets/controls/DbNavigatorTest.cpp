@@ -1,6 +1,7 @@
 #include "ControlsFixture.h"
 
 #include "app/IniStore.h"
+#include "app/keys/DatabaseKeys.h"
 #include "data/tabell/ErrorForm.h"
 #include "data/tabell/Tableuni.h"
 
@@ -173,7 +174,7 @@ TEST_P(DbNavigatorTest, DeleteAsksAtMostOnce)
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.confirm) + " " + c.setting.toStdString();
         nav->setConfirmDelete(c.confirm);
-        WriteIniString("Bekreft_Slett", c.setting);
+        WriteIniString(ini::BekreftSlett, c.setting);
         table->first();
         const QString victim = current();
         std::shared_ptr<ModalSeen> seen;
