@@ -173,13 +173,6 @@ bool SettingsStore::save()
     return saveUser() && mainWritten;
 }
 
-QString SettingsStore::value(const QString& section, const QString& key)
-{
-    if (userCurrent && (!mainFallback || user().doc.contains(section, key)))
-        return user().doc.value(section, key);
-    return main_.doc.value(section, key);
-}
-
 SettingsStore& Settings()
 {
     return *instance();
@@ -325,108 +318,6 @@ QStringList IniSections(SettingsFile file)
 bool SaveSettings()
 {
     return Settings().save();
-}
-
-QString ReadIniString(const QString& key)
-{
-    SettingsStore& s = Settings();
-    const QString stored = s.value(s.iniSection, key255(key));
-    // A sealed value is an encoding of its text: cut, it would no longer open.
-    return IsProtectedSecret(stored) ? stored : stored.left(kMaxValue);
-}
-
-qint32 ReadIniInteger(const QString& key)
-{
-    SettingsStore& s = Settings();
-    return IniTextToInteger(s.value(s.iniSection, key255(key))).value_or(0);
-}
-
-bool IniHasKey(const QString& key)
-{
-    SettingsStore& s = Settings();
-    return s.current().contains(s.iniSection, key255(key));
-}
-
-qint32 ReadIniInteger(const QString& key, qint32 whenMissing)
-{
-    return IniHasKey(key) ? ReadIniInteger(key) : whenMissing;
-}
-
-bool ReadIniBool(const QString& key)
-{
-    return ReadIniInteger(key) != 0;
-}
-
-bool ReadIniNotNei(const QString& key)
-{
-    return ReadIniString(key) != kIniNei;
-}
-
-bool ReadIniIsJa(const QString& key)
-{
-    return ReadIniString(key) == kIniJa;
-}
-
-double ReadIniFloat(const QString& key)
-{
-    SettingsStore& s = Settings();
-    return IniTextToFloat(s.value(s.iniSection, key255(key))).value_or(0.0);
-}
-
-void WriteIniString(const QString& key, const QString& value)
-{
-    SettingsStore& s = Settings();
-    s.current().setValue(s.iniSection, key255(key), value);
-}
-
-void WriteIniBool(const QString& key, bool value)
-{
-    WriteIniString(key, value ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void WriteIniInteger(const QString& key, qint32 value)
-{
-    // A stored text that reads as this number ("007", "$1F") is no change: a
-    // window closed where its place put it writes nothing.
-    SettingsStore& s = Settings();
-    const QString stored = s.current().value(s.iniSection, key255(key));
-    if (!stored.isEmpty() && IniTextToInteger(stored) == value)
-        return;
-    WriteIniString(key, QString::number(value));
-}
-
-QString IniSection()
-{
-    return Settings().iniSection;
-}
-
-void SetIniSection(const QString& name)
-{
-    Settings().iniSection = name.left(kMaxSection);
-}
-
-void ResetIniSection()
-{
-    Settings().iniSection = QStringLiteral("STANDARD");
-}
-
-bool FlushSettingsStore()
-{
-    return SaveSettings();
-}
-
-bool UseUserIni()
-{
-    const bool written = SaveSettings();
-    Settings().userCurrent = true;
-    return written;
-}
-
-bool UseMainIni()
-{
-    const bool written = SaveSettings();
-    Settings().userCurrent = false;
-    return written;
 }
 
 bool RebindMainIni(const QString& path)

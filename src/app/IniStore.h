@@ -39,15 +39,6 @@ public:
     bool saveMain();
     bool saveUser();
 
-    // The transition from "the current file": while true, the old accessors
-    // work on the user's document.
-    bool userCurrent = false;
-    bool mainFallback = false;
-    QString iniSection = QStringLiteral("STANDARD");
-    IniDocument& current() { return document(userCurrent ? SettingsFile::User : SettingsFile::Main); }
-    QString currentPath() { return path(userCurrent ? SettingsFile::User : SettingsFile::Main); }
-    QString value(const QString& section, const QString& key);
-
 private:
     struct Kept {
         IniDocument doc;
@@ -92,65 +83,14 @@ QStringList IniSections(SettingsFile file);
 // false, and a read-only file is left alone and is no failure.
 bool SaveSettings();
 
-// Text is cut to 255 characters; a sealed secret (ProtectSecret) is read whole.
-QString ReadIniString(const QString& key);
-bool IniHasKey(const QString& key); // in the current section, whatever its value
-qint32 ReadIniInteger(const QString& key);
-// whenMissing while the key is not in the section at all; a stored text that
-// is no number still reads as 0.
-qint32 ReadIniInteger(const QString& key, qint32 whenMissing);
-bool ReadIniBool(const QString& key);
 // The yes-no texts, written "Ja" or "Nei" and compared exactly. A setting on
 // unless told no is on for every other text and while it is missing; one on
 // only when told yes is off for them.
 inline const QString kIniJa = QStringLiteral("Ja");
 inline const QString kIniNei = QStringLiteral("Nei");
-bool ReadIniNotNei(const QString& key);
-bool ReadIniIsJa(const QString& key);
-double ReadIniFloat(const QString& key);
-void WriteIniString(const QString& key, const QString& value);
-void WriteIniBool(const QString& key, bool value);
-void WriteIniInteger(const QString& key, qint32 value);
 
-QString IniSection();
-void SetIniSection(const QString& name);
-void ResetIniSection();
-
-// Flush points. A write that fails is logged and reported as false; a
-// read-only file is left alone and is no failure.
-bool FlushSettingsStore();
-bool UseUserIni();
-bool UseMainIni();
-// The user's own file in the store's place for one scope; the main file is
-// back when the scope ends, also on an early return.
-class UserIniScope {
-public:
-    // withMainFallback: a key the user's file does not hold reads as the main
-    // file's (what an administrator filled in before the user's first login).
-    explicit UserIniScope(bool withMainFallback = false) : written_(UseUserIni())
-    {
-        Settings().mainFallback = withMainFallback;
-    }
-    ~UserIniScope() { end(); }
-    UserIniScope(const UserIniScope&) = delete;
-    UserIniScope& operator=(const UserIniScope&) = delete;
-    // Back to the main file now; false when a file could not be written.
-    bool end()
-    {
-        if (!ended_) {
-            ended_ = true;
-            Settings().mainFallback = false;
-            written_ = UseMainIni() && written_;
-        }
-        return written_;
-    }
-
-private:
-    bool written_;
-    bool ended_ = false;
-};
-// Flushes the open store, makes path the main file for the rest of the run
-// and reopens the store on it. False when the flush failed.
+// Saves what changed, makes path the main file for the rest of the run and
+// reopens the store on it. False when the save failed.
 bool RebindMainIni(const QString& path);
 
 QString CurrentUser();

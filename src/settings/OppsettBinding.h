@@ -31,10 +31,10 @@ struct OppsettBinding {
     Setting setting = {}; // the key it is loaded from and written to
     QWidget* control = nullptr;
     int fallback = 0;              // IntegerText: the value of a text that is no number
-    std::optional<Setting> saveTo; // Text: the key it is written to, when not setting
+    std::optional<Setting> saveTo = {}; // Text: the key it is written to, when not setting
     QString (*shown)() = nullptr;  // Text: the value the program reads the key as, when not the stored text
     QString place = {};            // Folder, FolderAndFile: the folder kind; TextFile: the file's name
-    std::optional<Setting> extra;  // Folder: a text setting also written; FolderAndFile: the file-name key
+    std::optional<Setting> extra = {};  // Folder: a text setting also written; FolderAndFile: the file-name key
     int row = -1;                  // the row of a grid control
 };
 
