@@ -379,11 +379,11 @@ QRect availableFor(const QWidget* window, const QPoint& at)
 void SaveWindowPos(QWidget* window, const QString& name, const QString& extra)
 {
     const QRect outer = OuterGeometry(window);
-    WriteIniInteger(ini::WindowPlace(name, QStringLiteral("Left")), outer.x());
-    WriteIniInteger(ini::WindowPlace(name, QStringLiteral("Top")), outer.y());
-    WriteIniInteger(ini::WindowPlace(name, QStringLiteral("Height")), outer.height());
-    WriteIniInteger(ini::WindowPlace(name, QStringLiteral("Width")), outer.width());
-    WriteIniString(ini::WindowPlace(name, QStringLiteral("Diverse")), extra);
+    WriteIniInteger(ini::WindowLeft(name), outer.x());
+    WriteIniInteger(ini::WindowTop(name), outer.y());
+    WriteIniInteger(ini::WindowHeight(name), outer.height());
+    WriteIniInteger(ini::WindowWidth(name), outer.width());
+    WriteIniString(ini::WindowDiverse(name), extra);
     SaveSettings();
 }
 
@@ -391,16 +391,16 @@ QString LoadWindowPos(QWidget* window, const QString& name, int maxlen)
 {
     // Every number is of the outer frame, as SaveWindowPos writes them.
     QRect outer = OuterGeometry(window);
-    outer.moveTo(ReadIniInteger(ini::WindowPlace(name, QStringLiteral("Left"))),
-                 ReadIniInteger(ini::WindowPlace(name, QStringLiteral("Top"))));
-    const int height = ReadIniInteger(ini::WindowPlace(name, QStringLiteral("Height")));
+    outer.moveTo(ReadIniInteger(ini::WindowLeft(name)),
+                 ReadIniInteger(ini::WindowTop(name)));
+    const int height = ReadIniInteger(ini::WindowHeight(name));
     if (height > 0)
         outer.setHeight(height);
-    const int width = ReadIniInteger(ini::WindowPlace(name, QStringLiteral("Width")));
+    const int width = ReadIniInteger(ini::WindowWidth(name));
     if (width > 0)
         outer.setWidth(width);
     SetOuterGeometry(window, FrameOnScreen(outer, availableFor(window, outer.topLeft())));
-    return ReadIniString(ini::WindowPlace(name, QStringLiteral("Diverse"))).left(maxlen);
+    return ReadIniString(ini::WindowDiverse(name)).left(maxlen);
 }
 
 QString NetAlias(SettingsFile file)

@@ -112,7 +112,7 @@ protected:
     }
     static void storeExtraText(const QString& text)
     {
-        WriteIniString(ini::WindowPlace(QStringLiteral("VAREUTTAK"), QStringLiteral("Diverse")), text);
+        WriteIniString(ini::WindowDiverse(QStringLiteral("VAREUTTAK")), text);
         ASSERT_TRUE(SaveSettings());
     }
     void expectDefaults()
@@ -334,7 +334,7 @@ TEST_P(VareVinduTest, AStoredFilterTheLinesCannotTakeIsDroppedWithoutAWord)
         EXPECT_EQ(TakeUnexpectedModals(), QStringList());
         // Closed unchanged, the text stays for the user to see.
         restart();
-        EXPECT_EQ(ReadIniString(ini::WindowPlace(QStringLiteral("VAREUTTAK"), QStringLiteral("Diverse"))),
+        EXPECT_EQ(ReadIniString(ini::WindowDiverse(QStringLiteral("VAREUTTAK"))),
                   QString::fromUtf8(text));
     }
 }
