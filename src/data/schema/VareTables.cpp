@@ -10,7 +10,7 @@ void RegisterVareTables(Catalog& catalog)
 {
     // Physical order; the withdrawal window switches indexes at run time.
     // The filter buttons narrow the lines by project, equipment, department and day.
-    catalog.add(T("VAREUTAK", "VareTable", "VareSource").filteredBy({"PROSJEKTNR", "UTSTYRNR", "TIMETYPE2", "DATO"}).fields({
+    catalog.add(T("VAREUTAK", "VareTable", "VareSource").filteredBy({"PROSJEKTNR", "UTSTYRNR", "TIMETYPE2", "DATO", "VARENR"}).fields({
         F("DATO", DateTime).title("dato"),
         F("VARENR", String, 12).title("varenr."),
         F("TEKST2", String, 40).hidden(),

@@ -27,7 +27,7 @@ protected:
         folder = dataRoot() + QStringLiteral("data/ff2");
         ASSERT_TRUE(QDir().mkpath(folder));
         if (!run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=3m"), QStringLiteral("tmpfs"), folder}))
+                                          QStringLiteral("size=4m"), QStringLiteral("tmpfs"), folder}))
             GTEST_SKIP() << "cannot mount a small file system here (it takes root)";
         mounted = true;
         writeFile(dataRoot() + QStringLiteral("etc/SKARVONA.INI"), "[STANDARD]\r\nDatabase_Varer_\xc5pnes=1\r\n");
@@ -123,8 +123,8 @@ TEST_F(FullDiskTest, EveryBookingReportedSavedIsKeptAndNoOtherStockIsTaken)
 
 TEST_F(FullDiskTest, ThousandsOfBookingsFitBesideALogKeptSmall)
 {
-    // The lines and their history come to about 1.7 MB: the log must stay
-    // well under its own 4 MB checkpoint for them to fit in 3 MB.
+    // The lines with their indexes and their history come to about 1.9 MB:
+    // the log must stay well under its own 4 MB checkpoint for them to fit in 4 MB.
     constexpr int kBookings = 5000;
     constexpr double kStock = 100000;
     constexpr qint64 kLogBound = 1280 * 1024; // a checkpoint's worth of pages and the booking that passed it
