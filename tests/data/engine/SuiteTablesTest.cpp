@@ -71,7 +71,7 @@ TEST_P(SuiteTablesTest, FilteredFieldsOfTheLinesHaveTheirIndexes)
         return names;
     };
     const QStringList expected{"VAREUTAK$_filter_DATO", "VAREUTAK$_filter_PROSJEKTNR", "VAREUTAK$_filter_TIMETYPE2",
-                               "VAREUTAK$_filter_UTSTYRNR"};
+                               "VAREUTAK$_filter_UTSTYRNR", "VAREUTAK$_filter_VARENR"};
     auto lines = suite(QStringLiteral("VAREUTAK"));
     EXPECT_EQ(filterIndexes(), expected);
     EXPECT_FALSE(lines->setIndexName(QStringLiteral("PROSJEKTNR")));
