@@ -4,6 +4,7 @@
 #include "data/engine/Table.h"
 #include "data/tabell/Tableuni.h"
 #include "widgets/DbGridModel.h"
+#include "widgets/GridHeader.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -40,6 +41,8 @@ int defaultWidth(const FieldDef& f)
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DbGridModel(this))
 {
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
