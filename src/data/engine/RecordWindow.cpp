@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kBlock = 64;
-constexpr int kMaxBlock = 1024;
+constexpr int kMaxBlock = 4096;
 constexpr size_t kMaxWindow = 4096;
 // How far a count read ahead with a view's first rows goes: as far as a grid
 // counts a view it shows anew (four blocks).

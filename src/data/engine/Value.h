@@ -30,13 +30,13 @@ public:
     // A negative zero is 0: the server would store it and show it as "-0".
     static Value real(double v) { return Value(Data(std::in_place_index<2>, v == 0.0 ? 0.0 : v)); }
     static Value boolean(bool v) { return Value(Data(std::in_place_index<3>, v)); }
-    static Value text(const QString& v) { return Value(Data(std::in_place_index<4>, v)); }
+    static Value text(QString v) { return Value(Data(std::in_place_index<4>, std::move(v))); }
     static Value dateTime(const QDateTime& v)
     {
         return v.isValid() ? Value(Data(std::in_place_index<5>, LocalDateTime::from(v))) : Value();
     }
     static Value dateTime(const LocalDateTime& v) { return Value(Data(std::in_place_index<5>, v)); }
-    static Value bytes(const QByteArray& v) { return Value(Data(std::in_place_index<6>, v)); }
+    static Value bytes(QByteArray v) { return Value(Data(std::in_place_index<6>, std::move(v))); }
 
     Kind kind() const { return static_cast<Kind>(data_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
