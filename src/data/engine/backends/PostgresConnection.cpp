@@ -445,13 +445,7 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
     PQsetSingleRowMode(conn_);
     if (!takeResults(until, onRow, delivered, &ok, error) || !awaitResult(until, error))
         return false;
-    PGresult* sync = PQgetResult(conn_);
-    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
-    PQclear(sync);
-    if (!synced || PQexitPipelineMode(conn_) != 1)
-        return lost(error);
-    takeNotices();
-    return ok;
+    return leavePipeline(error) && ok;
 }
 
 bool PostgresConnection::execWithNext(const QString& sql, const std::vector<Value>& params, QString* error)
@@ -688,13 +682,18 @@ bool PostgresConnection::runTogether(const std::vector<Read>& reads, QString* er
             return false;
     if (!awaitResult(until, error))
         return false;
+    return leavePipeline(error) && ok;
+}
+
+bool PostgresConnection::leavePipeline(QString* error)
+{
     PGresult* sync = PQgetResult(conn_);
     const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
     PQclear(sync);
     if (!synced || PQexitPipelineMode(conn_) != 1)
         return lost(error);
     takeNotices();
-    return ok;
+    return true;
 }
 
 bool PostgresConnection::beginOutermost(QString* error)

@@ -119,6 +119,8 @@ private:
     bool setUpSession(QString* error);
     bool failed(PGresult* r, QString* error);
     bool lost(QString* error);
+    // The pipeline's sync taken and the pipeline left; false (the link given up) otherwise.
+    bool leavePipeline(QString* error);
     bool timedOut(QString* error);
     // The notices libpq has read (with any statement's answer, or when the
     // socket woke the event loop) are told once the event loop runs again, so
