@@ -363,6 +363,20 @@ bool Table::leaveRecord()
     return settleDetails();
 }
 
+Table::LeavingRecord::~LeavingRecord()
+{
+    if (table_.recordHeld_)
+        table_.notifyRecord();
+}
+
+bool Table::LeavingRecord::leave()
+{
+    table_.holdingRecord_ = true;
+    const bool ok = table_.leaveRecord();
+    table_.holdingRecord_ = false;
+    return ok;
+}
+
 bool Table::settleDetails()
 {
     std::erase_if(details_, [](const QPointer<Table>& d) { return d.isNull(); });
@@ -484,7 +498,8 @@ bool Table::first()
 {
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    if (!leaveRecord() || !window_.toFirst())
+    LeavingRecord leaving(*this);
+    if (!leaving.leave() || !window_.toFirst())
         return false;
     scrolled();
     return true;
@@ -494,7 +509,8 @@ bool Table::last()
 {
     if (!isOpen())
         return fail(QStringLiteral("Tabellen er ikke åpen"));
-    if (!leaveRecord() || !window_.toLast())
+    LeavingRecord leaving(*this);
+    if (!leaving.leave() || !window_.toLast())
         return false;
     scrolled();
     return true;
@@ -520,7 +536,8 @@ int Table::moveBy(int distance)
         fail(QStringLiteral("Tabellen er ikke åpen"));
         return 0;
     }
-    if (!leaveRecord())
+    LeavingRecord leaving(*this);
+    if (!leaving.leave())
         return 0;
     const bool wasEof = eof(), wasBof = bof();
     const int moved = window_.moveBy(distance);
@@ -933,7 +950,7 @@ bool Table::assign(int field, const Value& v)
 // ---- searching ----------------------------------------------------------
 
 // A key search needs an open table, an order the key fits, and no pending edit.
-bool Table::readyToSearch(size_t keySize)
+bool Table::readyToSearch(size_t keySize, LeavingRecord& leaving)
 {
     error_.clear();
     outcome_ = Outcome::Ok;
@@ -941,12 +958,13 @@ bool Table::readyToSearch(size_t keySize)
         return fail(QStringLiteral("Tabellen er ikke åpen"));
     if (view_->order().empty() || keySize == 0 || keySize > view_->order().size())
         return fail(QStringLiteral("Ingen indeks å søke i"));
-    return leaveRecord();
+    return leaving.leave();
 }
 
 bool Table::findKey(const std::vector<Value>& key)
 {
-    if (!readyToSearch(key.size()) || !window_.findKey(key))
+    LeavingRecord leaving(*this);
+    if (!readyToSearch(key.size(), leaving) || !window_.findKey(key))
         return false;
     scrolled();
     return true;
@@ -954,7 +972,8 @@ bool Table::findKey(const std::vector<Value>& key)
 
 bool Table::findNearest(const std::vector<Value>& key)
 {
-    if (!readyToSearch(key.size()))
+    LeavingRecord leaving(*this);
+    if (!readyToSearch(key.size(), leaving))
         return false;
     const std::optional<bool> moved = window_.findNearest(key);
     if (!moved)
@@ -989,7 +1008,8 @@ bool Table::gotoBookmark(const Bookmark& b)
 {
     if (!isOpen() || !b.valid())
         return false;
-    if (!leaveRecord())
+    LeavingRecord leaving(*this);
+    if (!leaving.leave())
         return false;
     if (!window_.gotoBookmark(b))
         return fail(QStringLiteral("Posten finnes ikke lenger"));
@@ -1105,6 +1125,11 @@ void Table::scrolled(const std::function<void(Table&)>& rule)
 
 void Table::notifyRecord()
 {
+    if (holdingRecord_) {
+        recordHeld_ = true;
+        return;
+    }
+    recordHeld_ = false;
     if (disabled_ > 0) {
         pendingNotify_ = true;
         return;

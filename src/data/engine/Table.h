@@ -207,7 +207,20 @@ private:
     // Before a write: an open transaction learns how the table stood.
     void enlist();
 
-    bool readyToSearch(size_t keySize);
+    // A record left for another: what its save tells of the record waits for
+    // the move, so controls and details read a record once. Told on every
+    // way out that did not tell it.
+    class LeavingRecord {
+    public:
+        explicit LeavingRecord(Table& table) : table_(table) {}
+        ~LeavingRecord();
+        LeavingRecord(const LeavingRecord&) = delete;
+        LeavingRecord& operator=(const LeavingRecord&) = delete;
+        bool leave(); // leaveRecord
+    private:
+        Table& table_;
+    };
+    bool readyToSearch(size_t keySize, LeavingRecord& leaving);
     // The controls, then the operation's own rule, then the after-scroll rule learn of a move.
     void scrolled(const std::function<void(Table&)>& rule = {});
     TableSchema schema() const; // of the open table, on its connection
@@ -281,6 +294,7 @@ private:
     std::vector<DataSource*> sources_;
     int disabled_ = 0;
     bool pendingNotify_ = false, pendingState_ = false;
+    bool holdingRecord_ = false, recordHeld_ = false; // see LeavingRecord
 };
 
 struct TableSnapshot {
