@@ -10,7 +10,7 @@ DbDatePicker::DbDatePicker(QWidget* parent) : QDateEdit(parent), FieldBound(this
     setDisplayFormat(dato::kFormat);
     link_->writePending = [this](Field& f) { return f.setValue(Value::dateTime(QDateTime(date(), QTime(0, 0)))); };
     connect(link_, &FieldLink::reload, this, &DbDatePicker::reload);
-    connect(link_, &FieldLink::modeChanged, this, &DbDatePicker::reload);
+    connect(link_, &FieldLink::modeChanged, this, &DbDatePicker::updateMode);
     connect(this, &QDateEdit::dateChanged, this, &DbDatePicker::onDateChanged);
     reload();
 }
@@ -38,12 +38,20 @@ void DbDatePicker::reload()
         const QDate stored = f ? f->asDateTime().date() : QDate();
         setDate(stored.isValid() ? stored : QDate::currentDate());
         // An empty field shows today's date only as a suggestion.
-        QPalette p = palette();
-        p.setColor(QPalette::Text, stored.isValid() ? QPalette().color(QPalette::Text) : QColor(Qt::gray));
-        setPalette(p);
+        const QColor text = stored.isValid() ? QPalette().color(QPalette::Text) : QColor(Qt::gray);
+        if (palette().color(QPalette::Text) != text) {
+            QPalette p = palette();
+            p.setColor(QPalette::Text, text);
+            setPalette(p);
+        }
         loading_ = false;
     }
-    setEnabled(f && !readOnly_ && link_->canModify() && link_->hasRecord());
+    updateMode();
+}
+
+void DbDatePicker::updateMode()
+{
+    setEnabled(field() && !readOnly_ && link_->canModify() && link_->hasRecord());
 }
 
 void DbDatePicker::onDateChanged(const QDate&)

@@ -19,6 +19,7 @@ public:
 
 private:
     void reload();
+    void updateMode(); // enabled or not
     void onDateChanged(const QDate& date);
 
     bool readOnly_ = false;

@@ -23,7 +23,7 @@ void FieldLink::setDataSource(DataSource* source)
         // Typed text reaches the record whoever saves it.
         source_->setUpdater(this, [this] { return updateRecord(); });
         connect(source_, &DataSource::recordChanged, this, &FieldLink::refresh);
-        connect(source_, &DataSource::stateChanged, this, &FieldLink::refresh);
+        connect(source_, &DataSource::stateChanged, this, &FieldLink::onStateChanged);
         connect(source_, &DataSource::fieldChanged, this, &FieldLink::onFieldChanged);
         // A source that goes away leaves the control unbound, not dangling.
         connect(source_, &QObject::destroyed, this, &FieldLink::refresh);
@@ -54,7 +54,13 @@ Field* FieldLink::field() const
     Table* t = table();
     if (!t || !t->isOpen() || fieldName_.isEmpty())
         return nullptr;
-    return t->fieldByName(fieldName_);
+    // Looked up by name once: a window's controls ask for their fields many
+    // times on every record. The name is checked, the index is only a guess.
+    if (found_ >= 0 && found_ < t->fieldCount() && t->field(found_).fieldName().compare(fieldName_, Qt::CaseInsensitive) == 0)
+        return &t->field(found_);
+    Field* f = t->fieldByName(fieldName_);
+    found_ = f ? f->index() : -1;
+    return f;
 }
 
 bool FieldLink::editing() const
@@ -145,6 +151,15 @@ void FieldLink::discard()
 {
     modified_ = false;
     emit reload();
+}
+
+void FieldLink::onStateChanged()
+{
+    // Every change of state that changes what the record holds (a save, a
+    // cancel, a new record, another record) is followed by the record's own
+    // news, which shows the field again: here only the mode changes.
+    if (!startingEdit_)
+        emit modeChanged();
 }
 
 void FieldLink::onFieldChanged(int index)

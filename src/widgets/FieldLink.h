@@ -60,7 +60,7 @@ public:
 signals:
     // Show the field again (its value and the control's mode); any pending change is gone.
     void reload();
-    // Only the control's mode may have changed (the table went into edit for it).
+    // Only the control's mode may have changed (the table changed state).
     void modeChanged();
     // The field refused the pending change, which is gone; the control shows
     // the field again and the message has been shown.
@@ -68,10 +68,12 @@ signals:
 
 private:
     void refresh();
+    void onStateChanged();
     void onFieldChanged(int index);
 
     QPointer<DataSource> source_;
     QString fieldName_;
+    mutable int found_ = -1; // where the field stood when last found
     bool modified_ = false;
     bool startingEdit_ = false;
 };
