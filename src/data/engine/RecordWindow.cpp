@@ -590,6 +590,23 @@ bool RecordWindow::findKey(const std::vector<Value>& key)
     return true;
 }
 
+std::optional<int> RecordWindow::findSoleKey(const std::vector<Value>& key)
+{
+    ViewSql::Condition equal;
+    equal.sql = view_->equalTo(key, equal.params);
+    Row found;
+    int n = 0;
+    if (!run(view_->firstOf(equal, Dir::Forward, 0, 2), [&](const RowReader& r) {
+            if (n++ == 0)
+                found = readRow(r);
+            return true;
+        }))
+        return std::nullopt;
+    if (n == 1)
+        placeOn(found);
+    return n;
+}
+
 std::optional<bool> RecordWindow::findNearest(const std::vector<Value>& key)
 {
     ViewSql::Condition near;

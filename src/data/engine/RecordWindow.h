@@ -112,6 +112,9 @@ public:
 
     // Searches: false when nothing was found or a read failed.
     bool findKey(const std::vector<Value>& key);
+    // The records whose key equals key, counted as far as two; the window
+    // stands on the only one. nullopt: the read failed.
+    std::optional<int> findSoleKey(const std::vector<Value>& key);
     // nullopt: a read failed; false: the last record was not reached.
     std::optional<bool> findNearest(const std::vector<Value>& key);
     qint64 countByFirstKey(const Value& v, bool before);

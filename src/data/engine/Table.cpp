@@ -970,6 +970,17 @@ bool Table::findKey(const std::vector<Value>& key)
     return true;
 }
 
+std::optional<int> Table::findSoleKey(const std::vector<Value>& key)
+{
+    LeavingRecord leaving(*this);
+    if (!readyToSearch(key.size(), leaving))
+        return std::nullopt;
+    const std::optional<int> n = window_.findSoleKey(key);
+    if (n == 1)
+        scrolled();
+    return n;
+}
+
 bool Table::findNearest(const std::vector<Value>& key)
 {
     LeavingRecord leaving(*this);

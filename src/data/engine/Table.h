@@ -127,6 +127,11 @@ public:
                      const std::vector<std::pair<QString, Value>>& alsoSet = {});
 
     bool findKey(const std::vector<Value>& key);
+    // The records of the view whose key (the first fields of the order) is
+    // key, counted as far as two, in one read: the cursor goes to the only
+    // one, and stays where it stood when there is none or more. nullopt (with
+    // lastError) when the record being edited could not be saved or the read failed.
+    std::optional<int> findSoleKey(const std::vector<Value>& key);
     bool findNearest(const std::vector<Value>& key);
     // The view's records by the value of the first field of the current order,
     // empty values sorting first: how many sort before v (or equal it), and a

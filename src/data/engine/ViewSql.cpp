@@ -251,11 +251,11 @@ ViewSql::Statement ViewSql::byKeys(const std::vector<qint64>& keys, Dir dir) con
     return s;
 }
 
-ViewSql::Statement ViewSql::firstOf(const Condition& also, Dir dir, qint64 offset) const
+ViewSql::Statement ViewSql::firstOf(const Condition& also, Dir dir, qint64 offset, int limit) const
 {
     Statement s{{}, also.params};
     s.sql = QStringLiteral("SELECT ") + selectList() + fromWhere(whereWith(also.sql, s.params)) + QStringLiteral(" ORDER BY ")
-            + orderBy(dir) + QStringLiteral(" LIMIT 1")
+            + orderBy(dir) + QStringLiteral(" LIMIT ") + QString::number(limit)
             + (offset > 0 ? QStringLiteral(" OFFSET ") + QString::number(offset) : QString());
     return s;
 }

@@ -65,8 +65,8 @@ public:
     Statement someKeys(int limit) const;
     // The records of these keys still within the view, in order.
     Statement byKeys(const std::vector<qint64>& keys, Dir dir) const;
-    // The first record of the view that also meets a condition, after skipping offset.
-    Statement firstOf(const Condition& also, Dir dir, qint64 offset) const;
+    // The first record (or limit of them) of the view that also meets a condition, after skipping offset.
+    Statement firstOf(const Condition& also, Dir dir, qint64 offset, int limit = 1) const;
     // The records of the view (that also meet a condition). With limit above
     // 0 counted only as far as limit + 1, along the index of field along when given.
     Statement count(const Condition* also, qint64 limit, std::optional<int> along) const;

@@ -651,6 +651,65 @@ TEST_P(EngineTest, DataSourcesHearChangesUnlessControlsAreDisabled)
     EXPECT_EQ(fields.count(), 1);
 }
 
+// A save on the way to another record is news of the record only once the
+// cursor stands there, also where the move goes nowhere.
+TEST_P(EngineTest, AMoveThatSavesTellsTheRecordOnce)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    for (const char* nr : {"A", "B", "C"})
+        addRecord(*t, {{"Varenr", nr}});
+    DataSource source;
+    source.setDataSet(t.get());
+    const struct {
+        const char* from;
+        std::function<bool()> move;
+        const char* to;
+    } moves[] = {
+        {"A", [&] { return t->next(); }, "B"},
+        {"B", [&] { return t->prior(); }, "A"},
+        {"B", [&] { return t->last(); }, "C"},
+        {"B", [&] { return t->first(); }, "A"},
+        {"A", [&] { return t->findKey({Value::text(QStringLiteral("C"))}); }, "C"},
+        {"C", [&] { return t->next() || t->eof(); }, "C"}, // at the end: the save alone is told
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(std::string(m.from) + " -> " + m.to);
+        ASSERT_TRUE(t->findKey({Value::text(QString::fromLatin1(m.from))}));
+        ASSERT_TRUE(t->edit());
+        t->fieldByName(QStringLiteral("Tekst"))->setAsString(QStringLiteral("fra ") + QString::fromLatin1(m.from));
+        QSignalSpy records(&source, &DataSource::recordChanged);
+        EXPECT_TRUE(m.move());
+        EXPECT_EQ(records.count(), 1);
+        EXPECT_EQ(t->state(), Table::State::Browse);
+        EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QString::fromLatin1(m.to));
+    }
+    EXPECT_EQ(column(*t, QStringLiteral("Tekst")), (QStringList{"fra A", "fra B", "fra C"}));
+}
+
+// One read tells none, one or several: the cursor goes only to a record that
+// is the only one with its key.
+TEST_P(EngineTest, ASoleKeyIsFoundAndSeveralAreTold)
+{
+    const TableDef def = itemDef();
+    auto t = openTable(def);
+    for (const char* nr : {"A", "B", "B", "C"})
+        addRecord(*t, {{"Varenr", nr}, {"PaaLager", nr[0] == 'A' ? "0" : "1"}});
+    const struct {
+        const char* key;
+        int found;
+        const char* at;
+    } cases[] = {{"C", 1, "C"}, {"B", 2, "C"}, {"X", 0, "C"}, {"A", 1, "A"}, {"b", 0, "A"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(t->findSoleKey({Value::text(QString::fromLatin1(c.key))}), c.found);
+        EXPECT_EQ(t->fieldByName(QStringLiteral("Varenr"))->asString(), QString::fromLatin1(c.at));
+    }
+    ASSERT_TRUE(t->setFilterText(QStringLiteral("PaaLager>0")));
+    ASSERT_TRUE(t->setFiltered(true));
+    EXPECT_EQ(t->findSoleKey({Value::text(QStringLiteral("A"))}), 0) << "only within the view";
+}
+
 TEST_P(EngineTest, AListParameterReadsBackEveryValueAsItWas)
 {
     const StoreDialect& d = engine_->backend()->dialect();
