@@ -48,7 +48,7 @@ SkanneOppslag::SkanneOppslag(Engine& engine) : engine_(engine) {}
 
 SkanneOppslag::~SkanneOppslag() = default;
 
-SkanneOppslag::Treff SkanneOppslag::finn(const Table& shown, const QString& kode)
+SkanneOppslag::Treff SkanneOppslag::finn(Table& shown, const QString& kode)
 {
     if (!varenr_) {
         varenr_ = std::make_unique<Felt>(engine_, QString(), QStringList{});
@@ -56,34 +56,51 @@ SkanneOppslag::Treff SkanneOppslag::finn(const Table& shown, const QString& kode
                                               QStringList{QStringLiteral("LeverVarenr")});
     }
     Treff treff;
-    if (finnI(*varenr_, shown, kode, treff))
+    const QStringList order = shown.indexFields();
+    const bool iVinduet = shown.state() == Table::State::Browse && !order.isEmpty()
+                          && order.first().compare(QLatin1String("Varenr"), Qt::CaseInsensitive) == 0;
+    if (iVinduet ? finnIVinduet(shown, kode, treff) : finnI(*varenr_, shown, kode, treff))
         return treff;
     treff.levervarenr = true;
     finnI(*levervarenr_, shown, kode, treff);
     return treff;
 }
 
+namespace {
+
+// What a search of one number in a table found; true when it decided.
+bool avgjort(Table& t, const QString& kode, SkanneOppslag::Treff& treff)
+{
+    const std::optional<int> n = t.findSoleKey({Value::text(kode)});
+    if (!n) {
+        treff.utfall = SkanneOppslag::Utfall::Feil;
+        treff.feil = t.lastError();
+        return true;
+    }
+    if (*n == 0)
+        return false;
+    treff.utfall = *n > 1 ? SkanneOppslag::Utfall::Flere : SkanneOppslag::Utfall::Funnet;
+    treff.key = *n == 1 ? t.bookmark().key : 0;
+    return true;
+}
+
+} // namespace
+
+bool SkanneOppslag::finnIVinduet(Table& shown, const QString& kode, Treff& treff)
+{
+    if (!avgjort(shown, kode, treff))
+        return false;
+    treff.framme = treff.utfall == Utfall::Funnet;
+    return true;
+}
+
 bool SkanneOppslag::finnI(Felt& felt, const Table& shown, const QString& kode, Treff& treff)
 {
-    auto error = [&treff](const QString& why) {
-        treff.utfall = Utfall::Feil;
-        treff.feil = why;
-        return true;
-    };
     QString err;
-    if (!felt.follow(shown, &err))
-        return error(err);
-    Table& t = felt.table;
-    const Value wanted = Value::text(kode);
-    if (!t.findKey({wanted})) {
-        if (t.lastOutcome() == Table::Outcome::Failed)
-            return error(t.lastError());
-        return false;
+    if (!felt.follow(shown, &err)) {
+        treff.utfall = Utfall::Feil;
+        treff.feil = err;
+        return true;
     }
-    const qint64 same = t.countByFirstKey(wanted, false);
-    if (t.lastOutcome() == Table::Outcome::Failed)
-        return error(t.lastError());
-    treff.utfall = same > 1 ? Utfall::Flere : Utfall::Funnet;
-    treff.key = t.bookmark().key;
-    return true;
+    return avgjort(felt.table, kode, treff);
 }

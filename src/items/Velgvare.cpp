@@ -567,17 +567,11 @@ void TVareUttakForm::BookScan(const QString& kode)
         break;
     }
     // The grid goes to the item, as the search takes it there, and the booking
-    // is the one of "V&elg".
-    // In the register's usual order an item's own number is found by its
-    // index; otherwise the record is fetched by its key, which costs more in a
-    // long register.
-    const QStringList order = t->indexFields();
-    const bool byNumber = !treff.levervarenr && !order.isEmpty()
-                          && order.first().compare(QLatin1String("Varenr"), Qt::CaseInsensitive) == 0;
+    // is the one of "V&elg". An item the search did not already go to is
+    // fetched by its key.
     Table::Bookmark item;
     item.key = treff.key;
-    const bool there = byNumber ? t->findKey({Value::text(kode)}) : t->gotoBookmark(item);
-    if (!there || t->bookmark().key != treff.key) {
+    if (!(treff.framme || t->gotoBookmark(item)) || t->bookmark().key != treff.key) {
         reportScan(QStringLiteral("Varen ") + quoted + QStringLiteral(" finnes ikke lenger") + notBooked, false);
         return;
     }
