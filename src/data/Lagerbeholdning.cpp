@@ -6,68 +6,58 @@
 
 namespace lagerbevegelse {
 
-namespace {
-
-// The item's oldest row: the history counts its keys down, so it has the highest key.
-struct Eldste {
-    bool finnes = false;
-    QDate dag;
-    double foer = 0; // the stock before it
-};
-
-std::optional<Eldste> eldsteRad(Table& items, const QString& varenr, QString* error)
+std::optional<Utsnitt> UtsnittAv(Table& items, const QString& varenr, const QDate& fra, const QDate& til, QString* error)
 {
-    Eldste e;
-    // The highest key among the item's index entries: a server that expects
-    // the item to be common would else walk the table's own key from its end.
+    // The item's oldest row has the highest key (the history counts its keys
+    // down), found among the item's index entries: a server that expects the
+    // item to be common would else walk the table's own key from its end.
     const QString history = items.sqlNameOf(kTabell);
+    bool finnes = false;
+    Utsnitt u;
     if (!items.connection()->query(QStringLiteral("SELECT \"Tid\", \"Beholdning\" - \"Endring\" FROM ") + history
                                        + QStringLiteral(" WHERE \"_rowkey\" = (SELECT MAX(\"_rowkey\") FROM ") + history
                                        + QStringLiteral(" WHERE \"Varenr\" = ?)"),
                                    {Value::text(varenr)}, [&](const RowReader& r) {
-                                       e.finnes = true;
-                                       e.dag = SqlConnection::read(r, 0, ColumnKind::DateTime).toDateTime().date();
-                                       e.foer = r.isNull(1) ? 0 : r.real(1);
+                                       finnes = true;
+                                       u.forste = SqlConnection::read(r, 0, ColumnKind::DateTime).toDateTime().date();
+                                       u.foer.inngaaende = r.isNull(1) ? 0 : r.real(1);
                                        return false;
                                    }, error))
         return std::nullopt;
-    return e;
-}
-
-} // namespace
-
-std::optional<Beholdning> BeholdningPer(Table& items, const QString& varenr, const QDate& dag, QString* error)
-{
-    const std::optional<Eldste> eldste = eldsteRad(items, varenr, error);
-    if (!eldste)
+    u.slutt.inngaaende = u.foer.inngaaende;
+    // Each row holds the stock after its change: the newest one before a day
+    // ends tells the stock then, found from the newest end of the item's rows
+    // without adding any up (planned for the item: a plan kept for any item
+    // could gather and sort all the rows of one that has most of them). A day
+    // before the oldest change has none yet; both days are read together.
+    struct Dag {
+        QDate dag;
+        Beholdning* b;
+    };
+    std::vector<Dag> dager;
+    for (const Dag& d : {Dag{fra.isValid() ? fra.addDays(-1) : QDate(), &u.foer}, Dag{til, &u.slutt}})
+        if (finnes && d.dag.isValid() && d.dag >= u.forste)
+            dager.push_back(d);
+    if (dager.empty())
+        return u;
+    QStringList columns;
+    std::vector<Value> params;
+    for (const Dag& d : dager) {
+        columns << QStringLiteral("(SELECT COALESCE(\"Beholdning\", 0) FROM ") + history
+                       + QStringLiteral(" WHERE \"Varenr\" = ? AND \"Tid\" < ? ORDER BY \"_rowkey\" LIMIT 1)");
+        params.insert(params.end(), {Value::text(varenr), Value::dateTime(QDateTime(d.dag.addDays(1), QTime(0, 0)))});
+    }
+    // A day with no row before its end has the stock the history started from.
+    if (!items.connection()->queryPlannedForValues(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), params,
+                                                   [&](const RowReader& r) {
+                                                       for (int i = 0; i < int(dager.size()); ++i)
+                                                           if (!r.isNull(i))
+                                                               dager[size_t(i)].b->endringer = r.real(i) - u.foer.inngaaende;
+                                                       return false;
+                                                   },
+                                                   error))
         return std::nullopt;
-    Beholdning b;
-    b.inngaaende = eldste->foer;
-    if (!eldste->finnes || dag < eldste->dag)
-        return b;
-    // Each row holds the stock after its change: the newest one before the
-    // day ends tells the stock then, found from the newest end of the item's
-    // rows without adding any up (planned for the item: a plan kept for any
-    // item could gather and sort all the rows of one that has most of them).
-    double etter = b.inngaaende;
-    if (!items.connection()->queryPlannedForValues(QStringLiteral("SELECT \"Beholdning\" FROM ") + items.sqlNameOf(kTabell)
-                                       + QStringLiteral(" WHERE \"Varenr\" = ? AND \"Tid\" < ? ORDER BY \"_rowkey\" LIMIT 1"),
-                                   {Value::text(varenr), Value::dateTime(QDateTime(dag.addDays(1), QTime(0, 0)))},
-                                   [&](const RowReader& r) {
-                                       etter = r.isNull(0) ? 0 : r.real(0);
-                                       return false;
-                                   }, error))
-        return std::nullopt;
-    b.endringer = etter - b.inngaaende;
-    return b;
-}
-
-std::optional<QDate> ForsteDag(Table& items, const QString& varenr, QString* error)
-{
-    const std::optional<Eldste> eldste = eldsteRad(items, varenr, error);
-    if (!eldste)
-        return std::nullopt;
-    return eldste->finnes ? eldste->dag : QDate();
+    return u;
 }
 
 std::optional<std::vector<Avvik>> KontrollerLagerbeholdning(Table& items, QString* error)

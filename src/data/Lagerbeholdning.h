@@ -19,11 +19,16 @@ struct Beholdning {
     double inngaaende = 0, endringer = 0;
     double sum() const { return inngaaende + endringer; }
 };
-std::optional<Beholdning> BeholdningPer(Table& items, const QString& varenr, const QDate& dag, QString* error);
 
-// The day of the item's oldest change (invalid when it has none); nullopt
-// (error set) when the history cannot be read.
-std::optional<QDate> ForsteDag(Table& items, const QString& varenr, QString* error);
+// The item's history over the days from fra to til: the day of its oldest
+// change (invalid when it has none), the stock at the end of the day before
+// fra (with fra invalid: before the oldest change) and at the end of til,
+// read in one statement; nullopt (error set) when it cannot be read.
+struct Utsnitt {
+    QDate forste;
+    Beholdning foer, slutt;
+};
+std::optional<Utsnitt> UtsnittAv(Table& items, const QString& varenr, const QDate& fra, const QDate& til, QString* error);
 
 // An item whose stock differs from the sum of its history: changed behind
 // the history's back, while its trigger was off.

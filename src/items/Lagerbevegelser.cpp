@@ -87,15 +87,16 @@ TLagerbevegelser::TLagerbevegelser(Table& items, QWidget* parent)
     layout->addWidget(SumLabel);
     layout->addWidget(BeholdningLabel);
 
-    // The range starts on the item's first change and ends today.
+    // The range starts on the item's first change and ends today; its sums
+    // are read with that first day.
     QString err;
-    const std::optional<QDate> forste = lagerbevegelse::ForsteDag(items_, varenr_, &err);
-    if (!forste) {
+    const QDate idag = QDate::currentDate();
+    const std::optional<lagerbevegelse::Utsnitt> utsnitt = lagerbevegelse::UtsnittAv(items_, varenr_, QDate(), idag, &err);
+    if (!utsnitt) {
         TableError(0, QStringLiteral("Kan ikke lese lagerbevegelsene"), lagerbevegelse::kTabell, err);
         return;
     }
-    const QDate idag = QDate::currentDate();
-    FraDato->setDate(forste->isValid() ? std::min(*forste, idag) : idag);
+    FraDato->setDate(utsnitt->forste.isValid() ? std::min(utsnitt->forste, idag) : idag);
     TilDato->setDate(idag);
 
     bevegelser_.databaseName = items.databaseName;
@@ -108,9 +109,9 @@ TLagerbevegelser::TLagerbevegelser(Table& items, QWidget* parent)
     bevegelser_.definition = &lagerbevegelse::Definisjon(*rolle);
     bevegelser_.readOnly = true;
     kilde_.setDataSet(&bevegelser_);
-    Oppdater(); // opens the history on its first range
-    if (!aapen())
+    if (!visUtvalg()) // opens the history on its first range
         return;
+    visSummer(*utsnitt, err);
     // The item and register are the window's own: the title says them.
     for (const char* f : {"Varenr", "Register"})
         bevegelser_.fieldByName(QLatin1String(f))->setVisible(false);
@@ -121,34 +122,42 @@ TLagerbevegelser::TLagerbevegelser(Table& items, QWidget* parent)
 
 void TLagerbevegelser::Oppdater()
 {
+    if (!visUtvalg())
+        return;
+    QString err;
+    visSummer(lagerbevegelse::UtsnittAv(items_, varenr_, FraDato->date(), TilDato->date(), &err), err);
+}
+
+bool TLagerbevegelser::visUtvalg()
+{
     const QDate fra = FraDato->date(), til = TilDato->date();
     const QString filter = QStringLiteral("Varenr = ") + sitert(varenr_) + QStringLiteral(" AND Tid >= ")
                            + dato::tekst(fra) + QStringLiteral(" AND Tid < ") + dato::tekst(til.addDays(1));
     const bool ok = bevegelser_.setFilterText(filter) && bevegelser_.setFiltered(true)
                     && (bevegelser_.isOpen() || OpenTable(bevegelser_));
-    if (!ok) {
-        if (bevegelser_.isOpen()) // a closed one has said why as it failed to open
-            TableError(0, QStringLiteral("Kan ikke lese lagerbevegelsene"), bevegelser_.tableName, bevegelser_.lastError());
-        return;
-    }
-    // The range's sum is the stock at its end less the stock before it: two
-    // lookups, where adding up every row of a long history took a scan.
-    QString err;
-    const std::optional<lagerbevegelse::Beholdning> b = lagerbevegelse::BeholdningPer(items_, varenr_, til, &err);
-    const std::optional<lagerbevegelse::Beholdning> foer =
-        b ? lagerbevegelse::BeholdningPer(items_, varenr_, fra.addDays(-1), &err) : std::nullopt;
-    if (!b || !foer) {
+    if (!ok && bevegelser_.isOpen()) // a closed one has said why as it failed to open
+        TableError(0, QStringLiteral("Kan ikke lese lagerbevegelsene"), bevegelser_.tableName, bevegelser_.lastError());
+    return ok;
+}
+
+void TLagerbevegelser::visSummer(const std::optional<lagerbevegelse::Utsnitt>& u, const QString& err)
+{
+    // The range's sum is the stock at its end less the stock before it, both
+    // looked up, where adding up every row of a long history took a scan.
+    if (!u) {
         SumLabel->clear();
         BeholdningLabel->setText(QStringLiteral("Beholdningen kan ikke leses: ") + err);
         return;
     }
+    const QDate fra = FraDato->date(), til = TilDato->date();
+    const lagerbevegelse::Beholdning& b = u->slutt;
     SumLabel->setText(QStringLiteral("Sum endringer ") + dato::tekst(fra) + QStringLiteral(" – ")
-                      + dato::tekst(til) + QStringLiteral(": ") + figur(b->sum() - foer->sum()));
-    QString tekst = QStringLiteral("På lager ved slutten av ") + dato::tekst(til) + QStringLiteral(": ") + figur(b->sum());
+                      + dato::tekst(til) + QStringLiteral(": ") + figur(b.sum() - u->foer.sum()));
+    QString tekst = QStringLiteral("På lager ved slutten av ") + dato::tekst(til) + QStringLiteral(": ") + figur(b.sum());
     // A history that does not start from nothing starts from what its first change found.
-    if (b->inngaaende != 0)
-        tekst += QStringLiteral("  (") + figur(b->inngaaende) + QStringLiteral(" før første lagerbevegelse + ")
-                 + figur(b->endringer) + QStringLiteral(" i endringer)");
+    if (b.inngaaende != 0)
+        tekst += QStringLiteral("  (") + figur(b.inngaaende) + QStringLiteral(" før første lagerbevegelse + ")
+                 + figur(b.endringer) + QStringLiteral(" i endringer)");
     BeholdningLabel->setText(tekst);
 }
 

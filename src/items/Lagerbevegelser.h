@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Lagerbeholdning.h"
 #include "data/engine/DataSource.h"
 #include "data/engine/Table.h"
 
@@ -40,6 +41,10 @@ public:
     QLabel* BeholdningLabel;
 
 private:
+    // The view of the range; false when it could not be read (said).
+    bool visUtvalg();
+    void visSummer(const std::optional<lagerbevegelse::Utsnitt>& u, const QString& err);
+
     Table& items_;
     QString varenr_, tittel_;
     Table bevegelser_;

@@ -1,6 +1,7 @@
 #include "ListPrintFixture.h"
 
 #include "app/IniStore.h"
+#include "app/core/Dato.h"
 #include "data/engine/SqlConnection.h"
 #include "data/tabell/Tableuni.h"
 #include "items/Lagerbevegelser.h"
@@ -83,7 +84,13 @@ TEST_P(LagerbevegelserTest, ShowsTheRangeNewestFirstWithItsSumAndTheStockAtItsEn
         {{2025, 2, 1}, {2025, 2, 28}, {}, "Sum endringer 01.02.2025 – 28.02.2025: 0,00",
          "På lager ved slutten av 28.02.2025: 0,00"},
     };
-    auto w = window(cases[0].from, cases[0].to);
+    // As opened: from the first change to today.
+    auto w = std::make_unique<TLagerbevegelser>(items());
+    ASSERT_TRUE(w->aapen());
+    const QString today = dato::tekst(QDate::currentDate());
+    EXPECT_EQ(w->FraDato->date(), QDate(2025, 3, 1));
+    EXPECT_EQ(w->SumLabel->text(), QStringLiteral("Sum endringer 01.03.2025 – ") + today + QStringLiteral(": 6,00"));
+    EXPECT_EQ(w->BeholdningLabel->text(), QStringLiteral("På lager ved slutten av ") + today + QStringLiteral(": 6,00"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from.toString().toStdString());
         w->FraDato->setDate(c.from);
