@@ -9,15 +9,16 @@ namespace lagerbevegelse {
 std::optional<Utsnitt> UtsnittAv(Table& items, const QString& varenr, const QDate& fra, const QDate& til, QString* error)
 {
     // The item's oldest row has the highest key (the history counts its keys
-    // down), found among the item's index entries: a server that expects the
-    // item to be common would else walk the table's own key from its end.
+    // down), found at the end of the item's index entries. The order by the
+    // item number too, which the range keeps, lets no plan walk the table's
+    // own key from its end instead, as one planned for a common item would.
     const QString history = items.sqlNameOf(kTabell);
     bool finnes = false;
     Utsnitt u;
     if (!items.connection()->query(QStringLiteral("SELECT \"Tid\", \"Beholdning\" - \"Endring\" FROM ") + history
-                                       + QStringLiteral(" WHERE \"_rowkey\" = (SELECT MAX(\"_rowkey\") FROM ") + history
-                                       + QStringLiteral(" WHERE \"Varenr\" = ?)"),
-                                   {Value::text(varenr)}, [&](const RowReader& r) {
+                                       + QStringLiteral(" WHERE \"Varenr\" >= ? AND \"Varenr\" <= ?"
+                                                        " ORDER BY \"Varenr\" DESC, \"_rowkey\" DESC LIMIT 1"),
+                                   {Value::text(varenr), Value::text(varenr)}, [&](const RowReader& r) {
                                        finnes = true;
                                        u.forste = SqlConnection::read(r, 0, ColumnKind::DateTime).toDateTime().date();
                                        u.foer.inngaaende = r.isNull(1) ? 0 : r.real(1);
