@@ -27,10 +27,11 @@ std::optional<Utsnitt> UtsnittAv(Table& items, const QString& varenr, const QDat
         return std::nullopt;
     u.slutt.inngaaende = u.foer.inngaaende;
     // Each row holds the stock after its change: the newest one before a day
-    // ends tells the stock then, found from the newest end of the item's rows
-    // without adding any up (planned for the item: a plan kept for any item
-    // could gather and sort all the rows of one that has most of them). A day
-    // before the oldest change has none yet; both days are read together.
+    // ends tells the stock then, found from the newest end of the item's index
+    // entries without adding any up (planned for the item: a plan kept for
+    // any item could gather and sort all the rows of one that has most of
+    // them; ordered by the item number too, as above). A day before the oldest
+    // change has none yet; both days are read together.
     struct Dag {
         QDate dag;
         Beholdning* b;
@@ -45,8 +46,10 @@ std::optional<Utsnitt> UtsnittAv(Table& items, const QString& varenr, const QDat
     std::vector<Value> params;
     for (const Dag& d : dager) {
         columns << QStringLiteral("(SELECT COALESCE(\"Beholdning\", 0) FROM ") + history
-                       + QStringLiteral(" WHERE \"Varenr\" = ? AND \"Tid\" < ? ORDER BY \"_rowkey\" LIMIT 1)");
-        params.insert(params.end(), {Value::text(varenr), Value::dateTime(QDateTime(d.dag.addDays(1), QTime(0, 0)))});
+                       + QStringLiteral(" WHERE \"Varenr\" >= ? AND \"Varenr\" <= ? AND \"Tid\" < ?"
+                                        " ORDER BY \"Varenr\", \"_rowkey\" LIMIT 1)");
+        params.insert(params.end(),
+                      {Value::text(varenr), Value::text(varenr), Value::dateTime(QDateTime(d.dag.addDays(1), QTime(0, 0)))});
     }
     // A day with no row before its end has the stock the history started from.
     if (!items.connection()->queryPlannedForValues(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), params,
