@@ -85,6 +85,7 @@ QString AarsakTekst(Aarsak a)
     case Aarsak::Import: return QStringLiteral("import");
     case Aarsak::Ukjent: return QStringLiteral("ukjent");
     case Aarsak::Inngaaende: return QStringLiteral("inngående");
+    case Aarsak::Mottak: return QStringLiteral("mottak");
     }
     return QStringLiteral("ukjent");
 }

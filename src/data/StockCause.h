@@ -6,8 +6,9 @@ class SqlConnection;
 class Table;
 
 // Why an item's stock changed, as its history records it.
-enum class Aarsak { Uttak, Retur, Redigert, Enhet, Import, Ukjent, Inngaaende };
-// "uttak", "retur", "redigert", "enhet", "import", "ukjent", "inngående".
+enum class Aarsak { Uttak, Retur, Redigert, Enhet, Import, Ukjent, Inngaaende, Mottak };
+// "uttak", "retur", "redigert", "enhet", "import", "ukjent", "inngående", "mottak".
+// A receipt's row names its order where the others name their withdrawal line.
 QString AarsakTekst(Aarsak a);
 
 // The cause of the stock changes the program writes through an item table

@@ -147,15 +147,18 @@ bool TDataFiler::VelgVareregister(const QString& alias)
 {
     Table& items = tableOf(*this, "VareRegister");
     Table& extra = tableOf(*this, "VareTable2");
+    Table& ordering = tableOf(*this, "BestillingsdataTable");
+    CloseTable(ordering);
     CloseTable(extra);
     CloseTable(items);
     if (!alias.isEmpty()) {
         items.databaseName = alias;
         extra.databaseName = alias;
+        ordering.databaseName = alias;
     }
     // The order goes along: the table opens the other register in it, making
     // the index there when it may.
-    return OpenTable(items) && OpenTable(extra);
+    return OpenTable(items) && OpenTable(extra) && OpenTable(ordering);
 }
 
 std::vector<std::pair<QString, QString>> IndekserVedFoersteBruk()

@@ -310,6 +310,7 @@ const std::vector<Tabellgruppe>& Tabellgrupper()
          {{"VareTable", 28},
           {"VareRegister", 32, Vareregister},
           {"VareTable2", 36, Vareregister},
+          {"BestillingsdataTable", 0, Vareregister},
           {"ButikkTable", 0, Ingen},
           {"InnkjopTable"},
           {"InnkjopVareTable"},
@@ -409,7 +410,7 @@ void TDataFiler::CloseAllFiles(bool keepEdits)
 {
     BusyCursor busy;
     for (const char* name : {"ov99", "o99", "reklamasjon", "fv99", "f99", "tv99", "t99", "VAREUTAK", "Varer",
-                             "element", "elemvare", "Varer2", "TIMER", "REISER", "UTLEGG", "Utstyr", "PROSJEKT",
+                             "element", "elemvare", "Varer2", "Bestillingsdata", "TIMER", "REISER", "UTLEGG", "Utstyr", "PROSJEKT",
                              "Ansatt", "POSTER", "Kontakt", "Lever", "KM", "DOKUMENT", "bilder", "KABEL", "STDJOBB",
                              "KONTOER", "SYSTEMER", "butikk", "i99", "iv99"}) {
         Table* t = tableNamed(QLatin1String(name));

@@ -1106,6 +1106,13 @@ std::optional<qint64> Table::firstKeyWhere(const ViewSql::Condition& also, bool 
     return window_.firstKeyWhere(also, afterCurrent);
 }
 
+ViewSql::Condition Table::viewCondition() const
+{
+    if (!view_)
+        return {};
+    return {view_->where(), view_->whereParams()};
+}
+
 void Table::disableControls()
 {
     ++disabled_;

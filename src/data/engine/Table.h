@@ -180,6 +180,10 @@ public:
     // without moving the cursor: 0 when there is none, nullopt (with
     // lastError) when it cannot be read.
     std::optional<qint64> firstKeyWhere(const ViewSql::Condition& also, bool afterCurrent);
+    // The records of the open view (fixed filter, filter, master link) as a
+    // condition over the table's own columns, for a statement of the caller's
+    // that reads what the window shows; empty SQL when the view holds all.
+    ViewSql::Condition viewCondition() const;
     // Changes whenever the records of the view may have changed (opened,
     // closed, filtered, ordered, saved, deleted, refreshed); readers of the
     // view drop what they hold when it does.

@@ -13,6 +13,7 @@ void RegisterSuiteTables(Catalog& catalog)
     RegisterReiseTables(catalog);
     RegisterProsjektTables(catalog);
     RegisterSalgTables(catalog);
+    RegisterInnkjopTables(catalog);
 }
 
 const Catalog& SuiteCatalog()

@@ -70,3 +70,4 @@ void RegisterTimerTables(Catalog& catalog);
 void RegisterRegnskapTables(Catalog& catalog);
 void RegisterReiseTables(Catalog& catalog);
 void RegisterSalgTables(Catalog& catalog);
+void RegisterInnkjopTables(Catalog& catalog);

@@ -66,6 +66,9 @@ TEST(SchemaTables, ComponentsSourcesOrdersAndLinks)
         {"element", "KalkulerTable", "KalkulerSource", "Nummer", "", "", ""},
         {"elemvare", "KalkulerVaretable", "KalkulerVaresource", "NUMMER", "", "KalkulerSource", "Nummer"},
         {"reklamasjon", "ReklamasjonTable", "ReklamasjonSource", "", "", "", ""},
+        {"Bestillingsdata", "BestillingsdataTable", "BestillingsdataSource", "Varenr", "", "VareRegisterSource", "Varenr"},
+        {"Bestilling", "BestillingTable", "BestillingSource", "Nr", "", "", ""},
+        {"BestillingLinje", "BestillingLinjeTable", "BestillingLinjeSource", "Nr", "", "", ""},
     };
     EXPECT_EQ(SuiteCatalog().tables().size(), std::size(cases));
     for (const auto& c : cases) {
