@@ -9,6 +9,7 @@
 #include "items/Lagerbevegelser.h"
 #include "items/VareFormSkjema.h"
 #include "items/VarePris.h"
+#include "items/innkjop/Bestillingsside.h"
 #include "widgets/DbCheckBox.h"
 #include "widgets/DbComboBox.h"
 #include "widgets/DbDatePicker.h"
@@ -256,6 +257,7 @@ void TVareForm::buildPages()
     lagMappe();
     lagBilde();
     lagDiverse();
+    innkjop::LagBestillingsside(VareTabs);
 }
 
 void TVareForm::bindControls()
@@ -265,8 +267,10 @@ void TVareForm::bindControls()
         return;
     DataSource* source = d->source(QStringLiteral("VareRegisterSource"));
     DataSource* source2 = d->source(QStringLiteral("VareSource2"));
-    for (DbEdit* e : findChildren<DbEdit*>())
-        e->setDataSource(e->property("varer2").toBool() ? source2 : source);
+    for (DbEdit* e : findChildren<DbEdit*>()) {
+        const QString own = e->property("datakilde").toString();
+        e->setDataSource(!own.isEmpty() ? d->source(own) : e->property("varer2").toBool() ? source2 : source);
+    }
     for (DbCheckBox* c : findChildren<DbCheckBox*>())
         c->setDataSource(source);
     for (DbDatePicker* p : findChildren<DbDatePicker*>())

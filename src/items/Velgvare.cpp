@@ -24,6 +24,9 @@
 #include "items/VareregisterUtskrift.h"
 #include "items/varesetu.h"
 #include "items/import/PrisfilDialog.h"
+#include "items/innkjop/ForslagVindu.h"
+#include "items/innkjop/Lister.h"
+#include "items/innkjop/MottakVindu.h"
 #include "settings/Timesetu.h"
 #include "tools/KalkulatorUnit.h"
 #include "widgets/DbEdit.h"
@@ -298,6 +301,23 @@ void TVareUttakForm::buildMenus(QMenuBar* bar)
     fil->addAction(QStringLiteral("Importer prisfil ..."), this, [this] {
         if (Table* t = registerTable(); t && t->isOpen())
             ImporterPrisfil(this, *t);
+    });
+    QMenu* innkjop = fil->addMenu(QStringLiteral("I&nnkjøp"));
+    innkjop->addAction(QStringLiteral("&Bestillingsforslag ..."), this, [this] {
+        if (Table* t = registerTable(); t && t->isOpen())
+            innkjop::VisBestillingsforslag(this, *t);
+    });
+    innkjop->addAction(QStringLiteral("B&estillinger ..."), this, [this] {
+        if (Table* t = registerTable(); t && t->isOpen())
+            innkjop::VisBestillinger(this, *t);
+    });
+    innkjop->addAction(QStringLiteral("&Varemottak ..."), this, [this] {
+        if (Table* t = registerTable(); t && t->isOpen())
+            innkjop::VisVaremottak(this, *t, 0);
+    });
+    innkjop->addAction(QStringLiteral("Varemottak for en &dag ..."), this, [this] {
+        if (Table* t = registerTable(); t && t->isOpen())
+            innkjop::VisDagensMottak(this, *t);
     });
     fil->addAction(QStringLiteral("&Avslutt"), this, &QDialog::reject);
 
