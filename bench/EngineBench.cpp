@@ -39,6 +39,8 @@
 #include <unistd.h>
 #include <vector>
 
+void RunInnkjopCases(const bench::Run& run, TDataFiler& module); // InnkjopBench.cpp
+
 namespace {
 
 using namespace bench;
@@ -211,6 +213,8 @@ struct Bench {
             RunHtmlCases(run);
         if (run.only.wantsGroup(run.name, "mysql"))
             RunMysqlCases(run);
+        if (run.only.wantsGroup(run.name, "innkjop"))
+            RunInnkjopCases(run, module);
         if (run.only.wantsGroup(run.name, "import"))
             RunImportCases(run, module);
     }
@@ -219,7 +223,7 @@ struct Bench {
     {
         if (run.only.wantsGroup(run.name, "engine"))
             runEngine();
-        for (const char* group : {"module", "register", "main", "history", "editor", "csvxml", "html", "mysql", "import"})
+        for (const char* group : {"module", "register", "main", "history", "editor", "csvxml", "html", "mysql", "import", "innkjop"})
             if (run.only.wantsGroup(run.name, group)) {
                 runModule();
                 break;

@@ -24,6 +24,7 @@ constexpr CaseName kCases[] = {
     {"history", "book_with_history"}, {"history", "history_open"}, {"main", "notify_latency"},
     {"load", "load_20"},
     {"import", "import_preview"}, {"import", "import_apply"},
+    {"innkjop", "innkjop_forslag"}, {"innkjop", "innkjop_mottak"},
 };
 
 constexpr const char* kBackends[] = {"sqlite", "pg"};
