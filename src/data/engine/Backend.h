@@ -76,6 +76,12 @@ public:
     virtual std::optional<bool> tableExists(const QString& alias, const QString& table, QString* error) = 0;
     // The SQL names of a table's indexes, as the database knows them.
     virtual std::optional<QStringList> indexesOf(const QString& alias, const QString& table, QString* error) = 0;
+    // Those of them whose columns do not sort empty values first, as every
+    // view does (an index a server made before it sorted so serves no view).
+    virtual std::optional<QStringList> indexesNotSortingEmptyFirst(const QString&, const QString&, QString*)
+    {
+        return QStringList();
+    }
     // A query of one text that changes whenever a table (its one parameter:
     // the SQL name) is made anew or gains or loses a column, an index or a
     // trigger; empty where the connection tells of schema changes itself.

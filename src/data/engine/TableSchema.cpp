@@ -48,7 +48,7 @@ QString TableSchema::columnList(const QStringList& fields) const
     QStringList cols;
     for (const QString& f : fields)
         if (const FieldDef* fd = def_.field(f))
-            cols << dialect_.quoteIdentifier(fd->name);
+            cols << dialect_.quoteIdentifier(fd->name) + dialect_.nullsFirst(); // as the views sort
     return cols.join(QStringLiteral(", "));
 }
 
@@ -147,6 +147,33 @@ void TableSchema::dropDoubledIndexes()
     }
 }
 
+void TableSchema::sortIndexesAsTheViews()
+{
+    QString ignored;
+    const std::optional<QStringList> unsorted = backend_.indexesNotSortingEmptyFirst(alias_, def_.tableName, &ignored);
+    if (!unsorted || unsorted->isEmpty())
+        return;
+    const std::optional<std::vector<RealIndex>> real = realIndexes(&ignored);
+    if (!real)
+        return;
+    for (const RealIndex& idx : *real) {
+        if (!unsorted->contains(idx.sqlName, Qt::CaseInsensitive))
+            continue;
+        // One transaction: the old index stays unless the new one is made.
+        // Only the owner may; the drop waits briefly for others' reads.
+        if (!c_.begin(&ignored))
+            return;
+        c_.setRequestTimeout(kDropWaitMs);
+        bool ok = c_.exec(QStringLiteral("DROP INDEX ") + backend_.tableSqlName(alias_, idx.sqlName), {}, &ignored);
+        c_.setRequestTimeout(def_.requestTimeoutMs);
+        ok = ok && c_.exec(QStringLiteral("CREATE INDEX ") + dialect_.quoteIdentifier(idx.sqlName) + QStringLiteral(" ON ")
+                               + sqlName_ + QStringLiteral(" (") + columnList(idx.fields) + QLatin1Char(')'),
+                           {}, &ignored);
+        if (!ok || !c_.commit(&ignored))
+            c_.rollback();
+    }
+}
+
 bool TableSchema::ensureFilterIndexes(const QStringList& existing, QString* error)
 {
     for (const QString& field : def_.filterFields) {
@@ -204,8 +231,11 @@ bool TableSchema::lookedAt(QString* error)
     if (*exists) {
         // Older versions made a remembered index beside the order index over
         // the same field; that double is dropped once per connection.
-        if (!def_.orderFields.isEmpty() && !c_.tableEnsured(sqlName_)) {
-            dropDoubledIndexes();
+        // An index sorting otherwise than the views is made anew, once.
+        if (!c_.tableEnsured(sqlName_)) {
+            if (!def_.orderFields.isEmpty())
+                dropDoubledIndexes();
+            sortIndexesAsTheViews();
             c_.noteTableEnsured(sqlName_);
         }
         if (def_.filterFields.isEmpty())

@@ -50,6 +50,9 @@ private:
     // A remembered index over the same fields as one before it is dropped
     // where this user may; its name stays, for the one kept.
     void dropDoubledIndexes();
+    // Where this user may, an index that sorts empty values otherwise than
+    // the views do is made anew in their order.
+    void sortIndexesAsTheViews();
     // The indexes of the filtered fields; those already there are left alone.
     bool ensureFilterIndexes(const QStringList& existing, QString* error);
 

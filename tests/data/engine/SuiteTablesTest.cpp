@@ -127,6 +127,44 @@ TEST_P(SuiteTablesTest, ItemsHaveOneIndexOnTheItemNumber)
     EXPECT_TRUE(again.findKey({Value::text(QStringLiteral("K-10"))}));
 }
 
+// The register's view sorts items without a number first; its index sorts so
+// too, or the server sorts every item for each first page. An index an older
+// version made in the other order is made anew at the owner's next start.
+TEST_P(SuiteTablesTest, TheItemsIndexSortsAsTheRegistersView)
+{
+    const auto unsorted = [this] {
+        QString err;
+        const std::optional<QStringList> names =
+            engine_->backend()->indexesNotSortingEmptyFirst(alias_, QStringLiteral("Varer"), &err);
+        EXPECT_TRUE(names.has_value()) << err.toStdString();
+        return names.value_or(QStringList{QStringLiteral("?")}).filter(QStringLiteral("$"));
+    };
+    auto items = suite(QStringLiteral("Varer"));
+    EXPECT_EQ(unsorted(), QStringList());
+
+    QString err;
+    const QString table = engine_->backend()->tableSqlName(alias_, QStringLiteral("Varer"));
+    ASSERT_TRUE(items->connection()->exec(QStringLiteral("DROP INDEX ")
+                                              + engine_->backend()->tableSqlName(alias_, QStringLiteral("Varer$_orden")),
+                                          {}, &err)
+                && items->connection()->exec(QStringLiteral("CREATE INDEX \"Varer$_orden\" ON ") + table
+                                                 + QStringLiteral(" (\"Varenr\")"),
+                                             {}, &err))
+        << err.toStdString();
+    items->close();
+    std::unique_ptr<Engine> next = newEngine();
+    next->catalog = &SuiteCatalog();
+    Table again(*next);
+    again.databaseName = alias_;
+    again.tableName = QStringLiteral("Varer");
+    ASSERT_TRUE(again.open()) << again.lastError().toStdString();
+    EXPECT_EQ(unsorted(), QStringList()) << "made anew in the view's order";
+    QString missing;
+    const std::optional<QStringList> all = next->backend()->indexesOf(alias_, QStringLiteral("Varer"), &missing);
+    ASSERT_TRUE(all.has_value()) << missing.toStdString();
+    EXPECT_TRUE(all->contains(QStringLiteral("Varer$_orden")));
+}
+
 TEST_P(SuiteTablesTest, ShopSaleNeedsItsRequiredFields)
 {
     auto shop = suite(QStringLiteral("butikk"));

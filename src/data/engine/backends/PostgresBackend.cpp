@@ -237,6 +237,18 @@ std::optional<QStringList> PostgresBackend::indexesOf(const QString& alias, cons
     return names;
 }
 
+std::optional<QStringList> PostgresBackend::indexesNotSortingEmptyFirst(const QString& alias, const QString& table,
+                                                                        QString* error)
+{
+    QStringList names;
+    if (!conn_->query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = ? AND tablename = ?"
+                                     " AND indexdef NOT LIKE '%NULLS FIRST%'"),
+                      {Value::text(schemaOf(alias)), Value::text(table)},
+                      [&](const RowReader& r) { names << r.text(0); return true; }, error))
+        return std::nullopt;
+    return names;
+}
+
 // The catalog's own numbers of the table, its indexes and triggers, and its column count.
 QString PostgresBackend::schemaStampSql() const
 {

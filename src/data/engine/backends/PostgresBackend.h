@@ -41,6 +41,8 @@ public:
     QString tableSqlName(const QString& alias, const QString& table) const override;
     std::optional<bool> tableExists(const QString& alias, const QString& table, QString* error) override;
     std::optional<QStringList> indexesOf(const QString& alias, const QString& table, QString* error) override;
+    std::optional<QStringList> indexesNotSortingEmptyFirst(const QString& alias, const QString& table,
+                                                           QString* error) override;
     QString schemaStampSql() const override;
 
     bool lockTable(const QString& alias, const QString& table, bool exclusive, QString* error) override;
