@@ -111,7 +111,7 @@ void TVareVindu::MerkAlleSomAvlest()
     TDataFiler* d = DataFiler();
     if (Table* t = lines(); d && t) {
         BusyCursor busy;
-        ::MerkAlleSomAvlest(*t, d->Siste);
+        ::MerkAlleSomAvlest(*t);
     }
 }
 

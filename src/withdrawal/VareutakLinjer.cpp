@@ -2,6 +2,7 @@
 
 #include "data/datafile.h"
 #include "data/engine/Table.h"
+#include "data/engine/Transaction.h"
 #include "data/tabell/Tableuni.h"
 
 #include <functional>
@@ -66,14 +67,46 @@ bool MerkSomAvlest(Table& lines, SisteVerdier& siste)
     return PostRecord(lines);
 }
 
-void MerkAlleSomAvlest(Table& lines, SisteVerdier& siste)
+void MerkAlleSomAvlest(Table& lines)
 {
     if (!lines.isOpen())
         return;
     ControlsSuspended quiet(lines);
-    lines.first();
-    // A line being typed is saved as typed before the walk; every line it marks stands still.
-    forEachLineToEnd(lines, [&lines, &siste] { return MerkSomAvlest(lines, siste); });
+    // One action, all or nothing: a line being typed is saved as typed (and
+    // hands its numbers on), then every line of the view is marked in one
+    // statement, in one transaction. The message comes once it has ended, so
+    // no window waits while the lines are locked.
+    QString failedText, reason;
+    SqlErrorKind kind = SqlErrorKind::None;
+    {
+        Transaction marking({&lines});
+        if (!marking.active()) {
+            failedText = QStringLiteral("Kan ikke lagre denne posten");
+            reason = marking.error();
+        } else if (lines.state() != Table::State::Browse && !lines.post()) {
+            if (lines.lastOutcome() != Table::Outcome::Aborted) {
+                failedText = QStringLiteral("Kan ikke lagre denne posten");
+                reason = lines.lastError();
+            }
+        } else if (!lines.setInView(QStringLiteral("AVLEST"), Value::boolean(true))) {
+            failedText = QStringLiteral("Kan ikke lagre denne posten");
+            reason = lines.lastError();
+        } else if (!marking.commit()) {
+            kind = marking.errorKind();
+            failedText = kind == SqlErrorKind::OutcomeUnknown ? QStringLiteral("Uvisst om linjene ble merket som avlest")
+                                                              : QStringLiteral("Kan ikke lagre denne posten");
+            reason = marking.error();
+        } else {
+            lines.first();
+            return;
+        }
+    }
+    if (failedText.isEmpty())
+        return; // a rule stopped the save and has said why
+    reason += kind == SqlErrorKind::OutcomeUnknown
+                  ? QStringLiteral(". Listen viser hva som ble lagret når databaseserveren svarer igjen")
+                  : QStringLiteral(". Ingen linje er merket som avlest");
+    TableError(0, failedText, lines.tableName, reason);
 }
 
 void OppdaterKostPriser(TDataFiler& module)

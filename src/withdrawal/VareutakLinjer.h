@@ -13,10 +13,10 @@ class TDataFiler;
 // The current line marked as read, through the save rules. A line the user
 // is still typing is saved with its mark as the typed line it is.
 bool MerkSomAvlest(Table& lines, SisteVerdier& siste);
-// Every line of the view marked as read, from the first one; every line the
-// view showed ends read, also when marking takes it out of the view. A line
-// that cannot be saved ends the work after its error.
-void MerkAlleSomAvlest(Table& lines, SisteVerdier& siste);
+// Every line of the view marked as read in one transaction, a line being
+// typed saved first as typed: all of them or, after one message, none. The
+// list then stands on the first line of the view.
+void MerkAlleSomAvlest(Table& lines);
 // The register's cost price on every line from the current one to the end of the view.
 void OppdaterKostPriser(TDataFiler& module);
 

@@ -136,3 +136,17 @@ bool RecordWriter::removeAll(QString* error)
 {
     return c_.exec(QStringLiteral("DELETE FROM ") + sqlName_, {}, error);
 }
+
+bool RecordWriter::setWhere(int field, const Value& value, const QString& where, const std::vector<Value>& whereParams,
+                            QString* error)
+{
+    const QString col = dialect_.quoteIdentifier(def_.fields[size_t(field)].name);
+    // A record that holds the value already is not written: it would only grow the log.
+    QString sql = QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" SET ") + col + QStringLiteral(" = ? WHERE NOT (")
+                  + dialect_.nullSafeEqual(col, QStringLiteral("?")) + QLatin1Char(')');
+    if (!where.isEmpty())
+        sql += QStringLiteral(" AND (") + where + QLatin1Char(')');
+    std::vector<Value> params{value, value};
+    params.insert(params.end(), whereParams.begin(), whereParams.end());
+    return c_.exec(sql, params, error);
+}

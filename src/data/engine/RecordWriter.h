@@ -37,6 +37,10 @@ public:
                const ReadBack& readBack, bool* gone, QString* error);
     bool remove(qint64 key, QString* error);
     bool removeAll(QString* error);
+    // One field set on every record that meets where (with its values) and
+    // holds another value, in one statement.
+    bool setWhere(int field, const Value& value, const QString& where, const std::vector<Value>& whereParams,
+                  QString* error);
 
 private:
     // One record by its row key (and alsoWhere), read back; gone when no record matched.

@@ -876,6 +876,29 @@ bool Table::emptyTable()
     return true;
 }
 
+bool Table::setInView(const QString& fieldName, const Value& value)
+{
+    error_.clear();
+    outcome_ = Outcome::Ok;
+    if (!canChange())
+        return false;
+    if (state_ != State::Browse)
+        return fail(QStringLiteral("Posten redigeres"));
+    const int i = def_->fieldIndex(fieldName);
+    if (i < 0 || def_->fields[size_t(i)].calculated)
+        return fail(QStringLiteral("Ukjent felt: ") + fieldName);
+    const std::optional<Value> v = fieldformat::coerce(def_->fields[size_t(i)], value);
+    if (!v)
+        return fail(fieldformat::refusal(def_->fields[size_t(i)], value));
+    window_.changed();
+    enlist();
+    QString err;
+    if (!written([&](QString* e) { return writer().setWhere(i, *v, view_->where(), view_->whereParams(), e); }, &err))
+        return fail(err);
+    refresh();
+    return true;
+}
+
 bool Table::addToNumber(const QString& fieldName, double delta,
                         const std::vector<std::pair<QString, Value>>& alsoSet)
 {

@@ -119,6 +119,10 @@ public:
     // Deletes every record of the table, whatever the view shows, in one
     // statement; no delete rules run.
     bool emptyTable();
+    // Sets one field of every record of the view to a value, in one statement
+    // (those holding it already are left alone); no save rules run. Refused
+    // while a record is being edited or inserted. The view is read again.
+    bool setInView(const QString& fieldName, const Value& value);
     // Adds delta to a number field of the current record in one statement, so
     // concurrent changes of the same field are never lost.
     // Fields in alsoSet are written in the same statement (a date stamp that

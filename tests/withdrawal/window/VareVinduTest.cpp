@@ -482,6 +482,64 @@ TEST_P(VareVinduTest, MarkingOldLinesReadLeavesTheNextBookingWhereTheLastOneWent
     EXPECT_EQ(newest(), (QStringList{"3000", "9", "90", "6"}));
 }
 
+// Marking every line is one action: a line the database refuses part way
+// leaves every line as it was, the line being typed still typed and unsaved,
+// after one message that says so.
+TEST_P(VareVinduTest, MarkingEveryLineIsAllOrNothing)
+{
+    for (int i = 0; i < 5; ++i)
+        addLine({1200, 0, 0, "AB", 1, double(i + 1)});
+    // The database refuses the fourth line's mark.
+    lines().setFiltered(false);
+    ASSERT_TRUE(lines().first() && lines().moveBy(3) == 3);
+    const QString key = QString::number(lines().bookmark().key);
+    const QString table = lines().sqlNameOf(QStringLiteral("VAREUTAK"));
+    const bool server = onServer();
+    QString err;
+    const QStringList refuse =
+        server ? QStringList{QStringLiteral("CREATE FUNCTION ") + lines().sqlNameOf(QStringLiteral("nekt"))
+                                 + QStringLiteral("() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'nektet';"
+                                                  " END$$"),
+                             QStringLiteral("CREATE TRIGGER nekt BEFORE UPDATE ON ") + table
+                                 + QStringLiteral(" FOR EACH ROW WHEN (NEW.\"_rowkey\" = ") + key
+                                 + QStringLiteral(") EXECUTE FUNCTION ") + lines().sqlNameOf(QStringLiteral("nekt")) + QStringLiteral("()")}
+               : QStringList{QStringLiteral("CREATE TRIGGER nekt BEFORE UPDATE ON ") + table
+                             + QStringLiteral(" WHEN NEW.\"_rowkey\" = ") + key
+                             + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'nektet'); END")};
+    for (const QString& sql : refuse)
+        ASSERT_TRUE(lines().connection()->exec(sql, {}, &err)) << err.toStdString();
+
+    window->FilterClick(FilterKnapp::IkkeAvlest);
+    ASSERT_TRUE(lines().first());
+    ASSERT_TRUE(EditRecord(lines()));
+    lines().fieldByName(QStringLiteral("ANTALL"))->setAsFloat(9);
+    const auto seen = AnswerModal(QStringLiteral("O&k"));
+    rightPress(window->UtforKnapp);
+    EXPECT_TRUE(seen->answered);
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList()) << "one message";
+    EXPECT_TRUE(LastTableError().contains(QStringLiteral("Ingen linje er merket som avlest"))) << LastTableError().toStdString();
+    EXPECT_FALSE(lines().controlsDisabled());
+    EXPECT_EQ(lines().state(), Table::State::Edit) << "the typed line is still being typed";
+    EXPECT_EQ(lines().fieldByName(QStringLiteral("ANTALL"))->asFloat(), 9);
+    ASSERT_TRUE(lines().cancel());
+    EXPECT_EQ(column("AVLEST"), (QStringList{"0", "0", "0", "0", "0"}));
+    EXPECT_EQ(column("ANTALL"), (QStringList{"1", "2", "3", "4", "5"})) << "the typed line was not saved either";
+
+    // Without the refusal, the same action marks them all, the typed line saved as typed.
+    ASSERT_TRUE(lines().connection()->exec(QStringLiteral("DROP TRIGGER nekt") + (server ? QStringLiteral(" ON ") + table : QString()),
+                                           {}, &err))
+        << err.toStdString();
+    window->FilterClick(FilterKnapp::IkkeAvlest);
+    ASSERT_TRUE(lines().first());
+    ASSERT_TRUE(EditRecord(lines()));
+    lines().fieldByName(QStringLiteral("ANTALL"))->setAsFloat(9);
+    rightPress(window->UtforKnapp);
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(column("AVLEST"), (QStringList{"1", "1", "1", "1", "1"}));
+    EXPECT_EQ(column("ANTALL"), (QStringList{"9", "2", "3", "4", "5"}));
+}
+
 TEST_P(VareVinduTest, ARefusedLineEndsTheWorkWithOneMessage)
 {
     for (int i = 0; i < 5; ++i)
