@@ -149,22 +149,22 @@ struct Bench {
             t->moveBy(5000);
             const qint64 key = t->bookmark().key;
             int q = 0;
-            compare(name, "save", [&] {
+            compareInTurn(name, "save", {[] {}, [&] {
                 for (int i = 0; i < 100; ++i) {
                     t->edit();
                     t->fieldByName(QStringLiteral("ANTALL"))->setAsFloat(++q % 50);
                     t->post();
                 }
-            }, [&] {
+            }}, {[] {}, [&] {
                 for (int i = 0; i < 100; ++i)
                     base.run("UPDATE " + lines + " SET \"ANTALL\" = " + base.placeholder(1) + " WHERE \"_rowkey\" = "
                                  + base.placeholder(2),
                              {QByteArray::number(++q % 50), QByteArray::number(key)});
-            }, "", 7, 100);
+            }}, "", 7, 100);
         }
 
         if (run.wants("append"))
-            compare(name, "append", [&] {
+            compareInTurn(name, "append", {[] {}, [&] {
                 t->disableControls();
                 for (int i = 0; i < 1000; ++i) {
                     t->append();
@@ -175,13 +175,13 @@ struct Bench {
                     t->post();
                 }
                 t->enableControls();
-            }, [&] {
+            }}, {[] {}, [&] {
                 for (int i = 0; i < 1000; ++i)
                     base.run("INSERT INTO " + lines + " (\"VARENR\", \"ANTALL\", \"SUM\", \"PROSJEKTNR\") VALUES ("
                                  + base.placeholder(1) + ", " + base.placeholder(2) + ", " + base.placeholder(3) + ", "
                                  + base.placeholder(4) + ")",
                              {"NY", "2", "10", "1"});
-            }, " (1000 records)", 3);
+            }}, " (1000 records)", 3, 1);
         t->close();
     }
 

@@ -100,9 +100,9 @@ void RunHistoryCases(const Run& run, TDataFiler& module)
             const QByteArray history = run.table("Lagerbevegelser");
             const double plain = PlainTableMs(
                 QSqlDatabase::database(run.qt, false),
-                QStringLiteral("SELECT \"_rowkey\", \"Tid\", \"Varenr\", \"Aarsak\", \"Endring\", \"Beholdning\", \"Bruker\","
+                {{}, QStringLiteral("SELECT \"_rowkey\", \"Tid\", \"Varenr\", \"Aarsak\", \"Endring\", \"Beholdning\", \"Bruker\","
                                " \"Linje\", \"Register\" FROM %1 WHERE \"Varenr\" = '%2' ORDER BY \"_rowkey\" LIMIT 256")
-                    .arg(QString::fromUtf8(history), nr),
+                    .arg(QString::fromUtf8(history), nr)},
                 QSize(760, 420), true, 7, &failed);
             if (failed > 0)
                 std::fprintf(stderr, "%s.history_open: %d plain runs failed\n", run.name, failed);

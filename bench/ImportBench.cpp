@@ -10,10 +10,14 @@
 #include "items/import/PrisfilTekst.h"
 
 #include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
 
 using namespace bench;
 using namespace prisfil;
@@ -142,6 +146,46 @@ void skrivPlain(Base& base, const Setninger& s, const PlainSetninger& sql, const
     base.run("COMMIT", {});
 }
 
+// The plainest reader of the same file: decoded (UTF-8, else Windows-1252,
+// whose letters this file shares with Latin-1), split into fields, each
+// price parsed and each line's item found among the register's columns that
+// the plan reads. The number of lines whose item is known.
+int lesPlain(const Run& run, const QString& fil)
+{
+    QFile f(fil);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString tekst = utf8(bytes);
+    if (utf8.hasError())
+        tekst = QString::fromLatin1(bytes);
+    QHash<QString, Base::Row> varer;
+    run.base.rows("SELECT \"_rowkey\", \"Varenr\", \"LeverVarenr\", \"Tekst\", \"LeverInnpris\", \"Innpris\", \"Rabatt\","
+                  " \"Enhet\", \"LeverEnhet\", \"Variabel\", \"Gruppe\", \"Levernr\", \"Direktekost\", \"Paaslag\","
+                  " \"PaaslagProsent\", \"IBestilling\", \"InklMva\", \"Fraktpris\", \"Kostpris\", \"Utpris\","
+                  " \"LeverKostpris\", \"LeverUtpris\" FROM " + run.items(),
+                  {}, [&](const Base::Row& r) { varer.insert(QString::fromUtf8(r[1]), r); });
+    const QLocale norsk(QLocale::NorwegianBokmal);
+    int kjente = 0;
+    double sum = 0;
+    bool overskrift = true;
+    for (QStringView linje : QStringView(tekst).split(u'\n')) {
+        if (linje.endsWith(u'\r'))
+            linje.chop(1);
+        if (std::exchange(overskrift, false) || linje.isEmpty())
+            continue;
+        const QList<QStringView> felt = linje.split(u';');
+        if (felt.size() < 3)
+            continue;
+        bool ok = false;
+        sum += norsk.toDouble(felt[2], &ok);
+        kjente += varer.contains(felt[0].toString()) ? 1 : 0;
+    }
+    sink = sum;
+    return kjente;
+}
+
 } // namespace
 
 void RunImportCases(const Run& run, TDataFiler& module)
@@ -176,22 +220,10 @@ void RunImportCases(const Run& run, TDataFiler& module)
     NyVare ny;
     if (run.wants("import_preview")) {
         const double ours = medianMs([&] { forhaandsvis(items, filer[0], &plan, &ny); }, 5);
-        const double base = medianMs([&] {
-            QFile f(filer[0]);
-            f.open(QIODevice::ReadOnly);
-            qsizetype felt = 0;
-            for (const QByteArray& linje : f.readAll().split('\n'))
-                felt += linje.split(';').size();
-            run.base.rows("SELECT \"_rowkey\", \"Varenr\", \"LeverVarenr\", \"Tekst\", \"LeverInnpris\", \"Innpris\", \"Rabatt\","
-                          " \"Enhet\", \"LeverEnhet\", \"Variabel\", \"Gruppe\", \"Levernr\", \"Direktekost\", \"Paaslag\","
-                          " \"PaaslagProsent\", \"IBestilling\", \"InklMva\", \"Fraktpris\", \"Kostpris\", \"Utpris\","
-                          " \"LeverKostpris\", \"LeverUtpris\" FROM " + run.items(),
-                          {}, [&](const Base::Row& r) { felt += r.size(); });
-            sink = double(felt);
-        }, 5);
+        const double base = medianMs([&] { sink = double(lesPlain(run, filer[0])); }, 5);
         report(run.name, "import_preview", ours, base,
                (" (100,000 lines against 100,000 items: " + QByteArray::number(plan.endrede.size()) + " changed, "
-                + QByteArray::number(plan.nye.size()) + " new; the plain side reads the register's columns and splits the file)")
+                + QByteArray::number(plan.nye.size()) + " new; the plain side decodes and splits the file, parses its prices and finds each line's item among the register's rows)")
                    .constData());
     }
     if (!run.wants("import_apply"))
@@ -205,22 +237,22 @@ void RunImportCases(const Run& run, TDataFiler& module)
         forhaandsvis(items, filer[++runde % 2], &plan, &ny);
     };
     bool feilet = false;
-    const double ours = medianPreparedMs(forbered, [&] {
+    forbered(); // the statements are made for the register as a round leaves it
+    const Setninger s(items, ny);
+    std::unique_ptr<PlainSetninger> sql;
+    compareInTurn(run.name, "import_apply", {forbered, [&] {
         Resultat r;
         if (utfoerPlan(items, plan, ny, [](int, int) { return true; }, &r, &err) != Utfall::Lagret)
             feilet = true;
-    }, 3);
-    if (feilet)
-        std::fprintf(stderr, "%s.import_apply: %s\n", run.name, qPrintable(err));
-    const Setninger s(items, ny);
-    std::unique_ptr<PlainSetninger> sql;
-    const double base = medianPreparedMs([&] {
+    }}, {[&] {
         forbered();
         sql = std::make_unique<PlainSetninger>(run.base, s, plan);
-    }, [&] { skrivPlain(run.base, s, *sql, plan); }, 3);
-    report(run.name, "import_apply", ours, base,
-           (" (" + QByteArray::number(plan.endrede.size()) + " changed and " + QByteArray::number(plan.nye.size())
-            + " new items in one transaction)")
-               .constData());
+    }, [&] { skrivPlain(run.base, s, *sql, plan); }},
+                  (" (" + QByteArray::number(plan.endrede.size()) + " changed and " + QByteArray::number(plan.nye.size())
+                   + " new items in one transaction)")
+                      .constData(),
+                  3, 1);
+    if (feilet)
+        std::fprintf(stderr, "%s.import_apply: %s\n", run.name, qPrintable(err));
     forbered();
 }

@@ -59,7 +59,7 @@ struct Case {
             grid = w.VareGrid->size();
         }, 5);
         int failed = 0;
-        const double plain = PlainTableMs(QSqlDatabase::database(run.qt, false), QString::fromUtf8(LinesShown(run)), grid,
+        const double plain = PlainTableMs(QSqlDatabase::database(run.qt, false), LinesShown(run), grid,
                                           true, 5, &failed);
         const double sql = medianMs([&] {
             base.run("SELECT COUNT(*) FROM " + lines, {});
@@ -73,8 +73,9 @@ struct Case {
                    .constData());
     }
 
-    // Each filter button with its sums, from a line of project 1200, against the
-    // same filter and aggregate in SQL.
+    // Each filter button with its sums, from a line of project 1200, against
+    // what the window shows of it in SQL: the sums, the count as far as the
+    // grid needs it, and the view's last rows, where the sums leave the list.
     void summer(TVareVindu& w, Table& t, const QByteArray& over)
     {
         stand(t, QStringLiteral("PROSJEKTNR=1200"));
@@ -112,6 +113,8 @@ struct Case {
             const QByteArray where = sql.first.isEmpty() ? QByteArray() : " WHERE " + sql.first;
             const double b = medianMs([&] {
                 base.run("SELECT SUM(\"ANTALL\"), SUM(\"TOTAL\") FROM " + lines + where, sql.second);
+                base.run("SELECT COUNT(*) FROM (SELECT 1 FROM " + lines + where + " LIMIT 257) AS c", sql.second);
+                base.run("SELECT * FROM " + lines + where + " ORDER BY \"_rowkey\" DESC LIMIT 64", sql.second);
             }, 3);
             ours += o;
             plain += b;
@@ -162,48 +165,55 @@ struct Case {
         std::fflush(stdout);
     }
 
-    // 10,000 lines of a filtered view marked as read, against one update per line.
+    // 10,000 lines of a filtered view marked as read, against one update of
+    // the view's lines; the two take turns.
     void markAll(TVareVindu& w, Table& t)
     {
         auto unread = [&] {
             base.run("UPDATE " + lines + " SET \"AVLEST\" = " + p(1) + " WHERE \"PROSJEKTNR\" = " + p(2),
                      {boolean(false), kProject.toUtf8()});
         };
-        const double ours = medianPreparedMs([&] {
+        int left = 0;
+        compareInTurn(name, "mark_all", {[&] {
             unread();
             stand(t, QStringLiteral("PROSJEKTNR=") + kProject);
             w.FilterClick(FilterKnapp::IkkeAvlest);
-        }, [&] { w.MerkAlleSomAvlest(); }, 3);
-        if (t.recordCount() != 0)
-            std::fprintf(stderr, "mark_all: %lld lines left unread\n", t.recordCount());
+        }, [&] {
+            w.MerkAlleSomAvlest();
+            left += t.isEmpty() ? 0 : 1;
+        }}, {unread, [&] {
+            base.run("UPDATE " + lines + " SET \"AVLEST\" = " + p(1) + " WHERE \"PROSJEKTNR\" = " + p(2) + " AND \"AVLEST\" = "
+                         + p(3),
+                     {boolean(true), kProject.toUtf8(), boolean(false)});
+        }}, " (10,000 lines of a filtered view)", 3, 1);
+        if (left > 0)
+            std::fprintf(stderr, "%s.mark_all: %d runs left lines unread\n", name, left);
         w.FilterClick(FilterKnapp::FilterAv);
-        const double plain = medianPreparedMs(unread, [&] {
-            for (int key = 1; key <= kMarked; ++key)
-                base.run("UPDATE " + lines + " SET \"AVLEST\" = " + p(1) + " WHERE \"_rowkey\" = " + p(2),
-                         {boolean(true), QByteArray::number(key)});
-        }, 3);
-        report(name, "mark_all", ours, plain, " (10,000 lines of a filtered view)");
     }
 
-    // The register's cost price on 10,000 lines, against a lookup and an update per line.
+    // The register's cost price on 10,000 lines priced otherwise, against one
+    // update from the register; the two take turns.
     void costPrices(TVareVindu& w, Table& t)
     {
-        const double ours = medianPreparedMs([&] {
+        auto unpriced = [&] {
+            base.run("UPDATE " + lines + " SET \"SUM\" = 0, \"TOTAL\" = 0 WHERE \"PROSJEKTNR\" = " + p(1), {kProject.toUtf8()});
+        };
+        compareInTurn(name, "cost_prices", {[&] {
+            unpriced();
             stand(t, QStringLiteral("PROSJEKTNR=") + kProject);
             w.FilterClick(FilterKnapp::Prosjekt);
             t.first();
-        }, [&] { w.OppdaterKostPriser(); }, 3);
+        }, [&] { w.OppdaterKostPriser(); }}, {unpriced, [&] {
+            base.run("UPDATE " + lines + " AS l SET \"SUM\" = v.\"Kostpris\", \"TOTAL\" = v.\"Kostpris\" * l.\"ANTALL\" FROM "
+                         + items + " AS v WHERE v.\"Varenr\" = l.\"VARENR\" AND l.\"PROSJEKTNR\" = " + p(1),
+                     {kProject.toUtf8()});
+        }}, " (10,000 lines)", 3, 1);
+        base.rows("SELECT COUNT(*) FROM " + lines + " WHERE \"PROSJEKTNR\" = " + p(1) + " AND \"SUM\" = 0", {kProject.toUtf8()},
+                  [&](const Base::Row& r) {
+                      if (r[0] != "0")
+                          std::fprintf(stderr, "%s.cost_prices: %s lines left unpriced\n", name, r[0].constData());
+                  });
         w.FilterClick(FilterKnapp::FilterAv);
-        const double plain = medianPreparedMs([] {}, [&] {
-            for (int key = 1; key <= kMarked; ++key) {
-                const QByteArray nr = benchdata::itemNumber((key - 1) % benchdata::kItems).toUtf8();
-                base.run("SELECT * FROM " + items + " WHERE \"Varenr\" = " + p(1), {nr});
-                const QByteArray price = QByteArray::number(10 + (key - 1) % benchdata::kItems % 90);
-                base.run("UPDATE " + lines + " SET \"SUM\" = " + p(1) + ", \"TOTAL\" = " + p(2) + " * \"ANTALL\" WHERE \"_rowkey\" = " + p(3),
-                         {price, price, QByteArray::number(key)});
-            }
-        }, 3);
-        report(name, "cost_prices", ours, plain, " (10,000 lines)");
     }
 };
 

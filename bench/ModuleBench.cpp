@@ -15,16 +15,17 @@ void RunBookingCase(const Run& run, TDataFiler& module)
 {
     if (!run.wants("book"))
         return;
+    // The plain booking tells the history's trigger who and why, as ours does.
     int k = 0;
-    compare(run.name, "book", [&] {
+    compareInTurn(run.name, "book", {[] {}, [&] {
         for (int i = 0; i < 100; ++i) {
             module.FinnVareNr(benchdata::itemNumber((k += 7919) % benchdata::kItems));
             module.BokfoerUttak(1);
         }
-    }, [&] {
+    }}, {[] {}, [&] {
         for (int i = 0; i < 100; ++i)
-            PlainBooking(run, benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8());
-    }, "", 7, 100);
+            PlainBooking(run, benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8(), true);
+    }}, " (the stock history's cause told on both sides)", 7, 100);
 }
 
 namespace {

@@ -10,12 +10,12 @@
 
 namespace bench {
 
-double PlainTableMs(const QSqlDatabase& db, const QString& sql, QSize size, bool madeEachRun, int runs, int* failed)
+double PlainTableMs(const QSqlDatabase& db, const GridQuery& query, QSize size, bool madeEachRun, int runs, int* failed)
 {
     std::unique_ptr<PlainTable> kept;
     auto once = [&](PlainTable& t) {
         QString error;
-        if (!t.load(db, sql, &error))
+        if (!t.load(db, query, &error))
             ++*failed;
         t.show();
         t.grab(); // the first rows, painted

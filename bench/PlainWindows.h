@@ -1,4 +1,6 @@
 #pragma once
+#include "plain/PlainTable.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QSize>
@@ -17,7 +19,7 @@ namespace bench {
 // shown and painted each run as the window is, then hidden; made once, or
 // made anew each run where the program's window is. The median in ms; failed
 // counts the runs whose query failed.
-double PlainTableMs(const QSqlDatabase& db, const QString& sql, QSize size, bool madeEachRun, int runs, int* failed);
+double PlainTableMs(const QSqlDatabase& db, const GridQuery& query, QSize size, bool madeEachRun, int runs, int* failed);
 
 // The item editor's plain twin: a QDialog with a QLineEdit and its label for
 // each box that the editor shows, filled from one select of the item with its

@@ -33,7 +33,7 @@ void RunRegisterCases(const Run& run)
         });
         // The window made once, as the register window is.
         int failed = 0;
-        const double plain = PlainTableMs(QSqlDatabase::database(run.qt, false), QString::fromUtf8(ItemsShown(run)),
+        const double plain = PlainTableMs(QSqlDatabase::database(run.qt, false), ItemsShown(run),
                                           form.DBGrid->size(), false, 7, &failed);
         const double sql = medianMs([&] {
             base.run("SELECT COUNT(*) FROM " + items, {});

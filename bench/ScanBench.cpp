@@ -41,8 +41,9 @@ void RunScanBookCase(const Run& run)
         if (text.startsWith(QStringLiteral("Bokført")))
             saved = clock.nsecsElapsed();
     });
+    // Each scan takes turns with a plain booking of another item.
     int k = 0, missed = 0;
-    std::vector<double> toSaved, toEnd;
+    std::vector<double> toSaved, toEnd, plainMs;
     for (int i = 0; i <= 51; ++i) {
         for (const QChar ch : benchdata::itemNumber((k += 7919) % benchdata::kItems))
             press(ch.toUpper().unicode(), QString(ch));
@@ -53,9 +54,13 @@ void RunScanBookCase(const Run& run)
         const qint64 end = clock.nsecsElapsed();
         if (saved == 0)
             ++missed;
+        const double plainOne = elapsedMs([&] {
+            PlainBooking(run, benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8(), true);
+        });
         if (i > 0) { // the first one warms up
             toSaved.push_back(double(saved) / 1e6);
             toEnd.push_back(double(end) / 1e6);
+            plainMs.push_back(plainOne);
         }
     }
     auto median = [](std::vector<double>& v) {
@@ -66,9 +71,7 @@ void RunScanBookCase(const Run& run)
     if (missed > 0)
         std::fprintf(stderr, "%s.scan_book: %d scans not booked: %s\n", run.name, missed,
                      qPrintable(form.StatusBar1->currentMessage()));
-    const double plain = medianMs([&] {
-        PlainBooking(run, benchdata::itemNumber((k += 7919) % benchdata::kItems).toUtf8());
-    }, 51);
+    const double plain = median(plainMs);
     form.hide();
     report(run.name, "scan_book", ours, plain,
            (" (from the Enter of a scan to its line saved, 100,000 items; the Enter done, with the grid on the item, "

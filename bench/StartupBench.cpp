@@ -148,7 +148,8 @@ void RunStartupCase(const Run& run, const PgServer* server)
             if (a.ok && !a.view.isEmpty())
                 view = a.view;
             const Start b = startOnce(QStringLiteral(UTTAK_PLAIN_START),
-                                      plain.arguments() + QStringList{QStringLiteral("--sql"), QString::fromUtf8(LinesShown(run)),
+                                      plain.arguments() + QStringList{QStringLiteral("--count"), LinesShown(run).count,
+                                                                      QStringLiteral("--sql"), LinesShown(run).rows,
                                                                       QStringLiteral("--size"), view},
                                       QStringLiteral("PlainStart"), appData.path());
             for (const Start* s : {&a, &b})

@@ -15,15 +15,29 @@ QByteArray ShownColumns(const char* table)
     return out.join(", ");
 }
 
-QByteArray LinesShown(const Run& run)
+namespace {
+
+// As many rows as a grid of the windows' size shows, with room to spare.
+constexpr int kGridRows = 64;
+
+GridQuery shown(const QByteArray& table, const QByteArray& columns, const QByteArray& orderBy)
 {
-    return "SELECT " + ShownColumns("VAREUTAK") + " FROM " + run.lines() + " ORDER BY \"_rowkey\"";
+    return {QString::fromUtf8("SELECT COUNT(*) FROM (SELECT 1 FROM " + table + " LIMIT 257) AS c"),
+            QString::fromUtf8("SELECT " + columns + " FROM " + table + " ORDER BY " + orderBy + " LIMIT "
+                              + QByteArray::number(kGridRows))};
 }
 
-QByteArray ItemsShown(const Run& run)
+} // namespace
+
+GridQuery LinesShown(const Run& run)
 {
-    return "SELECT " + ShownColumns("Varer") + " FROM " + run.items()
-           + (run.pg() ? " ORDER BY \"Varenr\" NULLS FIRST, \"_rowkey\"" : " ORDER BY \"Varenr\", \"_rowkey\"");
+    return shown(run.lines(), ShownColumns("VAREUTAK"), "\"_rowkey\"");
+}
+
+GridQuery ItemsShown(const Run& run)
+{
+    return shown(run.items(), ShownColumns("Varer"),
+                 run.pg() ? "\"Varenr\" NULLS FIRST, \"_rowkey\"" : "\"Varenr\", \"_rowkey\"");
 }
 
 } // namespace bench

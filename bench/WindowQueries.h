@@ -1,4 +1,6 @@
 #pragma once
+#include "plain/PlainTable.h"
+
 #include <QByteArray>
 
 namespace bench {
@@ -10,8 +12,9 @@ struct Run;
 QByteArray ShownColumns(const char* table);
 // The queries behind what the windows show, for the plain Qt side: the lines
 // in the order the main window opens them, the register by item number
-// (empty numbers first, as the engine orders them).
-QByteArray LinesShown(const Run& run);
-QByteArray ItemsShown(const Run& run);
+// (empty numbers first, as the engine orders them); the first rows and the
+// count as the open case's plain side reads them.
+GridQuery LinesShown(const Run& run);
+GridQuery ItemsShown(const Run& run);
 
 } // namespace bench

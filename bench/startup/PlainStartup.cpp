@@ -1,6 +1,6 @@
 // The plainest Qt program showing the rows of a query: a QTableView over a
 // QSqlQueryModel, as the start-up case starts the program itself.
-//   uttak-plainstart --driver D --database DB [--host H --port P --user U] --sql SELECT --size WxH
+//   uttak-plainstart --driver D --database DB [--host H --port P --user U] [--count SELECT] --sql SELECT --size WxH
 #include "plain/PlainSource.h"
 #include "plain/PlainTable.h"
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         window.setObjectName(QStringLiteral("PlainStart"));
         if (size.size() == 2)
             window.resize(size[0].toInt(), size[1].toInt());
-        if (window.load(QSqlDatabase::database(QStringLiteral("plain")), value("--sql"), &error)) {
+        if (window.load(QSqlDatabase::database(QStringLiteral("plain")), {value("--count"), value("--sql")}, &error)) {
             window.show();
             code = app.exec();
         } else {
