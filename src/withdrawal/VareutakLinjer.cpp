@@ -97,8 +97,7 @@ void MerkAlleSomAvlest(Table& lines)
                                                               : QStringLiteral("Kan ikke lagre denne posten");
             reason = marking.error();
         } else {
-            lines.first();
-            return;
+            return; // the view was read again with the marks
         }
     }
     if (failedText.isEmpty())

@@ -14,8 +14,7 @@ class TDataFiler;
 // is still typing is saved with its mark as the typed line it is.
 bool MerkSomAvlest(Table& lines, SisteVerdier& siste);
 // Every line of the view marked as read in one transaction, a line being
-// typed saved first as typed: all of them or, after one message, none. The
-// list then stands on the first line of the view.
+// typed saved first as typed: all of them or, after one message, none.
 void MerkAlleSomAvlest(Table& lines);
 // The register's cost price on every line from the current one to the end of the view.
 void OppdaterKostPriser(TDataFiler& module);
