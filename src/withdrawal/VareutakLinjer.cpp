@@ -49,6 +49,37 @@ void forEachLineToEnd(Table& lines, const std::function<bool()>& change)
     }
 }
 
+const QString kVarenrIndex = QStringLiteral("VARENR");
+
+// One change of many lines as one action, in a transaction of its own: all
+// of it or, after one message that says so, none. The message comes once the
+// transaction has ended, so no window waits while the lines are locked.
+void inOneGo(Table& lines, const std::function<bool()>& change, const QString& noneChanged)
+{
+    QString failedText, reason;
+    SqlErrorKind kind = SqlErrorKind::None;
+    {
+        Transaction work({&lines});
+        if (!work.active()) {
+            reason = work.error();
+        } else if (!change()) {
+            if (lines.lastOutcome() == Table::Outcome::Aborted)
+                return; // a rule stopped it and has said why
+            reason = lines.lastError();
+        } else if (!work.commit()) {
+            kind = work.errorKind();
+            reason = work.error();
+        } else {
+            return;
+        }
+    }
+    if (kind == SqlErrorKind::OutcomeUnknown)
+        TableError(0, QStringLiteral("Uvisst om endringen ble lagret"), lines.tableName,
+                   reason + QStringLiteral(". Listen viser hva som ble lagret når databaseserveren svarer igjen"));
+    else
+        TableError(0, QStringLiteral("Kan ikke lagre denne posten"), lines.tableName, reason + QStringLiteral(". ") + noneChanged);
+}
+
 QString field10(double v)
 {
     return QString::asprintf("%10.2f", v);
@@ -72,47 +103,36 @@ void MerkAlleSomAvlest(Table& lines)
     if (!lines.isOpen())
         return;
     ControlsSuspended quiet(lines);
-    // One action, all or nothing: a line being typed is saved as typed (and
-    // hands its numbers on), then every line of the view is marked in one
-    // statement, in one transaction. The message comes once it has ended, so
-    // no window waits while the lines are locked.
-    QString failedText, reason;
-    SqlErrorKind kind = SqlErrorKind::None;
-    {
-        Transaction marking({&lines});
-        if (!marking.active()) {
-            failedText = QStringLiteral("Kan ikke lagre denne posten");
-            reason = marking.error();
-        } else if (lines.state() != Table::State::Browse && !lines.post()) {
-            if (lines.lastOutcome() != Table::Outcome::Aborted) {
-                failedText = QStringLiteral("Kan ikke lagre denne posten");
-                reason = lines.lastError();
-            }
-        } else if (!lines.setInView(QStringLiteral("AVLEST"), Value::boolean(true))) {
-            failedText = QStringLiteral("Kan ikke lagre denne posten");
-            reason = lines.lastError();
-        } else if (!marking.commit()) {
-            kind = marking.errorKind();
-            failedText = kind == SqlErrorKind::OutcomeUnknown ? QStringLiteral("Uvisst om linjene ble merket som avlest")
-                                                              : QStringLiteral("Kan ikke lagre denne posten");
-            reason = marking.error();
-        } else {
-            return; // the view was read again with the marks
-        }
-    }
-    if (failedText.isEmpty())
-        return; // a rule stopped the save and has said why
-    reason += kind == SqlErrorKind::OutcomeUnknown
-                  ? QStringLiteral(". Listen viser hva som ble lagret når databaseserveren svarer igjen")
-                  : QStringLiteral(". Ingen linje er merket som avlest");
-    TableError(0, failedText, lines.tableName, reason);
+    // A line being typed is saved as typed (and hands its numbers on) in the same transaction.
+    inOneGo(lines, [&lines] {
+        return (lines.state() == Table::State::Browse || lines.post())
+               && lines.setInView(QStringLiteral("AVLEST"), Value::boolean(true));
+    }, QStringLiteral("Ingen linje er merket som avlest"));
 }
 
 void OppdaterKostPriser(TDataFiler& module)
 {
     Table* lines = module.table(QStringLiteral("VareTable"));
-    if (lines)
+    Table* items = module.table(QStringLiteral("VareRegister"));
+    if (!lines || !items || !lines->isOpen() || lines->isEmpty())
+        return;
+    ControlsSuspended quiet(*lines);
+    // A line being typed gets its price and is saved as typed first, handing its numbers on.
+    if (lines->state() != Table::State::Browse && (!module.OppdaterKostPris() || !PostRecord(*lines)))
+        return;
+    if (items->indexName() != kVarenrIndex && (items->isOpen() || OpenTable(*items)))
+        SetIndex(*items, kVarenrIndex);
+    // A register in another database file is read line by line.
+    if (!items->isOpen() || items->connection() != lines->connection() || items->indexName() != kVarenrIndex) {
         forEachLineToEnd(*lines, [&module] { return module.OppdaterKostPris(); });
+        return;
+    }
+    // The save rule's total goes with the price: price times quantity.
+    inOneGo(*lines, [lines, items] {
+        return lines->setFromMatches(*items, QStringLiteral("VARENR"),
+                                     {{QStringLiteral("SUM"), QStringLiteral("Kostpris"), {}, {}},
+                                      {QStringLiteral("TOTAL"), {}, QStringLiteral("SUM"), QStringLiteral("ANTALL")}});
+    }, QStringLiteral("Ingen linje har fått ny kostpris"));
 }
 
 VareSum SummerLinjer(Table& lines)

@@ -16,7 +16,10 @@ bool MerkSomAvlest(Table& lines, SisteVerdier& siste);
 // Every line of the view marked as read in one transaction, a line being
 // typed saved first as typed: all of them or, after one message, none.
 void MerkAlleSomAvlest(Table& lines);
-// The register's cost price on every line from the current one to the end of the view.
+// The register's cost price on every line from the current one to the end of
+// the view, with the total it gives; a line whose item is not in the
+// register keeps its price. One action, all or nothing, when the register
+// lies in the lines' database; line by line from another database file.
 void OppdaterKostPriser(TDataFiler& module);
 
 // Quantity and total of the view; the list then stands on its last line.

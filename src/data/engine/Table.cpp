@@ -895,8 +895,72 @@ bool Table::setInView(const QString& fieldName, const Value& value)
     QString err;
     if (!written([&](QString* e) { return writer().setWhere(i, *v, view_->where(), view_->whereParams(), e); }, &err))
         return fail(err);
-    refresh();
-    return true;
+    return refresh() || fail(error_.isEmpty() ? QStringLiteral("Tabellen kan ikke leses igjen") : error_);
+}
+
+bool Table::setFromMatches(Table& source, const QString& link, const std::vector<MatchedSet>& sets)
+{
+    error_.clear();
+    outcome_ = Outcome::Ok;
+    if (!canChange())
+        return false;
+    if (state_ != State::Browse)
+        return fail(QStringLiteral("Posten redigeres"));
+    if (!source.isOpen() || source.conn_ != conn_ || source.view_->order().size() != 1)
+        return fail(QStringLiteral("Tabellen ") + source.tableName + QStringLiteral(" kan ikke leses sammen med denne"));
+    const Row* cur = current();
+    if (!cur)
+        return true; // an empty view: nothing to set
+    const StoreDialect& d = *dialect_;
+    auto known = [this](const QString& name, const TableDef& def) {
+        const int i = def.fieldIndex(name);
+        return i >= 0 && !def.fields[size_t(i)].calculated;
+    };
+    auto q = [&d](const QString& name) { return d.quoteIdentifier(name); };
+    QStringList targets, values;
+    for (const MatchedSet& m : sets) {
+        if (!known(m.field, *def_) || (m.from.isEmpty() ? !known(m.times1, *def_) || !known(m.times2, *def_)
+                                                        : !known(m.from, *source.def_)))
+            return fail(QStringLiteral("Ukjent felt: ") + m.field);
+        targets << q(m.field);
+        if (!m.from.isEmpty()) {
+            values << QStringLiteral("s.") + q(m.from);
+            continue;
+        }
+        // A factor that this statement copies counts with its new value.
+        auto factor = [&](const QString& name) {
+            for (const MatchedSet& c : sets)
+                if (!c.from.isEmpty() && c.field.compare(name, Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("COALESCE(s.") + q(c.from) + QStringLiteral(", 0)");
+            return QStringLiteral("COALESCE(t.") + q(name) + QStringLiteral(", 0)");
+        };
+        values << factor(m.times1) + QStringLiteral(" * ") + factor(m.times2);
+    }
+    if (!known(link, *def_))
+        return fail(QStringLiteral("Ukjent felt: ") + link);
+    // The source's view, and its record whose order field matches; its
+    // columns are named plainly, so the inner select reads them from it.
+    const QString key = q(source.def_->fields[size_t(source.view_->order().front())].name);
+    const QString matching = QStringLiteral(" FROM ") + source.sqlName_ + QStringLiteral(" AS s WHERE s.") + key
+                             + QStringLiteral(" = t.") + q(link)
+                             + (source.view_->where().isEmpty() ? QString()
+                                                                : QStringLiteral(" AND (") + source.view_->where() + QLatin1Char(')'));
+    std::vector<Value> params = source.view_->whereParams();
+    QString sql = QStringLiteral("UPDATE ") + sqlName_ + QStringLiteral(" AS t SET (") + targets.join(QStringLiteral(", "))
+                  + QStringLiteral(") = (SELECT ") + values.join(QStringLiteral(", ")) + matching + QStringLiteral(" ORDER BY s.")
+                  + d.rowKeyColumn() + QStringLiteral(" LIMIT 1) WHERE ");
+    std::vector<Value> rest;
+    sql += view_->whereWith(view_->beyond(ViewSql::Dir::Forward, window_.orderValues(*cur), cur->key, true, rest), rest);
+    params.insert(params.end(), rest.begin(), rest.end());
+    sql += QStringLiteral(" AND EXISTS (SELECT 1") + matching + QLatin1Char(')');
+    const std::vector<Value>& sourceParams = source.view_->whereParams();
+    params.insert(params.end(), sourceParams.begin(), sourceParams.end());
+    window_.changed();
+    enlist();
+    QString err;
+    if (!written([&](QString* e) { return db()->exec(sql, params, e); }, &err))
+        return fail(err);
+    return refresh() || fail(error_.isEmpty() ? QStringLiteral("Tabellen kan ikke leses igjen") : error_);
 }
 
 bool Table::addToNumber(const QString& fieldName, double delta,

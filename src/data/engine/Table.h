@@ -123,6 +123,21 @@ public:
     // (those holding it already are left alone); no save rules run. Refused
     // while a record is being edited or inserted. The view is read again.
     bool setInView(const QString& fieldName, const Value& value);
+    // What setFromMatches sets: a field copied from the matching record, or
+    // (from empty) the product of two fields as the record ends, an empty
+    // one counting as 0.
+    struct MatchedSet {
+        QString field;
+        QString from;
+        QString times1, times2;
+    };
+    // From the current record to the end of the view, in one statement: each
+    // record's fields set from the first record of source's view (a table on
+    // the same connection, in the order of one field) whose order field
+    // equals this record's link field; records without one are left alone. No
+    // save rules run; refused while a record is being edited. The view is
+    // read again.
+    bool setFromMatches(Table& source, const QString& link, const std::vector<MatchedSet>& sets);
     // Adds delta to a number field of the current record in one statement, so
     // concurrent changes of the same field are never lost.
     // Fields in alsoSet are written in the same statement (a date stamp that

@@ -482,9 +482,9 @@ TEST_P(VareVinduTest, MarkingOldLinesReadLeavesTheNextBookingWhereTheLastOneWent
     EXPECT_EQ(newest(), (QStringList{"3000", "9", "90", "6"}));
 }
 
-// Marking every line is one action: a line the database refuses part way
-// leaves every line as it was, the line being typed still typed and unsaved,
-// after one message that says so.
+// Marking every line (and the cost prices) is one action: a line the
+// database refuses part way leaves every line as it was, the line being typed
+// still typed and unsaved, after one message that says so.
 TEST_P(VareVinduTest, MarkingEveryLineIsAllOrNothing)
 {
     for (int i = 0; i < 5; ++i)
@@ -524,6 +524,15 @@ TEST_P(VareVinduTest, MarkingEveryLineIsAllOrNothing)
     ASSERT_TRUE(lines().cancel());
     EXPECT_EQ(column("AVLEST"), (QStringList{"0", "0", "0", "0", "0"}));
     EXPECT_EQ(column("ANTALL"), (QStringList{"1", "2", "3", "4", "5"})) << "the typed line was not saved either";
+    // The cost prices are one action too.
+    window->FilterClick(FilterKnapp::FilterAv);
+    ASSERT_TRUE(lines().first());
+    const auto priced = AnswerModal(QStringLiteral("O&k"));
+    window->SpeedButton6->click();
+    EXPECT_TRUE(priced->answered);
+    EXPECT_EQ(TakeUnexpectedModals(), QStringList());
+    EXPECT_TRUE(LastTableError().contains(QStringLiteral("Ingen linje har fått ny kostpris"))) << LastTableError().toStdString();
+    EXPECT_EQ(column("SUM"), (QStringList{"1", "1", "1", "1", "1"}));
 
     // Without the refusal, the same action marks them all, the typed line saved as typed.
     ASSERT_TRUE(lines().connection()->exec(QStringLiteral("DROP TRIGGER nekt") + (server ? QStringLiteral(" ON ") + table : QString()),
