@@ -876,36 +876,42 @@ bool Table::emptyTable()
     return true;
 }
 
-bool Table::setInView(const QString& fieldName, const Value& value)
+bool Table::readyToSetMany()
 {
     error_.clear();
     outcome_ = Outcome::Ok;
     if (!canChange())
         return false;
-    if (state_ != State::Browse)
-        return fail(QStringLiteral("Posten redigeres"));
+    return state_ == State::Browse || fail(QStringLiteral("Posten redigeres"));
+}
+
+bool Table::setMany(const std::function<bool(QString*)>& statement)
+{
+    window_.changed();
+    enlist();
+    QString err;
+    if (!written(statement, &err))
+        return fail(err);
+    return refresh() || fail(error_.isEmpty() ? QStringLiteral("Tabellen kan ikke leses igjen") : error_);
+}
+
+bool Table::setInView(const QString& fieldName, const Value& value)
+{
+    if (!readyToSetMany())
+        return false;
     const int i = def_->fieldIndex(fieldName);
     if (i < 0 || def_->fields[size_t(i)].calculated)
         return fail(QStringLiteral("Ukjent felt: ") + fieldName);
     const std::optional<Value> v = fieldformat::coerce(def_->fields[size_t(i)], value);
     if (!v)
         return fail(fieldformat::refusal(def_->fields[size_t(i)], value));
-    window_.changed();
-    enlist();
-    QString err;
-    if (!written([&](QString* e) { return writer().setWhere(i, *v, view_->where(), view_->whereParams(), e); }, &err))
-        return fail(err);
-    return refresh() || fail(error_.isEmpty() ? QStringLiteral("Tabellen kan ikke leses igjen") : error_);
+    return setMany([&](QString* e) { return writer().setWhere(i, *v, view_->where(), view_->whereParams(), e); });
 }
 
 bool Table::setFromMatches(Table& source, const QString& link, const std::vector<MatchedSet>& sets)
 {
-    error_.clear();
-    outcome_ = Outcome::Ok;
-    if (!canChange())
+    if (!readyToSetMany())
         return false;
-    if (state_ != State::Browse)
-        return fail(QStringLiteral("Posten redigeres"));
     if (!source.isOpen() || source.conn_ != conn_ || source.view_->order().size() != 1)
         return fail(QStringLiteral("Tabellen ") + source.tableName + QStringLiteral(" kan ikke leses sammen med denne"));
     const Row* cur = current();
@@ -955,12 +961,7 @@ bool Table::setFromMatches(Table& source, const QString& link, const std::vector
     sql += QStringLiteral(" AND EXISTS (SELECT 1") + matching + QLatin1Char(')');
     const std::vector<Value>& sourceParams = source.view_->whereParams();
     params.insert(params.end(), sourceParams.begin(), sourceParams.end());
-    window_.changed();
-    enlist();
-    QString err;
-    if (!written([&](QString* e) { return db()->exec(sql, params, e); }, &err))
-        return fail(err);
-    return refresh() || fail(error_.isEmpty() ? QStringLiteral("Tabellen kan ikke leses igjen") : error_);
+    return setMany([&](QString* e) { return db()->exec(sql, params, e); });
 }
 
 bool Table::addToNumber(const QString& fieldName, double delta,

@@ -253,6 +253,10 @@ private:
     void scrolled(const std::function<void(Table&)>& rule = {});
     TableSchema schema() const; // of the open table, on its connection
     RecordWriter& writer();     // of the open table, with its request time-out
+    // Before and after a statement that changes many records of the view:
+    // the table in browse and open for changes; the view read again.
+    bool readyToSetMany();
+    bool setMany(const std::function<bool(QString*)>& statement);
     // One write statement with the write events around it.
     bool written(const std::function<bool(QString*)>& statement, QString* error);
     void buildView();
