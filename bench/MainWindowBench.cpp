@@ -74,8 +74,9 @@ struct Case {
     }
 
     // Each filter button with its sums, from a line of project 1200, against
-    // what the window shows of it in SQL: the sums, the count as far as the
-    // grid needs it, and the view's last rows, where the sums leave the list.
+    // what the window shows of it in SQL: the sums with the count (the sums
+    // read every line of the view anyway), and the view's last rows, where
+    // the sums leave the list.
     void summer(TVareVindu& w, Table& t, const QByteArray& over)
     {
         stand(t, QStringLiteral("PROSJEKTNR=1200"));
@@ -112,8 +113,7 @@ struct Case {
             }, [&] { w.FilterClick(button); }, 3);
             const QByteArray where = sql.first.isEmpty() ? QByteArray() : " WHERE " + sql.first;
             const double b = medianMs([&] {
-                base.run("SELECT SUM(\"ANTALL\"), SUM(\"TOTAL\") FROM " + lines + where, sql.second);
-                base.run("SELECT COUNT(*) FROM (SELECT 1 FROM " + lines + where + " LIMIT 257) AS c", sql.second);
+                base.run("SELECT SUM(\"ANTALL\"), SUM(\"TOTAL\"), COUNT(*) FROM " + lines + where, sql.second);
                 base.run("SELECT * FROM " + lines + where + " ORDER BY \"_rowkey\" DESC LIMIT 64", sql.second);
             }, 3);
             ours += o;

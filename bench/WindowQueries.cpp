@@ -20,24 +20,33 @@ namespace {
 // As many rows as a grid of the windows' size shows, with room to spare.
 constexpr int kGridRows = 64;
 
-GridQuery shown(const QByteArray& table, const QByteArray& columns, const QByteArray& orderBy)
+QByteArray limit()
 {
-    return {QString::fromUtf8("SELECT COUNT(*) FROM (SELECT 1 FROM " + table + " LIMIT 257) AS c"),
-            QString::fromUtf8("SELECT " + columns + " FROM " + table + " ORDER BY " + orderBy + " LIMIT "
-                              + QByteArray::number(kGridRows))};
+    return " LIMIT " + QByteArray::number(kGridRows);
+}
+
+GridQuery shown(const QByteArray& table, const QByteArray& rows)
+{
+    return {QString::fromUtf8("SELECT COUNT(*) FROM (SELECT 1 FROM " + table + " LIMIT 257) AS c"), QString::fromUtf8(rows)};
 }
 
 } // namespace
 
 GridQuery LinesShown(const Run& run)
 {
-    return shown(run.lines(), ShownColumns("VAREUTAK"), "\"_rowkey\"");
+    return shown(run.lines(), "SELECT " + ShownColumns("VAREUTAK") + " FROM " + run.lines() + " ORDER BY \"_rowkey\"" + limit());
 }
 
 GridQuery ItemsShown(const Run& run)
 {
-    return shown(run.items(), ShownColumns("Varer"),
-                 run.pg() ? "\"Varenr\" NULLS FIRST, \"_rowkey\"" : "\"Varenr\", \"_rowkey\"");
+    const QByteArray select = "SELECT " + ShownColumns("Varer") + " FROM " + run.items();
+    if (!run.pg())
+        return shown(run.items(), select + " ORDER BY \"Varenr\", \"_rowkey\"" + limit());
+    // The server's index sorts empty numbers last: the empty ones, then the
+    // others, each along an index, rather than a sort of the whole register.
+    return shown(run.items(), "(" + select + " WHERE \"Varenr\" IS NULL ORDER BY \"_rowkey\"" + limit() + ") UNION ALL ("
+                                  + select + " WHERE \"Varenr\" IS NOT NULL ORDER BY \"Varenr\", \"_rowkey\"" + limit() + ")"
+                                  + limit());
 }
 
 } // namespace bench
