@@ -39,14 +39,10 @@ GridQuery LinesShown(const Run& run)
 
 GridQuery ItemsShown(const Run& run)
 {
-    const QByteArray select = "SELECT " + ShownColumns("Varer") + " FROM " + run.items();
-    if (!run.pg())
-        return shown(run.items(), select + " ORDER BY \"Varenr\", \"_rowkey\"" + limit());
-    // The server's index sorts empty numbers last: the empty ones, then the
-    // others, each along an index, rather than a sort of the whole register.
-    return shown(run.items(), "(" + select + " WHERE \"Varenr\" IS NULL ORDER BY \"_rowkey\"" + limit() + ") UNION ALL ("
-                                  + select + " WHERE \"Varenr\" IS NOT NULL ORDER BY \"Varenr\", \"_rowkey\"" + limit() + ")"
-                                  + limit());
+    // Items without a number first, as the register shows them (the
+    // embedded engine sorts them so unasked).
+    return shown(run.items(), "SELECT " + ShownColumns("Varer") + " FROM " + run.items() + " ORDER BY \"Varenr\""
+                                  + (run.pg() ? " NULLS FIRST" : "") + ", \"_rowkey\"" + limit());
 }
 
 } // namespace bench
