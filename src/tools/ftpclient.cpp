@@ -1,9 +1,9 @@
 #include "tools/ftpclient.h"
 
+#include "tools/Libcurl.h"
+
 #include <QFile>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 #include <string>
 
@@ -17,6 +17,12 @@ struct FtpClient::Transfer {
 };
 
 namespace {
+
+// Every call comes after perform() has loaded the library.
+const Libcurl& curl()
+{
+    return *LoadLibcurl(nullptr);
+}
 
 CURL* handle(void* p)
 {
@@ -83,60 +89,65 @@ bool FtpClient::perform(const QString& remote, bool nobody, Transfer* transfer)
         error_ = Host.isEmpty() ? QStringLiteral("Ingen server angitt") : QStringLiteral("Ugyldig servernavn: ") + Host;
         return false;
     }
+    QString missing;
+    if (!LoadLibcurl(&missing)) {
+        error_ = QStringLiteral("Kan ikke starte FTP-klienten: ") + missing;
+        return false;
+    }
     if (!curl_)
-        curl_ = curl_easy_init();
+        curl_ = curl().easy_init();
     if (!curl_) {
         error_ = QStringLiteral("Kan ikke starte FTP-klienten");
         return false;
     }
     CURL* c = handle(curl_);
     // A reset keeps the open connection, so the login of Connect is reused.
-    curl_easy_reset(c);
+    curl().easy_reset(c);
 
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     const std::string urlText = url.toStdString();
     const std::string user = Username.toStdString();
     const std::string password = Password.toStdString();
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_URL, urlText.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(ConnectTimeout));
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(StallTimeout));
-    curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, long(StallTimeout) * 1000L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(StallTimeout));
-    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curl().easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl().easy_setopt(c, CURLOPT_URL, urlText.c_str());
+    curl().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl().easy_setopt(c, CURLOPT_USERNAME, user.c_str());
+    curl().easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
+    curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(ConnectTimeout));
+    curl().easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(StallTimeout));
+    curl().easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, long(StallTimeout) * 1000L);
+    curl().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(StallTimeout));
+    curl().easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     const std::string caFile = QFile::encodeName(CaFile).toStdString();
     if (Encryption != Tls::None) {
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl().easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         const bool verify = Encryption == Tls::Verified;
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
+        curl().easy_setopt(c, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
+        curl().easy_setopt(c, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
         if (verify && !caFile.empty())
-            curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
+            curl().easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
     }
-    curl_easy_setopt(c, CURLOPT_NOBODY, nobody ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
+    curl().easy_setopt(c, CURLOPT_NOBODY, nobody ? 1L : 0L);
+    curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
     if (transfer) {
         transfer->client = this;
         if (transfer->file->openMode() & QIODevice::WriteOnly) {
-            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &FtpClient::writeData);
-            curl_easy_setopt(c, CURLOPT_WRITEDATA, transfer);
+            curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, &FtpClient::writeData);
+            curl().easy_setopt(c, CURLOPT_WRITEDATA, transfer);
         } else {
-            curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(c, CURLOPT_READFUNCTION, &FtpClient::readData);
-            curl_easy_setopt(c, CURLOPT_READDATA, transfer);
-            curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(transfer->file->size()));
+            curl().easy_setopt(c, CURLOPT_UPLOAD, 1L);
+            curl().easy_setopt(c, CURLOPT_READFUNCTION, &FtpClient::readData);
+            curl().easy_setopt(c, CURLOPT_READDATA, transfer);
+            curl().easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(transfer->file->size()));
         }
     }
 
-    const CURLcode result = curl_easy_perform(c);
+    const CURLcode result = curl().easy_perform(c);
     // The error buffer goes out of scope; the password need not stay in the handle.
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(c, CURLOPT_PASSWORD, "");
+    curl().easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    curl().easy_setopt(c, CURLOPT_PASSWORD, "");
     code_ = int(result);
     if (result == CURLE_OK)
         return true;
@@ -146,7 +157,7 @@ bool FtpClient::perform(const QString& remote, bool nobody, Transfer* transfer)
     } else if (transfer && transfer->fileFailed) {
         error_ = transfer->file->errorString();
     } else {
-        error_ = QString::fromLocal8Bit(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+        error_ = QString::fromLocal8Bit(errorBuffer[0] ? errorBuffer : curl().easy_strerror(result));
         if (TlsRefused(result))
             error_.prepend(QStringLiteral("Den krypterte forbindelsen til FTP-serveren ble avvist: "));
     }
@@ -201,7 +212,7 @@ FtpClient::SizeResult FtpClient::Size(const QString& remote, qint64& size)
     if (!perform(remote, true, nullptr))
         return code_ == CURLE_REMOTE_FILE_NOT_FOUND ? SizeResult::Missing : SizeResult::Failed;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(handle(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0)
+    if (curl().easy_getinfo(handle(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0)
         return SizeResult::Missing;
     size = qint64(length);
     return SizeResult::Known;
@@ -248,7 +259,7 @@ void FtpClient::Disconnect()
 {
     if (curl_) {
         // Cleaning up the handle says QUIT on the open connection.
-        curl_easy_cleanup(handle(curl_));
+        curl().easy_cleanup(handle(curl_));
         curl_ = nullptr;
     }
     if (connected_) {

@@ -7,13 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QNetworkInterface>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QVersionNumber>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -75,19 +77,21 @@ QString MachineDomain()
 
 QString FirstInterfaceAddress()
 {
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& nic : interfaces) {
-        const auto flags = nic.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack))
+    // The system's own list, so the program needs no network library for it.
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return QStringLiteral("0.0.0.0");
+    QString found;
+    for (const ifaddrs* a = list; a && found.isEmpty(); a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK))
             continue;
-        const auto entries = nic.addressEntries();
-        for (const QNetworkAddressEntry& entry : entries) {
-            const QHostAddress ip = entry.ip();
-            if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback())
-                return ip.toString();
-        }
+        const in_addr ip = reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr;
+        char text[INET_ADDRSTRLEN];
+        if ((ntohl(ip.s_addr) >> 24) != IN_LOOPBACKNET && inet_ntop(AF_INET, &ip, text, sizeof text))
+            found = QString::fromLatin1(text);
     }
-    return QStringLiteral("0.0.0.0");
+    freeifaddrs(list);
+    return found.isEmpty() ? QStringLiteral("0.0.0.0") : found;
 }
 
 } // namespace

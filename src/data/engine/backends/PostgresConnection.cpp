@@ -1,16 +1,22 @@
 #include "data/engine/backends/PostgresConnection.h"
 
 #include "data/engine/IsoDateTime.h"
+#include "data/engine/backends/Libpq.h"
 #include "data/engine/backends/PgText.h"
 #include "data/engine/backends/PostgresTls.h"
 
 #include <charconv>
-#include <libpq-fe.h>
 
 #include <poll.h>
 #include <utility>
 
 namespace {
+
+// Every call comes after open() has loaded the library.
+const Libpq& pq()
+{
+    return *LoadLibpq(nullptr);
+}
 
 // The server's own statement limit is this much shorter than the client's
 // (at most a fifth of it), so that a slow statement is ended by the server
@@ -60,30 +66,30 @@ SqlErrorKind kindOf(const QByteArray& state)
 class PgRow : public RowReader {
 public:
     PgRow(PGresult* r, int row) : r_(r), row_(row) {}
-    int columnCount() const override { return PQnfields(r_); }
-    bool isNull(int c) const override { return PQgetisnull(r_, row_, c); }
-    qint64 integer(int c) const override { return std::strtoll(PQgetvalue(r_, row_, c), nullptr, 10); }
+    int columnCount() const override { return pq().nfields(r_); }
+    bool isNull(int c) const override { return pq().getisnull(r_, row_, c); }
+    qint64 integer(int c) const override { return std::strtoll(pq().getvalue(r_, row_, c), nullptr, 10); }
     // The server writes numbers with "."; the C library would read them in the user's locale.
     double real(int c) const override
     {
-        const char* p = PQgetvalue(r_, row_, c);
+        const char* p = pq().getvalue(r_, row_, c);
         double d = 0;
-        std::from_chars(p, p + PQgetlength(r_, row_, c), d);
+        std::from_chars(p, p + pq().getlength(r_, row_, c), d);
         return d;
     }
-    QString text(int c) const override { return QString::fromUtf8(PQgetvalue(r_, row_, c), PQgetlength(r_, row_, c)); }
+    QString text(int c) const override { return QString::fromUtf8(pq().getvalue(r_, row_, c), pq().getlength(r_, row_, c)); }
     const char* rawText(int c, qsizetype* size) const override
     {
-        *size = PQgetlength(r_, row_, c);
-        return PQgetvalue(r_, row_, c);
+        *size = pq().getlength(r_, row_, c);
+        return pq().getvalue(r_, row_, c);
     }
-    bool boolean(int c) const override { return PQgetvalue(r_, row_, c)[0] == 't'; }
+    bool boolean(int c) const override { return pq().getvalue(r_, row_, c)[0] == 't'; }
     QByteArray bytes(int c) const override
     {
         size_t n = 0;
-        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r_, row_, c)), &n);
+        unsigned char* raw = pq().unescapeBytea(reinterpret_cast<const unsigned char*>(pq().getvalue(r_, row_, c)), &n);
         QByteArray out(reinterpret_cast<const char*>(raw), qsizetype(n));
-        PQfreemem(raw);
+        pq().freemem(raw);
         return out;
     }
 
@@ -131,20 +137,25 @@ QByteArray PostgresConnection::connectInfo(const Address& a)
 
 std::unique_ptr<PostgresConnection> PostgresConnection::open(const Address& a, int timeoutMs, QString* error)
 {
+    QString missing;
+    if (!LoadLibpq(&missing)) {
+        *error = QStringLiteral("Kan ikke koble til databaseserveren: ") + missing;
+        return nullptr;
+    }
     std::unique_ptr<PostgresConnection> c(new PostgresConnection);
     c->setDefaultTimeout(timeoutMs); // sent with the session below
     const Operation op(*c);
-    c->conn_ = PQconnectStart(connectInfo(a).constData());
+    c->conn_ = pq().connectStart(connectInfo(a).constData());
     QString reason;
     if (!c->conn_ || !c->makeLink(false, &reason)) {
         // libpq's and the server's own words after ours; a wait that ran out
         // is said in ours alone.
-        *error = reason.isEmpty() ? pgtls::RefusedMessage(c->conn_ ? oneLine(PQerrorMessage(c->conn_)) : QString())
+        *error = reason.isEmpty() ? pgtls::RefusedMessage(c->conn_ ? oneLine(pq().errorMessage(c->conn_)) : QString())
                                   : QStringLiteral("Kan ikke koble til databaseserveren: ") + reason;
         return nullptr;
     }
     // The server's notices are no errors; they must not end up on the terminal.
-    PQsetNoticeProcessor(c->conn_, [](void*, const char*) {}, nullptr);
+    pq().setNoticeProcessor(c->conn_, [](void*, const char*) {}, nullptr);
     if (!c->setUpSession(error))
         return nullptr;
     return c;
@@ -154,7 +165,7 @@ PostgresConnection::~PostgresConnection()
 {
     socket_.reset(); // before its socket closes
     if (conn_)
-        PQfinish(conn_);
+        pq().finish(conn_);
 }
 
 PostgresConnection::Operation::Operation(PostgresConnection& c) : c_(c)
@@ -172,14 +183,14 @@ int PostgresConnection::waitFor(short events, const QDeadlineTimer& until)
 {
     // The socket's notices are read by the statement itself meanwhile.
     waiting_ = true;
-    const int n = ServerWait().poll(events ? PQsocket(conn_) : -1, events, until);
+    const int n = ServerWait().poll(events ? pq().socket(conn_) : -1, events, until);
     waiting_ = false;
     return n;
 }
 
 bool PostgresConnection::makeLink(bool reset, QString* reason)
 {
-    if (reset ? PQresetStart(conn_) != 1 : PQstatus(conn_) == CONNECTION_BAD)
+    if (reset ? pq().resetStart(conn_) != 1 : pq().status(conn_) == CONNECTION_BAD)
         return false;
     // Before the first step libpq waits to write.
     PostgresPollingStatusType step = PGRES_POLLING_WRITING;
@@ -195,7 +206,7 @@ bool PostgresConnection::makeLink(bool reset, QString* reason)
         }
         if (n < 0)
             return false;
-        step = reset ? PQresetPoll(conn_) : PQconnectPoll(conn_);
+        step = reset ? pq().resetPoll(conn_) : pq().connectPoll(conn_);
     }
 }
 
@@ -232,7 +243,7 @@ bool PostgresConnection::lost(QString* error)
     broken_ = true;
     ahead_.clear();
     setErrorKind(SqlErrorKind::ConnectionLost);
-    QString reason = oneLine(PQerrorMessage(conn_));
+    QString reason = oneLine(pq().errorMessage(conn_));
     if (reason.isEmpty())
         reason = QStringLiteral("forbindelsen er brutt");
     *error = QStringLiteral("Mistet forbindelsen til databaseserveren: ") + reason;
@@ -254,30 +265,30 @@ bool PostgresConnection::timedOut(QString* error)
 // The server's error: its text on one line and its kind.
 bool PostgresConnection::failed(PGresult* r, QString* error)
 {
-    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const char* state = r ? pq().resultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code = state ? QByteArray(state) : QByteArray();
-    if (PQstatus(conn_) != CONNECTION_OK || lostSqlState(code)) {
-        const QString reason = r ? oneLine(PQresultErrorMessage(r)) : QString();
+    if (pq().status(conn_) != CONNECTION_OK || lostSqlState(code)) {
+        const QString reason = r ? oneLine(pq().resultErrorMessage(r)) : QString();
         lost(error);
         if (!reason.isEmpty())
             *error = QStringLiteral("Mistet forbindelsen til databaseserveren: ") + reason;
         return false;
     }
     setErrorKind(kindOf(code));
-    *error = r ? oneLine(PQresultErrorMessage(r)) : oneLine(PQerrorMessage(conn_));
+    *error = r ? oneLine(pq().resultErrorMessage(r)) : oneLine(pq().errorMessage(conn_));
     return false;
 }
 
 // Until a whole result can be taken without blocking.
 bool PostgresConnection::awaitResult(const QDeadlineTimer& until, QString* error)
 {
-    while (PQisBusy(conn_)) {
-        if (PQsocket(conn_) < 0)
+    while (pq().isBusy(conn_)) {
+        if (pq().socket(conn_) < 0)
             return lost(error);
         const int n = waitFor(POLLIN, until);
         if (n == 0)
             return timedOut(error);
-        if (n < 0 || !PQconsumeInput(conn_))
+        if (n < 0 || !pq().consumeInput(conn_))
             return lost(error);
     }
     return true;
@@ -289,11 +300,11 @@ bool PostgresConnection::eachResult(const QDeadlineTimer& until, const std::func
     for (;;) {
         if (!awaitResult(until, error))
             return false;
-        PGresult* r = PQgetResult(conn_);
+        PGresult* r = pq().getResult(conn_);
         if (!r)
             return true;
         take(r);
-        PQclear(r);
+        pq().clear(r);
     }
 }
 
@@ -304,11 +315,11 @@ bool PostgresConnection::prepareNamed(const QString& sql, int paramCount, const 
     if (!name->isEmpty())
         return true;
     const QByteArray fresh = "s" + QByteArray::number(prepared_.size() + 1);
-    if (!PQsendPrepare(conn_, fresh.constData(), numberPlaceholders(sql).toUtf8().constData(), paramCount, nullptr))
+    if (!pq().sendPrepare(conn_, fresh.constData(), numberPlaceholders(sql).toUtf8().constData(), paramCount, nullptr))
         return failed(nullptr, error);
     bool ok = true;
     if (!eachResult(until, [&](PGresult* r) {
-            if (ok && PQresultStatus(r) != PGRES_COMMAND_OK)
+            if (ok && pq().resultStatus(r) != PGRES_COMMAND_OK)
                 ok = failed(r, error);
         }, error))
         return false;
@@ -359,7 +370,7 @@ struct BoundParams {
 bool PostgresConnection::sendPrepared(const QByteArray& name, const std::vector<Value>& params)
 {
     const BoundParams b(params);
-    return PQsendQueryPrepared(conn_, name.constData(), int(params.size()), b.values.data(), b.lengths.data(),
+    return pq().sendQueryPrepared(conn_, name.constData(), int(params.size()), b.values.data(), b.lengths.data(),
                                b.formats.data(), 0)
            == 1;
 }
@@ -368,7 +379,7 @@ bool PostgresConnection::sendPrepared(const QByteArray& name, const std::vector<
 bool PostgresConnection::sendUnprepared(const QString& sql, const std::vector<Value>& params)
 {
     const BoundParams b(params);
-    return PQsendQueryParams(conn_, numberPlaceholders(sql).toUtf8().constData(), int(params.size()), nullptr,
+    return pq().sendQueryParams(conn_, numberPlaceholders(sql).toUtf8().constData(), int(params.size()), nullptr,
                              b.values.data(), b.lengths.data(), b.formats.data(), 0)
            == 1;
 }
@@ -378,14 +389,14 @@ bool PostgresConnection::takeResults(const QDeadlineTimer& until, const std::fun
 {
     bool wanted = true;
     return eachResult(until, [&](PGresult* r) {
-        const ExecStatusType st = PQresultStatus(r);
+        const ExecStatusType st = pq().resultStatus(r);
         if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
-            for (int row = 0; wanted && row < PQntuples(r); ++row) {
+            for (int row = 0; wanted && row < pq().ntuples(r); ++row) {
                 *delivered = true;
                 wanted = !onRow || onRow(PgRow(r, row));
             }
         } else if (st == PGRES_COMMAND_OK) {
-            lastCommand_ = PQcmdStatus(r);
+            lastCommand_ = pq().cmdStatus(r);
         } else if (*ok) {
             *ok = failed(r, error); // the first error is the one to tell; the statements after it were skipped
         }
@@ -424,7 +435,7 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
     if (ahead.empty()) {
         if (!send())
             return failed(nullptr, error);
-        PQsetSingleRowMode(conn_);
+        pq().setSingleRowMode(conn_);
         if (!takeResults(until, onRow, delivered, &ok, error))
             return false;
         takeNotices();
@@ -433,16 +444,16 @@ bool PostgresConnection::run(const QString& sql, const std::vector<Value>& param
     // The statements sent ahead go out with this one: one round trip for all.
     // Any failure halfway leaves the link in a state no later statement can
     // trust, so it is given up (the transaction is lost with it either way).
-    bool sent = PQenterPipelineMode(conn_) == 1;
+    bool sent = pq().enterPipelineMode(conn_) == 1;
     for (size_t i = 0; sent && i < ahead.size(); ++i)
         sent = sendPrepared(ahead[i].name, ahead[i].params);
-    if (!sent || !send() || PQpipelineSync(conn_) != 1)
+    if (!sent || !send() || pq().pipelineSync(conn_) != 1)
         return lost(error);
     bool unused = false;
     for (size_t i = 0; i < ahead.size(); ++i)
         if (!takeResults(until, nullptr, &unused, &ok, error))
             return false;
-    PQsetSingleRowMode(conn_);
+    pq().setSingleRowMode(conn_);
     if (!takeResults(until, onRow, delivered, &ok, error) || !awaitResult(until, error))
         return false;
     return leavePipeline(error) && ok;
@@ -475,7 +486,7 @@ bool PostgresConnection::sendAhead(const QString& sql, const std::vector<Value>&
 // A server that went away since the last statement has said so on the socket.
 bool PostgresConnection::linkUsable()
 {
-    return !broken_ && PQstatus(conn_) == CONNECTION_OK && PQconsumeInput(conn_) && PQstatus(conn_) == CONNECTION_OK;
+    return !broken_ && pq().status(conn_) == CONNECTION_OK && pq().consumeInput(conn_) && pq().status(conn_) == CONNECTION_OK;
 }
 
 bool PostgresConnection::reconnect(QString* error)
@@ -538,14 +549,14 @@ bool PostgresConnection::listenForChanges(QString* error)
 
 bool PostgresConnection::hearsChanges() const
 {
-    return !broken_ && PQstatus(conn_) == CONNECTION_OK;
+    return !broken_ && pq().status(conn_) == CONNECTION_OK;
 }
 
 void PostgresConnection::watchSocket()
 {
     socket_.reset(); // a call queued on the old one goes with it
     telling_ = false;
-    const int fd = PQsocket(conn_);
+    const int fd = pq().socket(conn_);
     if (fd < 0)
         return;
     socket_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
@@ -553,7 +564,7 @@ void PostgresConnection::watchSocket()
         // A statement waiting for its answer reads the socket itself.
         if (waiting_)
             return;
-        if (!PQconsumeInput(conn_)) {
+        if (!pq().consumeInput(conn_)) {
             // The link is gone: the next statement makes it anew, and listens again.
             broken_ = true;
             socket_->setEnabled(false);
@@ -568,14 +579,14 @@ void PostgresConnection::takeNotices()
 {
     if (!listening_)
         return;
-    const int self = PQbackendPID(conn_);
-    while (PGnotify* n = PQnotifies(conn_)) {
+    const int self = pq().backendPID(conn_);
+    while (PGnotify* n = pq().notifies(conn_)) {
         // Our own commits are known already.
         if (n->be_pid != self) {
             const QString payload = QString::fromUtf8(n->extra);
             notices_ << payload.left(payload.lastIndexOf(QLatin1Char(':')));
         }
-        PQfreemem(n);
+        pq().freemem(n);
     }
     if (notices_.isEmpty() || telling_ || !socket_)
         return;
@@ -670,11 +681,11 @@ bool PostgresConnection::runTogether(const std::vector<Read>& reads, QString* er
         if (!reads[i].plannedForValues && !prepareNamed(reads[i].sql, int(reads[i].params.size()), until, &names[i], error))
             return false;
     // A failure halfway leaves the link in a state no later statement can trust.
-    bool sent = PQenterPipelineMode(conn_) == 1;
+    bool sent = pq().enterPipelineMode(conn_) == 1;
     for (size_t i = 0; sent && i < reads.size(); ++i)
         sent = reads[i].plannedForValues ? sendUnprepared(reads[i].sql, reads[i].params)
                                          : sendPrepared(names[i], reads[i].params);
-    if (!sent || PQpipelineSync(conn_) != 1)
+    if (!sent || pq().pipelineSync(conn_) != 1)
         return lost(error);
     bool ok = true;
     for (const Read& r : reads)
@@ -687,10 +698,10 @@ bool PostgresConnection::runTogether(const std::vector<Read>& reads, QString* er
 
 bool PostgresConnection::leavePipeline(QString* error)
 {
-    PGresult* sync = PQgetResult(conn_);
-    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
-    PQclear(sync);
-    if (!synced || PQexitPipelineMode(conn_) != 1)
+    PGresult* sync = pq().getResult(conn_);
+    const bool synced = sync && pq().resultStatus(sync) == PGRES_PIPELINE_SYNC;
+    pq().clear(sync);
+    if (!synced || pq().exitPipelineMode(conn_) != 1)
         return lost(error);
     takeNotices();
     return true;
@@ -774,7 +785,7 @@ void PostgresConnection::rollbackOutermost()
     ahead_.clear(); // a BEGIN not yet sent has nothing to roll back
     QString ignored;
     bool delivered = false;
-    if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
+    if (pq().transactionStatus(conn_) != PQTRANS_IDLE)
         run(QStringLiteral("ROLLBACK"), {}, [](const RowReader&) { return true; }, &ignored, &delivered);
 }
 
@@ -782,7 +793,7 @@ bool PostgresConnection::databaseInTransaction() const
 {
     if (broken_)
         return transactionDepth() > 0;
-    return !ahead_.empty() || PQtransactionStatus(conn_) != PQTRANS_IDLE;
+    return !ahead_.empty() || pq().transactionStatus(conn_) != PQTRANS_IDLE;
 }
 
 void PostgresConnection::applyRequestTimeout()
