@@ -1,9 +1,21 @@
 #include "widgets/Icons.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
-QIcon PrinterIcon()
+namespace {
+
+// Kept by the application, so the pictures go before it does.
+class IconCache : public QObject {
+public:
+    using QObject::QObject;
+    QHash<QString, QIcon> icons;
+};
+
+QIcon drawPrinter()
 {
     QPixmap pm(24, 24);
     pm.fill(Qt::transparent);
@@ -23,4 +35,28 @@ QIcon PrinterIcon()
     p.setBrush(QColor(0x3C, 0xA0, 0x46));
     p.drawEllipse(QRectF(17.5, 10.5, 2, 2));
     return QIcon(pm);
+}
+
+} // namespace
+
+QIcon RunIcon(const QString& key, const std::function<QIcon()>& make)
+{
+    static QPointer<IconCache> cache;
+    if (!cache)
+        cache = new IconCache(qApp);
+    auto at = cache->icons.constFind(key);
+    if (at == cache->icons.constEnd())
+        at = cache->icons.insert(key, make());
+    return *at;
+}
+
+QIcon StyleIcon(QStyle::StandardPixmap which)
+{
+    return RunIcon(QStringLiteral("style/") + QString::number(int(which)),
+                   [which] { return QApplication::style()->standardIcon(which); });
+}
+
+QIcon PrinterIcon()
+{
+    return RunIcon(QStringLiteral("printer"), drawPrinter);
 }

@@ -34,22 +34,25 @@ QFont arial(int pixels, bool bold = false)
     return f;
 }
 
-// A small round picture with a letter, for buttons that have no standard icon.
+// A small round picture with a letter, for buttons that have no standard icon;
+// drawn once a run.
 QIcon badge(const QColor& colour, const QString& letter = {})
 {
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(colour.darker(160));
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(2, 2, 16, 16));
-    if (!letter.isEmpty()) {
-        p.setPen(colour.lightness() > 150 ? Qt::black : Qt::white);
-        p.setFont(arial(11, true));
-        p.drawText(QRectF(2, 2, 16, 16), Qt::AlignCenter, letter);
-    }
-    return QIcon(pm);
+    return RunIcon(QStringLiteral("badge/") + colour.name() + letter, [colour, letter] {
+        QPixmap pm(20, 20);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(colour.darker(160));
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(2, 2, 16, 16));
+        if (!letter.isEmpty()) {
+            p.setPen(colour.lightness() > 150 ? Qt::black : Qt::white);
+            p.setFont(arial(11, true));
+            p.drawText(QRectF(2, 2, 16, 16), Qt::AlignCenter, letter);
+        }
+        return QIcon(pm);
+    });
 }
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon = {},
@@ -159,13 +162,13 @@ void TVareVindu::buildToolBar()
 
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    Image1->setPixmap(StyleIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
     Image1->setToolTip(QStringLiteral("Tabell"));
     row->addWidget(Image1);
     row->addSpacing(6);
 
     KnapperadKnapp = toolButton(Panel1, "KnapperadKnapp", QStringLiteral("Filter knapperad"),
-                                style()->standardIcon(QStyle::SP_FileDialogListView));
+                                StyleIcon(QStyle::SP_FileDialogListView));
     KnapperadKnapp->setCheckable(true);
     row->addWidget(KnapperadKnapp);
     SumPanelKnapp = toolButton(Panel1, "SumPanelKnapp", QStringLiteral("Sum"), {}, QString(QChar(0x03A3)));
@@ -179,7 +182,7 @@ void TVareVindu::buildToolBar()
     row->addWidget(DBNavigator1);
     row->addSpacing(6);
 
-    LetKnapp = toolButton(Panel1, "LetKnapp", QStringLiteral("Let"), style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    LetKnapp = toolButton(Panel1, "LetKnapp", QStringLiteral("Let"), StyleIcon(QStyle::SP_FileDialogContentsView));
     row->addWidget(LetKnapp);
     ProsjektVekkKnapp = toolButton(Panel1, "ProsjektVekkKnapp", QStringLiteral("Vis utstyr"), {}, QStringLiteral("Utstyr"));
     UtstyrVekkKnapp = toolButton(Panel1, "UtstyrVekkKnapp", QStringLiteral("Vis prosjekt"), {}, QStringLiteral("Prosjekt"));
@@ -190,11 +193,11 @@ void TVareVindu::buildToolBar()
     row->addSpacing(6);
 
     HentVareKnapp = toolButton(Panel1, "HentVareKnapp", QStringLiteral("Hent vare fra vareregisteret"),
-                               style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("&Hent vare"));
+                               StyleIcon(QStyle::SP_ArrowDown), QStringLiteral("&Hent vare"));
     row->addWidget(HentVareKnapp);
     UtforKnapp = toolButton(Panel1, "UtforKnapp",
                             QStringLiteral("Merk varen(e) som avlest.  Høgre mustast: Merker alle varer som avlest."),
-                            style()->standardIcon(QStyle::SP_DialogApplyButton));
+                            StyleIcon(QStyle::SP_DialogApplyButton));
     row->addWidget(UtforKnapp);
     SpeedButton6 = toolButton(Panel1, "SpeedButton6",
                               QStringLiteral("Oppdater kostpriser i vareuttak i fra gjeldende vareregister"),
