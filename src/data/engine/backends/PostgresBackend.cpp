@@ -241,8 +241,12 @@ std::optional<QStringList> PostgresBackend::indexesNotSortingEmptyFirst(const QS
                                                                         QString* error)
 {
     QStringList names;
-    if (!conn_->query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = ? AND tablename = ?"
-                                     " AND indexdef NOT LIKE '%NULLS FIRST%'"),
+    // Read from the catalog's flags: a definition's text is made by opening
+    // every index the view lists, which fails on one another client drops.
+    if (!conn_->query(QStringLiteral("SELECT c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid"
+                                     " JOIN pg_class t ON t.oid = i.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace"
+                                     " WHERE n.nspname = ? AND t.relname = ? AND NOT i.indisprimary"
+                                     " AND EXISTS (SELECT 1 FROM unnest(i.indoption::int2[]) o WHERE (o & 2) = 0)"),
                       {Value::text(schemaOf(alias)), Value::text(table)},
                       [&](const RowReader& r) { names << r.text(0); return true; }, error))
         return std::nullopt;
