@@ -395,7 +395,9 @@ TEST_P(GuideTourTest, EveryStepOfTheGuideIsPictured)
                                  "05-avlest",       "06-utskriftmeny",    "07-skriv-ut",   "08-utskrift-lagret",
                                  "09-vare",         "10-eksporter",       "11-lagre-som",  "12-muligheter",
                                  "13-oppsett",      "14-oppsett-system",  "15-lagerbevegelser", "16-skannemodus",
-                                 "17-prisfil"};
+                                 "17-prisfil",      "18-vare-bestilling", "19-innkjop-meny", "20-bestillingsforslag",
+                                 "21-bestillinger", "22-send",            "23-bestilling", "24-forhaandsvisning",
+                                 "25-varemottak",   "26-delvis-mottatt",  "27-dagens-mottak", "28-i-bestilling"};
     for (const char* step : steps) {
         const QImage image(pictures + QLatin1Char('/') + QLatin1String(step) + QStringLiteral(".png"));
         EXPECT_GE(image.width(), 150) << step;
@@ -419,6 +421,14 @@ TEST_P(GuideTourTest, EveryStepOfTheGuideIsPictured)
     EXPECT_TRUE(run.seen(QStringLiteral("prices.imported")).contains(QStringLiteral("3"))) << run.report();
     EXPECT_EQ(run.seen(QStringLiteral("prices.lists")),
               "Nye varer (1)|Endrede priser (3)|Uendrede (0)|Kan ikke leses (1)");
+    // The buying loop: the pipe in metres up to its order level, the bends in
+    // whole packs, the tap at its smallest quantity; part of the order received.
+    EXPECT_EQ(run.seen(QStringLiteral("proposal.lines")), "A-1 141|B-2 30|C-3 4");
+    EXPECT_TRUE(run.seen(QStringLiteral("orders.made")).contains(QStringLiteral("1 (Leverandør 10), 2 (Leverandør 20)")))
+        << run.report();
+    EXPECT_TRUE(run.seen(QStringLiteral("order.printed")).contains(QStringLiteral("BESTILLING 1"))) << run.report();
+    EXPECT_EQ(run.seen(QStringLiteral("receipt.typed")), "Mottatt 12 m av A-1 på bestilling 1");
+    EXPECT_EQ(run.seen(QStringLiteral("receipt.scanned")), "Mottatt 30 stk av B-2 på bestilling 1");
 }
 
 // Under a window manager, as the user has it: "Oppsett" opened from the main

@@ -72,6 +72,10 @@ TBestilling::TBestilling(Table& items, Bestilling b, QWidget* parent) : QDialog(
                                        QStringLiteral("Sum"), QStringLiteral("Mottatt"), QStringLiteral("Rest")});
     Linjer->setSelectionBehavior(QAbstractItemView::SelectRows);
     Linjer->verticalHeader()->hide();
+    Linjer->horizontalHeader()->setSectionResizeMode(KTekst, QHeaderView::Stretch);
+    for (int k = KAntall; k < KAntallKolonner; ++k)
+        if (k != KEnhet)
+            Linjer->horizontalHeaderItem(k)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->addWidget(Linjer, 1);
     auto* ny = new QHBoxLayout;
     ny->addWidget(new QLabel(QStringLiteral("Varenr:"), this));
@@ -106,6 +110,7 @@ TBestilling::TBestilling(Table& items, Bestilling b, QWidget* parent) : QDialog(
 
     connect(LeggTilKnapp, &QPushButton::clicked, this, &TBestilling::LeggTil);
     connect(NyAntall, &QLineEdit::returnPressed, this, &TBestilling::LeggTil);
+    connect(NyVarenr, &QLineEdit::returnPressed, NyAntall, [this] { NyAntall->setFocus(Qt::TabFocusReason); });
     connect(FjernKnapp, &QPushButton::clicked, this, &TBestilling::Fjern);
     connect(SendKnapp, &QPushButton::clicked, this, &TBestilling::Send);
     connect(AvsluttKnapp, &QPushButton::clicked, this, &TBestilling::AvsluttResten);
@@ -137,12 +142,11 @@ void TBestilling::vis()
 {
     fyller_ = true;
     setWindowTitle(QStringLiteral("Bestilling %1").arg(b_.nr));
-    const QString naar = b_.sendt.isValid() ? QStringLiteral("   sendt ") + b_.sendt.toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+    const QString naar = b_.sendt.isValid() ? QLatin1Char(' ') + b_.sendt.toString(QStringLiteral("dd.MM.yyyy HH:mm"))
                                             : QString();
-    Hode->setText(QStringLiteral("<b>Bestilling %1</b> til %2 %3 &nbsp;&nbsp; status: <b>%4</b>%5 &nbsp;&nbsp; sum: %6")
+    Hode->setText(QStringLiteral("<b>Bestilling %1</b> til %2 &nbsp;&nbsp; status: <b>%3</b>%4 &nbsp;&nbsp; sum: %5")
                       .arg(b_.nr)
-                      .arg(b_.levernr)
-                      .arg(b_.leverNavn.toHtmlEscaped(), b_.status, naar, beloep(b_.sum())));
+                      .arg(LeverandoerNavn(b_.levernr, b_.leverNavn).toHtmlEscaped(), b_.status, naar, beloep(b_.sum())));
     const bool ny = b_.status == status::kNy, sendt = b_.status == status::kSendt;
     Linjer->setRowCount(int(b_.linjer.size()));
     for (int r = 0; r < int(b_.linjer.size()); ++r) {
@@ -160,7 +164,10 @@ void TBestilling::vis()
             Linjer->setItem(r, k, it);
         }
     }
-    Linjer->resizeColumnsToContents();
+    for (int k = 0; k < KAntallKolonner; ++k)
+        if (k != KTekst)
+            Linjer->resizeColumnToContents(k);
+    Linjer->resizeRowsToContents();
     for (QWidget* w : std::initializer_list<QWidget*>{NyVarenr, NyAntall, LeggTilKnapp, FjernKnapp, SendKnapp, SlettKnapp})
         w->setEnabled(ny);
     MottakKnapp->setEnabled(sendt);
@@ -236,7 +243,10 @@ void TBestilling::antallEndret(int row, int column)
 
 void TBestilling::Send()
 {
-    if (!JaNei(QStringLiteral("Sende bestilling %1 til %2? \"Bestillt\" økes med antallene.").arg(b_.nr).arg(b_.leverNavn), true))
+    if (!JaNei(QStringLiteral("Sende bestilling %1 til %2? \"I bestilling\" økes med antallene.")
+                   .arg(b_.nr)
+                   .arg(LeverandoerNavn(b_.levernr, b_.leverNavn)),
+               true))
         return;
     QString err;
     if (!SendBestilling(items_, b_, &err)) {
@@ -249,7 +259,7 @@ void TBestilling::Send()
 
 void TBestilling::AvsluttResten()
 {
-    if (!JaNei(QStringLiteral("Avslutte bestilling %1? Det som ikke er kommet, trekkes fra \"Bestillt\".").arg(b_.nr), false))
+    if (!JaNei(QStringLiteral("Avslutte bestilling %1? Det som ikke er kommet, trekkes fra \"I bestilling\".").arg(b_.nr), false))
         return;
     QString err;
     if (!AvsluttRest(items_, b_, &err)) {

@@ -201,6 +201,18 @@ double Bestilling::sum() const
     return sum;
 }
 
+int Bestilling::linjerIgjen() const
+{
+    return int(std::count_if(linjer.begin(), linjer.end(), [](const Linje& l) { return l.rest() > kRest; }));
+}
+
+QString LeverandoerNavn(int levernr, const QString& navn)
+{
+    if (navn.trimmed().isEmpty())
+        return QStringLiteral("Leverandør %1").arg(levernr);
+    return QString::number(levernr) + QLatin1Char(' ') + navn;
+}
+
 QString EndretAvAndre(int nr)
 {
     return QStringLiteral("Bestilling %1 er endret på en annen maskin etter at du åpnet den. Ingenting er lagret;"
@@ -401,7 +413,7 @@ std::optional<std::vector<PaaBestilling>> BestilltAvVare(Table& items, const QSt
     const QString sql = QStringLiteral("SELECT ") + s.q("Nr", "h") + QStringLiteral(", ") + s.q("LeverNavn", "h") + QStringLiteral(", ")
                         + s.q("Status", "h") + QStringLiteral(", ") + s.q("Dato", "h") + QStringLiteral(", ") + s.q("Enhet", "l")
                         + QStringLiteral(", ") + s.q("Antall", "l") + QStringLiteral(", ") + s.q("Mottatt", "l")
-                        + QStringLiteral(", ") + s.q("Avsluttet", "l") + QStringLiteral(" FROM ") + s.linje()
+                        + QStringLiteral(", ") + s.q("Avsluttet", "l") + QStringLiteral(", ") + s.q("Levernr", "h") + QStringLiteral(" FROM ") + s.linje()
                         + QStringLiteral(" l JOIN ") + s.bestilling() + QStringLiteral(" h ON ") + s.q("Nr", "h")
                         + QStringLiteral(" = ") + s.q("Nr", "l") + QStringLiteral(" WHERE ") + s.q("Varenr", "l")
                         + QStringLiteral(" = ? AND ") + s.q("Status", "h") + QStringLiteral(" <> ? ORDER BY ") + s.q("Nr", "h");
@@ -416,6 +428,7 @@ std::optional<std::vector<PaaBestilling>> BestilltAvVare(Table& items, const QSt
                          p.antall = r.real(5);
                          p.mottatt = r.real(6);
                          p.rest = !r.isNull(7) && r.boolean(7) ? 0 : std::max(0.0, p.antall - p.mottatt);
+                         p.levernr = int(r.integer(8));
                          ut.push_back(p);
                          return true;
                      },

@@ -37,6 +37,7 @@ struct Bestilling {
     qint64 versjon = 0;
     std::vector<Linje> linjer;
     double sum() const;
+    int linjerIgjen() const; // lines of which something is still to come
     bool aapen() const { return status != status::kLukket; }
 };
 
@@ -66,12 +67,16 @@ std::optional<std::vector<Bestilling>> AapneBestillinger(Table& items, QString* 
 
 // What is on order of one item: each open order's line of it.
 struct PaaBestilling {
-    int nr = 0;
+    int nr = 0, levernr = 0;
     QString leverNavn, status, enhet;
     QDateTime dato;
     double antall = 0, mottatt = 0, rest = 0;
 };
 std::optional<std::vector<PaaBestilling>> BestilltAvVare(Table& items, const QString& varenr, QString* error);
+
+// A supplier as the loop's windows and prints name it: number and name, or
+// "Leverandør 10" for an item that has the number only.
+QString LeverandoerNavn(int levernr, const QString& navn);
 
 // The message of an order that another machine changed since it was read.
 QString EndretAvAndre(int nr);

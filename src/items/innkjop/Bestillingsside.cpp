@@ -55,12 +55,7 @@ public:
             return;
         }
         paa = *lest;
-        const Liste l = BestilltListe(varenr, paa);
-        tabell->setRowCount(int(l.rader.size()));
-        for (int r = 0; r < int(l.rader.size()); ++r)
-            for (int k = 0; k < l.rader[size_t(r)].size(); ++k)
-                tabell->setItem(r, k, new QTableWidgetItem(l.rader[size_t(r)][k]));
-        tabell->resizeColumnsToContents();
+        VisListe(tabell, BestilltListe(varenr, paa));
     }
 
 protected:
@@ -102,12 +97,9 @@ QWidget* LagBestillingsside(QTabWidget* tabs)
     forklaring->setWordWrap(true);
     g->addWidget(forklaring, 0, 3, 3, 1);
     g->addWidget(new QLabel(QStringLiteral("I bestilling nå:"), s), r, 0, 1, 2);
-    s->tabell = new QTableWidget(0, 8, s);
+    s->tabell = new QTableWidget(s);
     s->tabell->setObjectName(QStringLiteral("IBestillingNaa"));
-    QStringList titler;
-    for (const Liste::Kolonne& k : BestilltListe({}, {}).kolonner)
-        titler << k.tittel;
-    s->tabell->setHorizontalHeaderLabels(titler);
+    VisListe(s->tabell, BestilltListe({}, {}));
     s->tabell->setEditTriggers(QAbstractItemView::NoEditTriggers);
     s->tabell->verticalHeader()->hide();
     g->addWidget(s->tabell, r + 1, 0, 1, 4);

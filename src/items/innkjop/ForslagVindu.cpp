@@ -35,7 +35,7 @@ QString leverandoer(const Leverandoer& g)
 {
     if (g.levernr == 0)
         return QStringLiteral("Uten leverandør (velg leverandør i varedata)");
-    return QString::number(g.levernr) + QStringLiteral("  ") + g.navn;
+    return LeverandoerNavn(g.levernr, g.navn);
 }
 
 } // namespace
@@ -50,11 +50,16 @@ TBestillingsforslag::TBestillingsforslag(Table& items, std::vector<ForslagLinje>
     Linjer->setObjectName(QStringLiteral("ForslagLinjer"));
     Linjer->setColumnCount(KAntallKolonner);
     Linjer->setHeaderLabels({QStringLiteral("Varenr"), QStringLiteral("Lev. varenr"), QStringLiteral("Tekst"),
-                             QStringLiteral("På lager"), QStringLiteral("Bestilt"), QStringLiteral("Minimum"),
+                             QStringLiteral("På lager"), QStringLiteral("I bestilling"), QStringLiteral("Minimum"),
                              QStringLiteral("Antall"), QStringLiteral("Enhet"), QStringLiteral("Pris"), QStringLiteral("Sum")});
     Linjer->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
     Linjer->setAlternatingRowColors(true);
+    // The text takes the room; the numbers keep to their width, to the right as in the columns.
+    Linjer->header()->setStretchLastSection(false);
+    Linjer->header()->setSectionResizeMode(KTekst, QHeaderView::Stretch);
+    for (int k : {KPaaLager, KBestillt, KMinimum, KAntall, KPris, KSum})
+        Linjer->headerItem()->setTextAlignment(k, Qt::AlignRight | Qt::AlignVCenter);
     l->addWidget(Linjer, 1);
     SumLabel = new QLabel(this);
     SumLabel->setObjectName(QStringLiteral("ForslagSum"));
@@ -118,10 +123,11 @@ void TBestillingsforslag::fyll()
         }
         topp->setExpanded(true);
     }
-    for (int k = 0; k < KAntallKolonner; ++k)
-        Linjer->resizeColumnToContents(k);
     fyller_ = false;
     visSummer();
+    for (int k = 0; k < KAntallKolonner; ++k)
+        if (k != KTekst)
+            Linjer->resizeColumnToContents(k);
 }
 
 void TBestillingsforslag::endret(QTreeWidgetItem* item, int column)
@@ -208,7 +214,7 @@ void TBestillingsforslag::LagBestillinger()
             return;
         }
         laget_.push_back(*nr);
-        laget << QString::number(*nr) + QStringLiteral(" (") + g.navn + QLatin1Char(')');
+        laget << QString::number(*nr) + QStringLiteral(" (") + leverandoer(g) + QLatin1Char(')');
         // What is ordered is left out of the proposal, so it is not ordered twice.
         for (size_t i = g.fra; i < g.til; ++i)
             linjer_[i].med = false;
@@ -219,7 +225,7 @@ void TBestillingsforslag::LagBestillinger()
         return;
     }
     MsgDialog(QStringLiteral("Bestillinger laget: ") + laget.join(QStringLiteral(", ")),
-              QStringLiteral("De sendes fra \"Bestillinger\"; \"Bestillt\" økes når de sendes."), QString(), MsgInformation);
+              QStringLiteral("De sendes fra \"Bestillinger\"; \"I bestilling\" økes når de sendes."), QString(), MsgInformation);
     accept();
 }
 

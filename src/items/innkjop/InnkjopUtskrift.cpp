@@ -9,6 +9,8 @@
 #include "print/TPrintForm.h"
 #include "print/utskrift.h"
 
+#include <QApplication>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -104,13 +106,13 @@ Liste BestillingListe(const Bestilling& b)
 {
     Liste l;
     l.tittel = QStringLiteral("BESTILLING ") + QString::number(b.nr);
-    l.undertitler << QStringLiteral("Til: ") + QString::number(b.levernr) + QStringLiteral("  ") + b.leverNavn
+    l.undertitler << QStringLiteral("Til: ") + LeverandoerNavn(b.levernr, b.leverNavn)
                   << QStringLiteral("Dato: ") + dato::tekst((b.sendt.isValid() ? b.sendt : b.dato).date())
                          + QStringLiteral("    Vår bestilling nr. ") + QString::number(b.nr)
                   << QStringLiteral("Bestilt av: ") + b.bruker;
-    l.kolonner = {{QStringLiteral("Deres varenr"), 30}, {QStringLiteral("Vårt varenr"), 28}, {QStringLiteral("Tekst"), 62},
+    l.kolonner = {{QStringLiteral("Deres varenr"), 28}, {QStringLiteral("Vårt varenr"), 25}, {QStringLiteral("Tekst"), 52},
                   {QStringLiteral("Antall"), 18, true}, {QStringLiteral("Enhet"), 12}, {QStringLiteral("Pris"), 20, true},
-                  {QStringLiteral("Sum"), 22, true}};
+                  {QStringLiteral("Sum"), 20, true}};
     for (const Linje& x : b.linjer)
         l.rader.push_back({x.leverVarenr, x.varenr, x.tekst, tall::tekst(x.antall, 'g', 12), x.enhet,
                            tall::tekst(x.pris, 'f', 2, tall::Grupper::Ja), tall::tekst(x.sum(), 'f', 2, tall::Grupper::Ja)});
@@ -125,6 +127,11 @@ void ForhaandsvisListe(const Liste& liste)
     Page().PageDrawProc = [kopi] { ListeDraw(*kopi); };
     Page().PageJobTitle = liste.tittel;
     PreviewShow();
+    // The preview is no modal window: over a dialog of the loop it takes input
+    // only as a window of that dialog.
+    QWidget* over = QApplication::activeModalWidget();
+    if (QWidget* preview = PrintForms().form.get(); over && preview && preview->windowHandle())
+        preview->windowHandle()->setTransientParent(over->windowHandle());
 }
 
 bool SkrivUtListe(const Liste& liste)

@@ -118,7 +118,9 @@ public:
         liste_ = new QTreeWidget(this);
         liste_->setObjectName(QStringLiteral("AapneBestillinger"));
         liste_->setHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Dato"), QStringLiteral("Status"), QStringLiteral("Linjer"),
-                                 QStringLiteral("Rest"), QStringLiteral("Sum")});
+                                 QStringLiteral("Ikke kommet"), QStringLiteral("Sum")});
+        for (int k : {3, 4, 5})
+            liste_->headerItem()->setTextAlignment(k, Qt::AlignRight | Qt::AlignVCenter);
         l->addWidget(liste_, 1);
         auto* rad = new QHBoxLayout;
         QPushButton* aapne = knapp(this, QStringLiteral("Å&pne"), "AapneBestilling");
@@ -181,17 +183,17 @@ private:
         aapne_ = std::move(*b);
         QTreeWidgetItem* lev = nullptr;
         for (const Bestilling& x : aapne_) {
-            const QString navn = QString::number(x.levernr) + QStringLiteral("  ") + x.leverNavn;
+            const QString navn = LeverandoerNavn(x.levernr, x.leverNavn);
             if (!lev || lev->text(0) != navn) {
                 lev = new QTreeWidgetItem(liste_, {navn});
                 lev->setFirstColumnSpanned(true);
                 lev->setExpanded(true);
             }
-            double rest = 0;
-            for (const Linje& l : x.linjer)
-                rest += l.rest() > 0 ? 1 : 0;
-            new QTreeWidgetItem(lev, {QString::number(x.nr), dato::tekst(x.dato.date()), x.status,
-                                      QString::number(x.linjer.size()), QString::number(rest), beloep(x.sum())});
+            auto* it = new QTreeWidgetItem(lev, {QString::number(x.nr), dato::tekst(x.dato.date()), x.status,
+                                                 QString::number(x.linjer.size()), QString::number(x.linjerIgjen()),
+                                                 beloep(x.sum())});
+            for (int k : {3, 4, 5})
+                it->setTextAlignment(k, Qt::AlignRight | Qt::AlignVCenter);
         }
         for (int k = 0; k < 6; ++k)
             liste_->resizeColumnToContents(k);
@@ -204,6 +206,28 @@ private:
 
 } // namespace
 
+void VisListe(QTableWidget* tabell, const Liste& liste)
+{
+    tabell->setRowCount(0);
+    tabell->setColumnCount(int(liste.kolonner.size()));
+    for (int k = 0; k < int(liste.kolonner.size()); ++k) {
+        auto* tittel = new QTableWidgetItem(liste.kolonner[size_t(k)].tittel);
+        if (liste.kolonner[size_t(k)].hoeyre)
+            tittel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        tabell->setHorizontalHeaderItem(k, tittel);
+    }
+    tabell->setRowCount(int(liste.rader.size()));
+    for (int r = 0; r < int(liste.rader.size()); ++r)
+        for (int k = 0; k < liste.rader[size_t(r)].size() && k < int(liste.kolonner.size()); ++k) {
+            auto* it = new QTableWidgetItem(liste.rader[size_t(r)][k]);
+            if (liste.kolonner[size_t(k)].hoeyre)
+                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            tabell->setItem(r, k, it);
+        }
+    tabell->resizeColumnsToContents();
+    tabell->resizeRowsToContents();
+}
+
 Liste AapneBestillingerListe(const std::vector<Bestilling>& bestillinger)
 {
     Liste l;
@@ -214,11 +238,8 @@ Liste AapneBestillingerListe(const std::vector<Bestilling>& bestillinger)
                   {QStringLiteral("Sum"), 28, true}};
     double total = 0;
     for (const Bestilling& b : bestillinger) {
-        int igjen = 0;
-        for (const Linje& x : b.linjer)
-            igjen += x.rest() > 0 ? 1 : 0;
-        l.rader.push_back({QString::number(b.levernr) + QLatin1Char(' ') + b.leverNavn, QString::number(b.nr),
-                           dato::tekst(b.dato.date()), b.status, QString::number(b.linjer.size()), QString::number(igjen),
+        l.rader.push_back({LeverandoerNavn(b.levernr, b.leverNavn), QString::number(b.nr),
+                           dato::tekst(b.dato.date()), b.status, QString::number(b.linjer.size()), QString::number(b.linjerIgjen()),
                            beloep(b.sum())});
         total += b.sum();
     }
@@ -231,11 +252,11 @@ Liste BestilltListe(const QString& varenr, const std::vector<PaaBestilling>& paa
     Liste l;
     l.tittel = QStringLiteral("I BESTILLING");
     l.undertitler << QStringLiteral("Vare: ") + varenr;
-    l.kolonner = {{QStringLiteral("Nr"), 15, true}, {QStringLiteral("Leverandør"), 50}, {QStringLiteral("Dato"), 25},
+    l.kolonner = {{QStringLiteral("Nr"), 15, true}, {QStringLiteral("Leverandør"), 42}, {QStringLiteral("Dato"), 25},
                   {QStringLiteral("Status"), 18}, {QStringLiteral("Bestilt"), 22, true}, {QStringLiteral("Mottatt"), 22, true},
                   {QStringLiteral("Rest"), 22, true}, {QStringLiteral("Enhet"), 12}};
     for (const PaaBestilling& p : paa)
-        l.rader.push_back({QString::number(p.nr), p.leverNavn, dato::tekst(p.dato.date()), p.status, antall(p.antall),
+        l.rader.push_back({QString::number(p.nr), LeverandoerNavn(p.levernr, p.leverNavn), dato::tekst(p.dato.date()), p.status, antall(p.antall),
                            antall(p.mottatt), antall(p.rest), p.enhet});
     return l;
 }
@@ -316,19 +337,7 @@ void VisDagensMottak(QWidget* parent, Table& items)
     };
     auto vis = [tabell, hent] {
         const std::optional<Liste> liste = hent();
-        tabell->clear();
-        if (!liste)
-            return;
-        tabell->setColumnCount(int(liste->kolonner.size()));
-        QStringList titler;
-        for (const Liste::Kolonne& k : liste->kolonner)
-            titler << k.tittel;
-        tabell->setHorizontalHeaderLabels(titler);
-        tabell->setRowCount(int(liste->rader.size()));
-        for (int r = 0; r < int(liste->rader.size()); ++r)
-            for (int k = 0; k < liste->rader[size_t(r)].size(); ++k)
-                tabell->setItem(r, k, new QTableWidgetItem(liste->rader[size_t(r)][k]));
-        tabell->resizeColumnsToContents();
+        VisListe(tabell, liste.value_or(Liste{}));
     };
     QObject::connect(dag, &QDateEdit::dateChanged, &d, vis);
     auto* rad = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <optional>
 
+class QTableWidget;
 class QWidget;
 class Table;
 
@@ -18,6 +19,9 @@ Liste BestilltListe(const QString& varenr, const std::vector<PaaBestilling>& paa
 // The receipts of a day, from the stock history ("mottak"): time, item, its
 // text, quantity in its own unit, the order and who received it.
 std::optional<Liste> MottakListe(Table& items, QDate dag, QString* error);
+
+// A list shown in a table of a window, its numbers to the right as on the print.
+void VisListe(QTableWidget* tabell, const Liste& liste);
 
 // "Bestillinger": the open orders by supplier, where orders are opened, made
 // by hand, received and listed.

@@ -46,7 +46,12 @@ TVaremottak::TVaremottak(Table& items, int nr, QWidget* parent) : QDialog(parent
     Linjer->setHorizontalHeaderLabels({QStringLiteral("Varenr"), QStringLiteral("Tekst"), QStringLiteral("Bestilt"),
                                        QStringLiteral("Mottatt"), QStringLiteral("Rest"), QStringLiteral("Enhet")});
     Linjer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Linjer->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Linjer->setFocusPolicy(Qt::NoFocus);
     Linjer->verticalHeader()->hide();
+    Linjer->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int k = 2; k <= 4; ++k)
+        Linjer->horizontalHeaderItem(k)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->addWidget(Linjer, 1);
     auto* inn = new QHBoxLayout;
     inn->addWidget(new QLabel(QStringLiteral("Varenr / strekkode:"), this));
@@ -82,6 +87,11 @@ TVaremottak::TVaremottak(Table& items, int nr, QWidget* parent) : QDialog(parent
     connect(lukk, &QPushButton::clicked, this, &QDialog::accept);
     connect(MottaKnapp, &QPushButton::clicked, this, [this] { Motta(Kode->text()); });
     connect(Kode, &QLineEdit::returnPressed, this, [this] { Motta(Kode->text()); });
+    // The quantity first, then the code: Enter goes on to the code.
+    connect(Antall, &QLineEdit::returnPressed, Kode, [this] { Kode->setFocus(Qt::TabFocusReason); });
+    setTabOrder(Bestillinger, Antall);
+    setTabOrder(Antall, Kode);
+    setTabOrder(Kode, MottaKnapp);
     connect(Bestillinger, &QComboBox::activated, this, &TVaremottak::velg);
     // A scan is received at once, whichever box has the focus.
     skanner_ = std::make_unique<SkanneFilter>(SkannerMaksPause(), [this](const QString& kode) {
@@ -92,6 +102,7 @@ TVaremottak::TVaremottak(Table& items, int nr, QWidget* parent) : QDialog(parent
         w->installEventFilter(this);
     fyllBestillinger(nr);
     resize(760, 520);
+    Kode->setFocus(Qt::OtherFocusReason);
 }
 
 TVaremottak::~TVaremottak() = default;
@@ -114,7 +125,7 @@ void TVaremottak::fyllBestillinger(int velgNr)
             if (b.status == status::kSendt)
                 Bestillinger->addItem(QStringLiteral("%1  %2  (sendt %3)")
                                           .arg(b.nr)
-                                          .arg(b.leverNavn, b.sendt.toString(QStringLiteral("dd.MM.yyyy"))),
+                                          .arg(LeverandoerNavn(b.levernr, b.leverNavn), b.sendt.toString(QStringLiteral("dd.MM.yyyy"))),
                                       b.nr);
     } else {
         melding(QStringLiteral("Kan ikke lese bestillingene: ") + err, false);
@@ -144,10 +155,16 @@ void TVaremottak::visLinjer()
     for (int r = 0; r < n; ++r) {
         const Linje& x = b_->linjer[size_t(r)];
         const QStringList celler{x.varenr, x.tekst, antall(x.antall), antall(x.mottatt), antall(x.rest()), x.enhet};
-        for (int k = 0; k < celler.size(); ++k)
-            Linjer->setItem(r, k, new QTableWidgetItem(celler[k]));
+        for (int k = 0; k < celler.size(); ++k) {
+            auto* it = new QTableWidgetItem(celler[k]);
+            if (k >= 2 && k <= 4)
+                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Linjer->setItem(r, k, it);
+        }
     }
-    Linjer->resizeColumnsToContents();
+    for (int k : {0, 2, 3, 4, 5})
+        Linjer->resizeColumnToContents(k);
+    Linjer->resizeRowsToContents();
     Linjer->setEnabled(n > 0);
 }
 
@@ -188,8 +205,15 @@ bool TVaremottak::Motta(const QString& kode)
             velg();
         return false;
     }
-    const QString enhet = b_ ? QString() : QStringLiteral(" (egen enhet)");
-    const QString tekst = QStringLiteral("Mottatt %1 av %2%3").arg(antall(*x), *varenr, enhet)
+    // The unit of the order's line, or without an order the item's own.
+    QString enhet = QStringLiteral(" (varens enhet)");
+    if (b_)
+        for (const Linje& l : b_->linjer)
+            if (l.varenr == *varenr) {
+                enhet = l.enhet.isEmpty() ? QString() : QLatin1Char(' ') + l.enhet;
+                break;
+            }
+    const QString tekst = QStringLiteral("Mottatt %1%2 av %3").arg(antall(*x), enhet, *varenr)
                           + (b_ ? QStringLiteral(" på bestilling %1").arg(b_->nr) : QString())
                           + (s.lukket ? QStringLiteral(". Alt er kommet: bestillingen er lukket.") : QString());
     melding(tekst, true);

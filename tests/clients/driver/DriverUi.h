@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -192,6 +194,66 @@ inline QString windowText(QWidget* w)
         if (l->isVisible() && !l->text().isEmpty())
             texts << l->text();
     return w->windowTitle() + QStringLiteral(": ") + texts.join(QLatin1Char('|'));
+}
+
+// The modal window up now, when it is the one named (object name, class or title).
+inline QWidget* modalNamed(const QString& name)
+{
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || !m->isVisible())
+        return nullptr;
+    const bool is = m->objectName() == name || QLatin1String(m->metaObject()->className()) == name
+                    || m->windowTitle() == name;
+    return is ? m : nullptr;
+}
+
+inline QList<QWidget*> openMenus()
+{
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(w) && w->isVisible())
+            out << w;
+    return out;
+}
+
+inline QAction* actionNamed(QWidget* w, const QString& text)
+{
+    if (!w)
+        return nullptr;
+    for (QAction* a : w->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// The menu of the bar's entry, opened with a click on its title.
+inline QMenu* openBarMenu(QWidget* window, const QString& title)
+{
+    auto* bar = window ? window->findChild<QMenuBar*>() : nullptr;
+    QAction* entry = actionNamed(bar, title);
+    if (!entry || !entry->menu())
+        return nullptr;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
+    return entry->menu();
+}
+
+// A click on an entry of an open menu: a submenu opens, an action runs (and
+// a modal window it opens runs its loop inside this call).
+inline bool clickInMenu(QMenu* menu, const QString& text)
+{
+    QAction* a = actionNamed(menu, text);
+    if (!menu || !menu->isVisible() || !a)
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    return true;
+}
+
+inline QMenu* visibleMenuWith(const QString& text)
+{
+    for (QWidget* w : openMenus())
+        if (actionNamed(w, text))
+            return static_cast<QMenu*>(w);
+    return nullptr;
 }
 
 } // namespace userdriver

@@ -37,66 +37,6 @@ int settleMs()
     return onScreen() ? 500 : 0;
 }
 
-// The modal window up now, when it is the one named (object name, class or title).
-QWidget* modalNamed(const QString& name)
-{
-    QWidget* m = QApplication::activeModalWidget();
-    if (!m || !m->isVisible())
-        return nullptr;
-    const bool is = m->objectName() == name || QLatin1String(m->metaObject()->className()) == name
-                    || m->windowTitle() == name;
-    return is ? m : nullptr;
-}
-
-QList<QWidget*> openMenus()
-{
-    QList<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMenu*>(w) && w->isVisible())
-            out << w;
-    return out;
-}
-
-QAction* actionNamed(QWidget* w, const QString& text)
-{
-    if (!w)
-        return nullptr;
-    for (QAction* a : w->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-// The menu of the bar's entry, opened with a click on its title.
-QMenu* openBarMenu(QWidget* window, const QString& title)
-{
-    auto* bar = window ? window->findChild<QMenuBar*>() : nullptr;
-    QAction* entry = actionNamed(bar, title);
-    if (!entry || !entry->menu())
-        return nullptr;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
-    return entry->menu();
-}
-
-// A click on an entry of an open menu: a submenu opens, an action runs (and
-// a modal window it opens runs its loop inside this call).
-bool clickInMenu(QMenu* menu, const QString& text)
-{
-    QAction* a = actionNamed(menu, text);
-    if (!menu || !menu->isVisible() || !a)
-        return false;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-    return true;
-}
-
-QMenu* visibleMenuWith(const QString& text)
-{
-    for (QWidget* w : openMenus())
-        if (actionNamed(w, text))
-            return static_cast<QMenu*>(w);
-    return nullptr;
-}
-
 // The window as the user sees it, with the menus open over it. On a screen the
 // picture comes from the screen, so the frame and the title the window manager
 // draws are in it; offscreen there is no screen and each window paints itself.
@@ -397,6 +337,9 @@ void UserDriver::guideScenario()
         expecting_.clear();
         click(child<QPushButton>(registerWindow(), "AvbrytKnapp"));
     });
+
+    openRegister(QStringLiteral("buying"));
+    buyingTour();
 
     waitMainIdle(QStringLiteral("end"));
     add(QStringLiteral("end"), nullptr, [this] { expecting_.clear(); });

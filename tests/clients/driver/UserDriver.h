@@ -79,6 +79,10 @@ private:
     void guideScenario();
     void shot(const QString& name, std::function<QWidget*()> window, std::function<QList<QWidget*>()> popups = {});
     void menuShot(const QString& name, std::function<QWidget*()> window, const QString& menu, const QString& submenu = {});
+    // Its buying loop (GuideTourInnkjop.cpp).
+    void buyingTour();
+    void receiptQuantity(const QString& quantity);
+    void setUpItem(const QString& nr, const std::vector<std::pair<const char*, QString>>& fields, const QString& shotName = {});
 
     QString scenario_, outPath_, shotPath_, loginOptions_;
     QStringList lines_;
