@@ -5,6 +5,10 @@
 #include "items/innkjop/Bestillinger.h"
 #include "items/innkjop/Mottak.h"
 #include "items/innkjop/Tabeller.h"
+#include "WaitUntil.h"
+
+#include <QProcess>
+#include <memory>
 
 using namespace innkjop;
 
@@ -41,6 +45,29 @@ protected:
     MottakSvar motta(const Bestilling& b, double antall, Kostpris k = Kostpris::Siste, bool over = false)
     {
         return MottaVare(items(), {b.nr, b.versjon, QStringLiteral("R1"), antall, over}, k);
+    }
+    // Another machine receiving antall of R1 on the order as read here; hold
+    // as the client takes it ("-", "drep", or milliseconds before its commit).
+    std::unique_ptr<QProcess> maskin(const Bestilling& b, double antall, const QString& hold)
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("APPDATA"), appData());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(workFolder());
+        QStringList args{QString::number(b.nr), QString::number(b.versjon), QStringLiteral("R1"), QString::number(antall),
+                         hold, QStringLiteral("-autologon")};
+        if (onServer())
+            args << QStringLiteral("--user") << serverUser();
+        p->start(QStringLiteral(UTTAK_MOTTAKCLIENT), args);
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    }
+    QStringList alt()
+    {
+        return storedRows(QStringLiteral("Varer")) + storedRows(QStringLiteral("Lagerbevegelser")) + storedRows(kBestilling)
+               + storedRows(kLinje);
     }
 };
 
@@ -174,6 +201,51 @@ TEST_P(MottakTest, OnOrderForAnItemListsOpenOrdersOnly)
     EXPECT_DOUBLE_EQ(paa->front().rest, 250);
     ASSERT_EQ(motta(b, 250).utfall, MottakSvar::Utfall::Lagret);
     EXPECT_TRUE(BestilltAvVare(items(), QStringLiteral("R1"), &err)->empty());
+}
+
+TEST_P(MottakTest, AReceiptKilledBeforeItsCommitLeavesNothing)
+{
+    const Bestilling b = sendt();
+    const QStringList foer = alt();
+    const auto p = maskin(b, 100, QStringLiteral("drep"));
+    ASSERT_TRUE(p->waitForFinished(30000));
+    ASSERT_EQ(p->exitStatus(), QProcess::CrashExit);
+    ASSERT_EQ(p->readAllStandardOutput(), "venter\n") << p->readAllStandardError().toStdString();
+    EXPECT_EQ(alt(), foer);
+    // The order is as it was read: the receipt goes through from here after all.
+    const MottakSvar s = motta(b, 100);
+    ASSERT_EQ(s.utfall, MottakSvar::Utfall::Lagret) << s.melding.toStdString();
+    EXPECT_DOUBLE_EQ(stockOf("R1"), 2);
+    EXPECT_DOUBLE_EQ(tall("R1", "Bestillt"), 2);
+    EXPECT_EQ(historikk("R1"), (QStringList{QStringLiteral("redigert 1 1 -"), QStringLiteral("mottak 1 2 1")}));
+}
+
+TEST_P(MottakTest, TwoMachinesReceivingTheSameOrderAtOnceOneWins)
+{
+    const Bestilling b = sendt();
+    // The first holds its receipt open before the commit while the second,
+    // which read the same order, tries its own.
+    const auto foerste = maskin(b, 100, QStringLiteral("1500"));
+    QByteArray sett;
+    ASSERT_TRUE(WaitUntil([&] { return (sett += foerste->readAllStandardOutput()).contains("venter"); }, 20000))
+        << foerste->readAllStandardError().toStdString();
+    const auto andre = maskin(b, 50, QStringLiteral("-"));
+    ASSERT_TRUE(foerste->waitForFinished(30000));
+    ASSERT_TRUE(andre->waitForFinished(30000));
+    sett += foerste->readAllStandardOutput();
+    const QByteArray svar = andre->readAllStandardOutput();
+    EXPECT_TRUE(sett.contains("lagret")) << sett.toStdString();
+    EXPECT_TRUE(svar.startsWith("avvist") && QString::fromUtf8(svar).contains(QStringLiteral("endret på en annen maskin")))
+        << svar.toStdString() << andre->readAllStandardError().toStdString();
+    // Only the first one's receipt is booked.
+    EXPECT_DOUBLE_EQ(stockOf("R1"), 2);
+    EXPECT_DOUBLE_EQ(tall("R1", "Bestillt"), 2);
+    EXPECT_EQ(historikk("R1"), (QStringList{QStringLiteral("redigert 1 1 -"), QStringLiteral("mottak 1 2 1")}));
+    QString err;
+    const std::optional<Bestilling> lest = LesBestilling(items(), b.nr, &err);
+    ASSERT_TRUE(lest) << err.toStdString();
+    EXPECT_DOUBLE_EQ(lest->linjer.at(0).mottatt, 100);
+    EXPECT_EQ(lest->versjon, b.versjon + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MottakTest, ::testing::Values(Engine::singleUser(), Engine::tcpIp()));
