@@ -114,8 +114,7 @@ QWidget* TVareForm::buildToolBar()
     auto* r = new QHBoxLayout(bar);
     r->setContentsMargins(6, 4, 6, 4);
     r->setSpacing(2);
-    QStyle* s = style();
-    LagreKnapp = toolButton("LagreKnapp", s->standardIcon(QStyle::SP_DialogSaveButton),
+    LagreKnapp = toolButton("LagreKnapp", StyleIcon(QStyle::SP_DialogSaveButton),
                             QStringLiteral("Lagre og lukk dialogboksen"), [this] { LagreOgLukk(); });
     LagreKnapp->setText(QStringLiteral("Lagre og lukk"));
     LagreKnapp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -135,15 +134,15 @@ QWidget* TVareForm::buildToolBar()
                             QStringLiteral("Gå til siste post i tabellen"), [this] { SistePost(); });
     OppdaterKnapp = toolButton("OppdaterKnapp", DbNavigator::buttonIcon(DbNavigator::Refresh),
                                QStringLiteral("Lagre endringer og oppdater hele tabellen"), [this] { Oppdater(); });
-    LetKnapp = toolButton("LetKnapp", s->standardIcon(QStyle::SP_FileDialogContentsView),
+    LetKnapp = toolButton("LetKnapp", StyleIcon(QStyle::SP_FileDialogContentsView),
                           QStringLiteral("Let i hele tabellen (F7). For neste treff trykk Ctrl-F7."), [this] { Let(); });
-    MappeKnapp = toolButton("MappeKnapp", s->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("Åpne mappen til varen"),
+    MappeKnapp = toolButton("MappeKnapp", StyleIcon(QStyle::SP_DirOpenIcon), QStringLiteral("Åpne mappen til varen"),
                             [this] { AapneMappe(); });
-    TegningKnapp = toolButton("TegningKnapp", s->standardIcon(QStyle::SP_FileDialogDetailedView),
+    TegningKnapp = toolButton("TegningKnapp", StyleIcon(QStyle::SP_FileDialogDetailedView),
                               QStringLiteral("Åpne tegningsfil"), [this] { AapneTegning(); });
     SkrivUtKnapp = toolButton("SkrivUtKnapp", PrinterIcon(), QStringLiteral("Skriv ut vare-data"),
                               [this] { SkrivUtVaredata(); });
-    LagerKnapp = toolButton("LagerKnapp", s->standardIcon(QStyle::SP_FileDialogListView),
+    LagerKnapp = toolButton("LagerKnapp", StyleIcon(QStyle::SP_FileDialogListView),
                             QStringLiteral("Lagerbevegelser for varen"), [this] {
                                 if (Table* t = varer())
                                     VisLagerbevegelser(this, *t);

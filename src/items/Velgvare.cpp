@@ -142,7 +142,7 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
     toolRow->setContentsMargins(6, 4, 6, 4);
     Image1 = new QLabel(tools);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    Image1->setPixmap(StyleIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
     Image1->setToolTip(QStringLiteral("Tabell"));
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     toolRow->addWidget(Image1);
@@ -151,7 +151,7 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
     toolRow->addWidget(DBNavigator1);
     LetKnapp = new QToolButton(tools);
     LetKnapp->setObjectName(QStringLiteral("LetKnapp"));
-    LetKnapp->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    LetKnapp->setIcon(StyleIcon(QStyle::SP_FileDialogContentsView));
     LetKnapp->setIconSize(QSize(22, 22));
     LetKnapp->setAutoRaise(true);
     LetKnapp->setToolTip(QStringLiteral("Let"));
@@ -219,12 +219,12 @@ TVareUttakForm::TVareUttakForm(QWidget* parent) : QDialog(parent)
     hent->addStretch(1);
     VelgKnapp = new QPushButton(QStringLiteral("V&elg"), HentPanel);
     VelgKnapp->setObjectName(QStringLiteral("VelgKnapp"));
-    VelgKnapp->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    VelgKnapp->setIcon(StyleIcon(QStyle::SP_DialogOkButton));
     VelgKnapp->setDefault(true);
     hent->addWidget(VelgKnapp);
     AvbrytKnapp = new QPushButton(QStringLiteral("&Avbryt"), HentPanel);
     AvbrytKnapp->setObjectName(QStringLiteral("AvbrytKnapp"));
-    AvbrytKnapp->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    AvbrytKnapp->setIcon(StyleIcon(QStyle::SP_DialogCancelButton));
     AvbrytKnapp->setAutoDefault(false);
     hent->addWidget(AvbrytKnapp);
     layout->addWidget(HentPanel);
