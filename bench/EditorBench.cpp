@@ -304,7 +304,7 @@ struct Case {
         std::vector<PlainEditor::Box> boxes;
         for (DbEdit* e : form.findChildren<DbEdit*>()) {
             const Table* t = e->link()->table();
-            const FieldDef* f = t ? t->def()->field(e->dataField()) : nullptr;
+            const FieldDef* f = t && t->def() ? t->def()->field(e->dataField()) : nullptr;
             if (f && e->isVisibleTo(&form))
                 boxes.push_back({t->tableName.compare(QLatin1String("Varer2"), Qt::CaseInsensitive) == 0, f->name,
                                  f->displayLabel()});
