@@ -1,4 +1,5 @@
 #include "items/innkjop/BestillingVindu.h"
+#include "items/innkjop/Visning.h"
 
 #include "app/core/Tall.h"
 #include "app/dialogs/JaNei.h"
@@ -22,24 +23,6 @@ namespace innkjop {
 namespace {
 
 enum Kolonne { KVarenr, KLeverVarenr, KTekst, KAntall, KEnhet, KPris, KSum, KMottatt, KRest, KAntallKolonner };
-
-QString antall(double x)
-{
-    return tall::tekst(x, 'g', 12);
-}
-
-QString beloep(double x)
-{
-    return tall::tekst(x, 'f', 2, tall::Grupper::Ja);
-}
-
-QPushButton* knapp(QWidget* parent, const QString& tekst, const char* navn)
-{
-    auto* b = new QPushButton(tekst, parent);
-    b->setObjectName(QLatin1String(navn));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A quantity typed by the user: the strict form of a booking, above 0.
 std::optional<double> lesAntall(const QString& tekst)

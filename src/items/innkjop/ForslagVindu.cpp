@@ -1,4 +1,5 @@
 #include "items/innkjop/ForslagVindu.h"
+#include "items/innkjop/Visning.h"
 
 #include "app/WindowSystem.h"
 #include "app/core/Tall.h"
@@ -20,16 +21,6 @@ namespace {
 
 enum Kolonne { KVarenr, KLeverVarenr, KTekst, KPaaLager, KBestillt, KMinimum, KAntall, KEnhet, KPris, KSum, KAntallKolonner };
 constexpr int kLinjeRolle = Qt::UserRole + 1;
-
-QString beloep(double x)
-{
-    return tall::tekst(x, 'f', 2, tall::Grupper::Ja);
-}
-
-QString antall(double x)
-{
-    return tall::tekst(x, 'g', 12);
-}
 
 QString leverandoer(const Leverandoer& g)
 {

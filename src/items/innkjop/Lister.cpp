@@ -1,4 +1,5 @@
 #include "items/innkjop/Lister.h"
+#include "items/innkjop/Visning.h"
 
 #include "app/core/Dato.h"
 #include "app/core/Tall.h"
@@ -26,24 +27,6 @@
 
 namespace innkjop {
 namespace {
-
-QString antall(double x)
-{
-    return tall::tekst(x, 'g', 12);
-}
-
-QString beloep(double x)
-{
-    return tall::tekst(x, 'f', 2, tall::Grupper::Ja);
-}
-
-QPushButton* knapp(QWidget* parent, const QString& tekst, const char* navn)
-{
-    auto* b = new QPushButton(tekst, parent);
-    b->setObjectName(QLatin1String(navn));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Preview, print and CSV of a list, on a row of buttons.
 void listeknapper(QHBoxLayout* rad, QWidget* parent, std::function<std::optional<Liste>()> liste, QString fil)

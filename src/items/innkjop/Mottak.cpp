@@ -1,4 +1,5 @@
 #include "items/innkjop/Mottak.h"
+#include "items/innkjop/Visning.h"
 
 #include "app/IniStore.h"
 #include "app/core/Tall.h"
@@ -22,11 +23,6 @@ MottakSvar avvist(const QString& melding)
     MottakSvar s;
     s.melding = melding;
     return s;
-}
-
-QString antallTekst(double x)
-{
-    return tall::tekst(x, 'g', 12);
 }
 
 // The line of the order the item is received on: the first one still open;
@@ -171,7 +167,7 @@ MottakSvar MottaVare(Table& items, const Mottak& m, Kostpris kostpris, const std
             tx.rollback();
             svar.utfall = MottakSvar::Utfall::Over;
             svar.melding = QStringLiteral("Varen %1: bestilt %2, mottatt før %3, nå %4. Det er mer enn bestilt; ta imot likevel?")
-                               .arg(m.varenr, antallTekst(t->antall), antallTekst(t->mottatt), antallTekst(m.antall));
+                               .arg(m.varenr, antall(t->antall), antall(t->mottatt), antall(m.antall));
             return svar;
         }
         svar.lukket = t->resten && t->rest - m.antall <= kRest;

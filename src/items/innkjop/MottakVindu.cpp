@@ -1,4 +1,5 @@
 #include "items/innkjop/MottakVindu.h"
+#include "items/innkjop/Visning.h"
 
 #include "app/core/Tall.h"
 #include "app/dialogs/JaNei.h"
@@ -21,14 +22,6 @@
 #include <QVBoxLayout>
 
 namespace innkjop {
-namespace {
-
-QString antall(double x)
-{
-    return tall::tekst(x, 'g', 12);
-}
-
-} // namespace
 
 TVaremottak::TVaremottak(Table& items, int nr, QWidget* parent) : QDialog(parent), items_(items)
 {

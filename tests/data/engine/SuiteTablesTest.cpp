@@ -8,13 +8,21 @@ namespace {
 // and the field rules the record rules lean on hold.
 class SuiteTablesTest : public EngineTest {
 protected:
-    std::unique_ptr<Table> suite(const QString& name)
+    std::unique_ptr<Table> suite(const QString& name) { return suite(name, *engine_); }
+    std::unique_ptr<Table> suite(const QString& name, Engine& engine)
     {
-        auto t = std::make_unique<Table>(*engine_);
+        auto t = std::make_unique<Table>(engine);
         t->databaseName = alias_;
         t->tableName = name;
         EXPECT_TRUE(t->open()) << name.toStdString() << ": " << t->lastError().toStdString();
         return t;
+    }
+    // The table as the program's next start opens it, on an engine of its own.
+    std::unique_ptr<Table> atTheNextStart(const QString& name)
+    {
+        next_ = newEngine();
+        next_->catalog = &SuiteCatalog();
+        return suite(name, *next_);
     }
     void SetUp() override
     {
@@ -23,6 +31,12 @@ protected:
             return;
         engine_->catalog = &SuiteCatalog();
     }
+    void TearDown() override
+    {
+        next_.reset();
+        EngineTest::TearDown();
+    }
+    std::unique_ptr<Engine> next_;
 };
 
 TEST_P(SuiteTablesTest, EveryDeclaredTableOpensWithItsFields)
@@ -116,15 +130,11 @@ TEST_P(SuiteTablesTest, ItemsHaveOneIndexOnTheItemNumber)
                                           {}, &err))
         << err.toStdString();
     items->close();
-    std::unique_ptr<Engine> next = newEngine();
-    next->catalog = &SuiteCatalog();
-    Table again(*next);
-    again.databaseName = alias_;
-    again.tableName = QStringLiteral("Varer");
-    ASSERT_TRUE(again.open()) << again.lastError().toStdString();
+    const std::unique_ptr<Table> again = atTheNextStart(QStringLiteral("Varer"));
+    ASSERT_TRUE(again->isOpen());
     EXPECT_EQ(indexes(), one) << "the owner's next start drops the second";
-    ASSERT_TRUE(again.setIndexName(QStringLiteral("VARENR")));
-    EXPECT_TRUE(again.findKey({Value::text(QStringLiteral("K-10"))}));
+    ASSERT_TRUE(again->setIndexName(QStringLiteral("VARENR")));
+    EXPECT_TRUE(again->findKey({Value::text(QStringLiteral("K-10"))}));
 }
 
 // The register's view sorts items without a number first; its index sorts so
@@ -152,15 +162,10 @@ TEST_P(SuiteTablesTest, TheItemsIndexSortsAsTheRegistersView)
                                              {}, &err))
         << err.toStdString();
     items->close();
-    std::unique_ptr<Engine> next = newEngine();
-    next->catalog = &SuiteCatalog();
-    Table again(*next);
-    again.databaseName = alias_;
-    again.tableName = QStringLiteral("Varer");
-    ASSERT_TRUE(again.open()) << again.lastError().toStdString();
+    ASSERT_TRUE(atTheNextStart(QStringLiteral("Varer"))->isOpen());
     EXPECT_EQ(unsorted(), QStringList()) << "made anew in the view's order";
     QString missing;
-    const std::optional<QStringList> all = next->backend()->indexesOf(alias_, QStringLiteral("Varer"), &missing);
+    const std::optional<QStringList> all = next_->backend()->indexesOf(alias_, QStringLiteral("Varer"), &missing);
     ASSERT_TRUE(all.has_value()) << missing.toStdString();
     EXPECT_TRUE(all->contains(QStringLiteral("Varer$_orden")));
 }
